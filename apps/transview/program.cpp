@@ -1,0 +1,14 @@
+// transview's program record: three display modes with their default scales.
+#include "core/program.h"
+#include "quantities/transmission.h"
+
+namespace {
+const ModeDefaults kTransModes[3] = {
+    {0, -100, 225, -225},  // 0 gain dB and phase
+    {1, 0, 225, -225},     // 1 gain ratio and phase
+    {0, -100, 100, 0},     // 2 gain dB and group delay in us
+};
+const Program kTrans = {ProgramKind::Transview, "transview", 3, kTransModes, "*.s2p", convertPointTrans};
+}  // namespace
+
+const Program& transviewProgram() { return kTrans; }

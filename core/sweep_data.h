@@ -1,0 +1,48 @@
+// SweepData: the one frequency sweep a viewer has loaded, with the per-point quantities the
+// graph shows. Every store is allocated once, at its full size, when the record is made;
+// loading and recomputing never allocate. A load overwrites entries in place: entries past the
+// new pointCount keep what an earlier file or computation left there.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The most points a file may hold: the largest value of the 16-bit point count.
+constexpr int kMaxPoints = 32767;
+// Every store has this many entries, so that index kMaxPoints is still inside each one.
+constexpr int kStoreSize = kMaxPoints + 1;
+
+struct SweepData {
+    int16_t pointCount = 401;
+
+    // Frequency in hertz of each point as read, and on the ideal linear or logarithmic grid.
+    std::vector<double> freqRead = std::vector<double>(kStoreSize, 0.0);
+    std::vector<double> freqPlot = std::vector<double>(kStoreSize, 0.0);
+
+    // Raw S-parameters as read, converted to magnitude in dB and angle in degrees.
+    // reflview fills s11 and (two-port files) s22; transview fills s21 and s12.
+    std::vector<float> s11Db = std::vector<float>(kStoreSize, 0.0f);
+    std::vector<float> s11Deg = std::vector<float>(kStoreSize, 0.0f);
+    std::vector<float> s22Db = std::vector<float>(kStoreSize, 0.0f);
+    std::vector<float> s22Deg = std::vector<float>(kStoreSize, 0.0f);
+    std::vector<float> s21Db = std::vector<float>(kStoreSize, 0.0f);
+    std::vector<float> s21Deg = std::vector<float>(kStoreSize, 0.0f);
+    std::vector<float> s12Db = std::vector<float>(kStoreSize, 0.0f);
+    std::vector<float> s12Deg = std::vector<float>(kStoreSize, 0.0f);
+
+    // reflview: series resistance and reactance in ohms from s11 and s22.
+    std::vector<double> r11 = std::vector<double>(kStoreSize, 0.0);
+    std::vector<double> x11 = std::vector<double>(kStoreSize, 0.0);
+    std::vector<double> r22 = std::vector<double>(kStoreSize, 0.0);
+    std::vector<double> x22 = std::vector<double>(kStoreSize, 0.0);
+
+    // The displayed quantities: first and second quantity of the first shown parameter, and
+    // of the second parameter when both are shown.
+    std::vector<double> curve1 = std::vector<double>(kStoreSize, 0.0);
+    std::vector<double> curve2 = std::vector<double>(kStoreSize, 0.0);
+    std::vector<double> curve1B = std::vector<double>(kStoreSize, 0.0);
+    std::vector<double> curve2B = std::vector<double>(kStoreSize, 0.0);
+
+    // Reference impedance R0 of the loaded file's option line, in ohms.
+    double refImpedance = 50.0;
+};

@@ -1,0 +1,105 @@
+// ViewerState: every setting and piece of user-interface state of one running viewer.
+// One instance per running program (held in Viewer, core/viewer.h); every routine reads and
+// writes its fields in place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The largest number of display modes of either program (reflview has 11, transview 3).
+constexpr int kMaxModes = 11;
+
+// Which S-parameter the curves show: 1 first (s11 / s21), 2 second (s22 / s12), 3 both.
+enum ParameterChoice : int32_t { kParamFirst = 1, kParamSecond = 2, kParamBoth = 3 };
+
+struct ViewerState {
+    // Geometry (constants; GraphArea is built from the first three).
+    int32_t graphOrigin = 3;
+    double graphWidth = 800.0;
+    double graphHeight = 690.0;
+    int32_t panelCol = 101;
+
+    // Sweep, set when a file is loaded.
+    double freqMin = 0.0;
+    double freqMax = 0.0;
+    double center = 0.0;
+    double span = 0.0;
+    int32_t sweepLog = 0;
+    int16_t pointIdx = 0;
+    int32_t lastPoint = 0;
+    int32_t scanDone = 0;
+    uint8_t stepping = 0;
+
+    // Display.
+    int32_t displayMode = 0;
+    int32_t paramChoice = kParamFirst;
+    int32_t portCount = 1;  // reflview: 1 one-port file, 2 two-port file
+    int32_t showMode = 0;   // 0 both curves, 1 the first curve only
+    double scale1Max[kMaxModes] = {};
+    double scale1Min[kMaxModes] = {};
+    double scale2Max[kMaxModes] = {};
+    double scale2Min[kMaxModes] = {};
+    int32_t delayAperture = 2;  // transview: group-delay aperture in points
+
+    // transview: the aperture latched by the last full redraw of the grid (0 outside mode 2).
+    int32_t delayTrim = 0;
+
+    // Markers.
+    int32_t marker1Offset = 100;
+    int32_t marker2Offset = 200;
+    int32_t marker1Index = 0;
+    int32_t marker2Index = 0;
+
+    // Files.
+    std::string fileName = "noname";
+    std::string chosenFile;
+
+    // Requests passed between routines.
+    int32_t recalc = 0;
+    int32_t quitRequest = 0;
+    int32_t typedStart = 0;
+    int32_t bmpRequested = 0;
+    int32_t scale1Error = 0;
+    int32_t scale2Error = 0;
+    int32_t freqError = 0;
+
+    // Input state: the last results of pollMouse and pollKey.
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    int32_t mouseWheel = 0;
+    int32_t mouseButtons = 0;
+    std::string keyText;
+    int32_t leftLatch = 0;
+    int32_t rightLatch = 0;
+
+    // Hover flags: 1 while the field is drawn highlighted under the pointer.
+    int32_t hoverMode = 0;
+    int32_t hoverS1Max = 0;
+    int32_t hoverS1Min = 0;
+    int32_t hoverS2Max = 0;
+    int32_t hoverS2Min = 0;
+    int32_t hoverParam = 0;
+    int32_t hoverShow = 0;
+    int32_t hoverCopy = 0;
+    int32_t hoverHelp = 0;
+    int32_t hoverFileAccess = 0;
+    int32_t hoverExit = 0;
+    int32_t hoverAperture = 0;
+
+    // Wheel counts each wheel-driven field saw last.
+    int32_t wheelSeenMode = 0;
+    int32_t wheelSeen1Max = 0;
+    int32_t wheelSeen1Min = 0;
+    int32_t wheelSeen2Max = 0;
+    int32_t wheelSeen2Min = 0;
+    double wheelStep = 0.0;
+
+    // Marker dragging.
+    int32_t marker1Grab = 0;
+    int32_t marker2Grab = 0;
+    int32_t markerDragX = 0;
+};
+
+// Sets every hover flag to 0, so that the next loop pass highlights the field under the
+// pointer again on a freshly drawn picture.
+void clearHoverFlags(ViewerState& st);

@@ -1,0 +1,93 @@
+// Console: the viewers' graphics console as plain memory - three 1024 x 768 pages of palette
+// indexes, a 256-entry palette, the work and visible page, a text cursor and colours, and the
+// drawing, text and number operations. It touches no window, clock or file, so every drawing
+// is deterministic and can be checked to the pixel. A Device (platform/device.h) shows the
+// visible page.
+//
+// No operation fails on any argument: coordinates off the page, huge, NaN or infinite clip or
+// draw nothing, and text beyond column 128 or row 48 is clipped.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+class Console {
+public:
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+    static constexpr int kPages = 3;
+    static constexpr int kCols = 128;  // text cells of 8 x 16 pixels, columns and rows from 1
+    static constexpr int kRows = 48;
+    static constexpr int kPageBytes = kWidth * kHeight;
+
+    // The screen opened: pages cleared to 0, work and visible page 0, cursor home,
+    // text colours 15 on 0, palette entries 0..255 at their platform defaults.
+    Console();
+
+    // Pages.
+    void setPages(int work, int visible);
+    int workPage() const { return work_; }
+    int visiblePage() const { return visible_; }
+    void copyPage(int src, int dst);
+    // The work page to colour 0 and the cursor home.
+    void clearScreen();
+    const uint8_t* page(int p) const;
+
+    // Palette.
+    void setPaletteEntry(int index, int r, int g, int b);
+    Rgb getPaletteEntry(int index) const;
+
+    // Pixels, lines and boxes on the work page. Real coordinates are rounded half away from
+    // zero; both ends are inclusive; lines are Bresenham lines clipped to the page.
+    void setPixel(double x, double y, int colour);
+    int getPixel(int x, int y) const;  // of the work page; 0 off the page
+    void drawLine(double x1, double y1, double x2, double y2, int colour);
+    void drawBox(double x1, double y1, double x2, double y2, int colour);
+    void fillBox(double x1, double y1, double x2, double y2, int colour);
+
+    // Text.
+    void moveTextCursor(int row, int col);
+    int cursorRow() const { return row_; }
+    int cursorCol() const { return col_; }
+    void setTextColour(int fg, int bg);
+    void setTextForeground(int fg);  // keeps the background
+    int textForeground() const { return fg_; }
+    int textBackground() const { return bg_; }
+    // Bytes are code page 437 characters ("\xB3" is the bar, "\xEA" the ohm sign).
+    void printText(std::string_view text, bool lineBreak = false);
+    // Pattern of '#' digit places and one '.', e.g. "##########.###".
+    void printNumber(std::string_view pattern, double value, bool lineBreak = false);
+    // The general format: up to 16 significant digits, no trailing zeros or point, one
+    // leading blank for a value that is not negative.
+    void printGeneral(double value, bool lineBreak = false);
+
+    // Counts every change that can alter what the visible page shows (a write to the visible
+    // page, a copy onto it, a change of the visible page or of the palette); a device presents
+    // only when it moved on.
+    uint64_t visibleVersion() const { return version_; }
+
+private:
+    void touch(int pageIndex);
+    void drawGlyph(uint8_t ch);
+
+    std::vector<uint8_t> pages_;
+    Rgb palette_[256];
+    int work_ = 0;
+    int visible_ = 0;
+    int row_ = 1;
+    int col_ = 1;
+    int fg_ = 15;
+    int bg_ = 0;
+    uint64_t version_ = 1;
+};
+
+// Formatting used by printNumber and printGeneral, exposed for tests and for code that needs
+// the text without drawing it.
+std::string formatNumber(std::string_view pattern, double value);
+std::string formatGeneral(double value);

@@ -1,0 +1,41 @@
+// Device: everything of the console that touches the outside world - showing the visible page,
+// the mouse, the keyboard, pauses and a clock. The window device (SDL2) serves the real
+// programs; the scripted device (platform/scripted_device.h) replays a timeline of input on a
+// virtual clock for tests and the replay tool. Program code never asks which one it has.
+#pragma once
+
+#include <string>
+
+class Console;
+
+struct MouseState {
+    int x = 0;
+    int y = 0;
+    int wheel = 0;    // running count, up positive
+    int buttons = 0;  // bit set: 1 left, 2 right, 4 middle
+};
+
+// Key texts: empty when no key is waiting; one character (Enter "\r", Escape "\x1b",
+// Backspace "\b", printable ASCII); or two characters for function and cursor keys: "\0"
+// followed by the PC scan code (F1 = 59 ... F10 = 68, F11 = 133, F12 = 134, Home = 71,
+// Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Ins = 82,
+// Del = 83).
+namespace keys {
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+constexpr char kBackspace = 8;
+}  // namespace keys
+
+class Device {
+public:
+    virtual ~Device() = default;
+    // Every call below first shows the console's visible page if it changed since the last
+    // time it was shown.
+    virtual MouseState pollMouse() = 0;
+    virtual void placeMouse(int x, int y) = 0;
+    virtual std::string pollKey() = 0;
+    // From 100 ms up the pause ends early when a key is waiting; the key stays waiting.
+    virtual void sleepMs(int ms) = 0;
+    // Seconds since some fixed moment.
+    virtual double seconds() = 0;
+};

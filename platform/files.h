@@ -1,0 +1,28 @@
+// File access for the viewers: the wildcard listing of the current directory and byte access.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Wildcard match ignoring letter case: '*' any run of characters, '?' one character.
+bool wildcardMatch(const std::string& pattern, const std::string& name);
+
+// The names in the current directory matching the pattern: plain files only (a symbolic link
+// to a plain file counts; directories, FIFOs, devices, dangling links and hidden dot-files do
+// not), sorted by name ignoring letter case, ties in byte order.
+std::vector<std::string> listFiles(const std::string& pattern);
+
+// True when a plain file of exactly this name exists in the current directory.
+bool fileExists(const std::string& name);
+
+enum class ReadResult { Ok, CannotOpen, NotPlainFile, TooLarge };
+// Reads the whole of a plain file into out without ever blocking (a FIFO or device is refused
+// before it is read); files larger than maxBytes are refused without being read.
+ReadResult readWholeFile(const std::string& name, std::vector<char>& out, uint64_t maxBytes);
+
+enum class WriteResult { Ok, CannotCreate, CannotWrite, ReadOnlyTarget };
+// Writes data to name in the current directory through a temporary file in the same directory
+// renamed over the target, so a failed write leaves any existing file of that name whole. An
+// existing target that is not writable is left alone and reported.
+WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_t>& data);
