@@ -2,9 +2,6 @@
 // returning, until the program ends. Returns the exit code (0 on every normal way out).
 #pragma once
 
-#include "core/program.h"
+#include "core/viewer.h"
 
-class Console;
-class Device;
-
-int runViewer(const Program& prog, Console& con, Device& dev);
+int runViewer(Viewer& v);

@@ -1,7 +1,10 @@
 // Entry point of transview.
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "core/program.h"
+#include "core/viewer.h"
 #include "platform/console.h"
 #include "platform/window/window_device.h"
 #include "shell/run_viewer.h"
@@ -9,10 +12,11 @@
 int main() {
     Console con;
     std::string error;
-    auto dev = openWindowDevice(con, "transview", error);
+    std::unique_ptr<Device> dev = openWindowDevice(con, "transview", error);
     if (!dev) {
         std::fprintf(stderr, "transview: %s\n", error.c_str());
         return 1;
     }
-    return runViewer(transviewProgram(), con, *dev);
+    auto viewer = std::make_unique<Viewer>(transviewProgram(), con, *dev);
+    return runViewer(*viewer);
 }

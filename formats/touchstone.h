@@ -1,0 +1,14 @@
+// The Touchstone reader: one-port and two-port S-parameter files into SweepData.
+#pragma once
+
+#include <string>
+
+#include "core/program.h"
+#include "core/sweep_data.h"
+#include "core/viewer_state.h"
+
+// Reads the named file of the current directory. In reflview it also sets st.portCount from
+// the name. Returns false when the file is not compatible; on success nRead holds the number
+// of points read (the caller still refuses fewer than 50).
+bool readTouchstone(const std::string& fileName, ProgramKind kind, ViewerState& st, SweepData& sd,
+                    int& nRead);

@@ -1,0 +1,6 @@
+// Scale and range validation with its error box.
+#pragma once
+
+#include "core/viewer.h"
+
+void validateScales(Viewer& v);
