@@ -1,0 +1,44 @@
+// transview's texts for the help page and the Save As dialog.
+#include "ui/help.h"
+#include "ui/save_as.h"
+
+namespace {
+const HelpLine kTransHelp[] = {
+    {2, 33, 14, "Help"},
+    {5, 4, 15, "Choose between  - gain & phase ( insertion gain : dB scale & deg scale )"},
+    {6, 4, 15, "                - gain & phase ( insertion gain : linear scale & deg scale )"},
+    {7, 4, 15, "                - gain & delay ( insertion gain : dB scale & us scale )"},
+    {5, 22, 6, "gain & phase"},
+    {6, 22, 6, "gain & phase"},
+    {7, 22, 6, "gain & delay"},
+    {9, 4, 15, "Select the parameters  to be displayed - S21 ( forward insertion gain )"},
+    {10, 4, 15, "                                       - S12 ( reverse insertion gain )"},
+    {11, 4, 15, "                                       - S21 & S12"},
+    {9, 15, 6, "parameters"},
+    {13, 4, 15, "To select between different possibilities, use the mouse buttons (left or right) or "
+                "the mouse scroll wheel"},
+    {14, 4, 15, "To change a number, put the mouse cursor on this number then type the new number + "
+                "\"enter\""},
+    {15, 4, 15, "To increment/decrement a digit of a number, put the mouse cursor on the digit, then "
+                "move the mouse scroll wheel"},
+    {17, 4, 15, "Adjust the scales to your needs: "},
+    {17, 37, 6, "dB, U, deg, us "},
+    {18, 4, 15, "To measure delays : choose a delay aperture between 0.25% and 16% of the scan (the "
+                "lower limit varies with meas/scan)"},
+    {18, 33, 6, "delay aperture"},
+    {18, 111, 6, "meas/scan"},
+    {19, 4, 15, "To move the markers, use the mouse"},
+    {19, 16, 6, "markers"},
+    {20, 4, 15, "With display, you can choose to display only the gain "},
+    {20, 9, 6, "display"},
+    {22, 4, 15, "To get a copy of the screen (a bmp file), use "},
+    {22, 50, 6, "Copy Screen to File"},
+};
+const HelpPage kTransHelpPage = {kTransHelp,
+                                 static_cast<int>(sizeof kTransHelp / sizeof kTransHelp[0])};
+
+const SaveAsTexts kTransSaveAs = {" bmp       ", 2};
+}  // namespace
+
+const HelpPage& transviewHelpPage() { return kTransHelpPage; }
+const SaveAsTexts& transviewSaveAsTexts() { return kTransSaveAs; }

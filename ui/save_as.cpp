@@ -1,0 +1,274 @@
+// The Save As dialog (a name typed over the name field, "save" or the exit item) and the BMP
+// copy of the graph screen written after it.
+#include "ui/save_as.h"
+
+#include <string>
+#include <vector>
+
+#include "formats/bmp.h"
+#include "platform/console.h"
+#include "platform/device.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr size_t kNameCells = 41;  // the longest name, and the width of the name field
+constexpr int kNameRow = 8;
+constexpr int kNameCol = 23;
+constexpr int kSaveRow = 12;
+constexpr int kSaveCol = 23;
+constexpr int kExitRow = 45;
+constexpr int kExitCol = 5;
+constexpr int kExitColour = 1;
+constexpr int kTypingPollMs = 10;
+constexpr int kEmptyNamePauseMs = 200;
+
+// The failure note of the screen copy: two rows of 23 cells in the panel, below the rows of
+// the scale error box so that both can be seen at once, black on orange like that box.
+constexpr int kFailRow = 34;
+constexpr int kFailCol = 103;
+constexpr const char* kFailLine1 = "     Save failed       ";
+constexpr const char* kFailLine2 = " picture not written   ";
+
+bool isNameChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+std::string padded(std::string s, size_t cells) {
+    if (s.size() < cells) s.resize(cells, ' ');
+    return s;
+}
+
+// Pointer areas in pixels: left and right edges excluded, the bottom edge included.
+bool overNameField(int x, int y) { return x > 24 && x < 504 && y > 112 && y <= 128; }
+bool overSaveItem(int x, int y) { return x > 24 && x < 264 && y > 176 && y <= 192; }
+bool overExitItem(int x, int y) { return x > 24 && x < 120 && y > 704 && y <= 720; }
+
+class SaveAs {
+public:
+    explicit SaveAs(Viewer& v)
+        : v_(v), con_(v.con), st_(v.st),
+          texts_(isRefl(v.prog) ? reflviewSaveAsTexts() : transviewSaveAsTexts()) {}
+
+    void run() {
+        open();
+        while (!pass()) {
+        }
+        con_.clearScreen();
+    }
+
+private:
+    void print(int row, int col, const std::string& text) {
+        con_.moveTextCursor(row, col);
+        con_.printText(text);
+    }
+
+    void open() {
+        con_.clearScreen();
+        nameHover_ = saveHover_ = exitHover_ = 0;
+        st_.fileName = "noname";
+        con_.setTextColour(15, 0);
+        print(5, 5, "Save As");
+        print(8, 10, "file name :");
+        print(10, 10, "     type :");
+        print(10, 22, texts_.typeText);
+        print(12, 22, "  save    ");
+        print(8, 22, " noname ");
+        con_.setTextForeground(15);
+        con_.setTextColour(kExitColour, 0);
+        print(kExitRow, kExitCol, "Exit (Esc)");
+        con_.setTextColour(15, 0);
+    }
+
+    void drawName(int fg, int bg) {
+        con_.setTextColour(fg, bg);
+        print(kNameRow, kNameCol, padded(st_.fileName, kNameCells));
+    }
+
+    void echoTyping() {
+        con_.setTextColour(0, 14);
+        print(kNameRow, kNameCol, std::string(kNameCells, ' '));
+        print(kNameRow, kNameCol, nameText_);
+    }
+
+    // One pass of the dialog loop; true when the dialog is to be left.
+    bool pass() {
+        st_.keyText = v_.dev.pollKey();
+        v_.dev.sleepMs(texts_.pollMs);
+        if (!st_.keyText.empty() && st_.keyText[0] == keys::kEscape) return true;
+
+        MouseState m = v_.dev.pollMouse();
+        st_.mouseX = m.x;
+        st_.mouseY = m.y;
+        st_.mouseWheel = m.wheel;
+        st_.mouseButtons = m.buttons;
+        const int x = st_.mouseX, y = st_.mouseY, buttons = st_.mouseButtons;
+
+        if (overNameField(x, y)) {
+            if (nameHover_ == 1) {
+                if (buttons == 1 && st_.leftLatch == 0) {
+                    // The typing prompt; the name itself is unchanged until Enter.
+                    con_.setTextColour(0, 14);
+                    print(kNameRow, kNameCol, "_" + std::string(kNameCells - 1, ' '));
+                    st_.leftLatch = 1;
+                } else if (buttons == 0) {
+                    st_.leftLatch = 0;
+                }
+            } else {
+                drawName(0, 15);
+                nameHover_ = 1;
+                con_.setTextColour(15, 0);
+            }
+        } else if (nameHover_ == 1) {
+            drawName(15, 0);
+            nameHover_ = 0;
+        }
+
+        if (overSaveItem(x, y)) {
+            if (saveHover_ == 0) {
+                con_.setTextColour(0, 15);
+                print(kSaveRow, kSaveCol, "save     ");
+                saveHover_ = 1;
+                con_.setTextColour(15, 0);
+            }
+        } else if (saveHover_ == 1) {
+            con_.setTextColour(15, 0);
+            print(kSaveRow, kSaveCol, "save     ");
+            saveHover_ = 0;
+        }
+
+        if (overExitItem(x, y)) {
+            if (exitHover_ == 0) {
+                con_.setTextColour(0, kExitColour);
+                print(kExitRow, kExitCol, "Exit (ESC)");
+                exitHover_ = 1;
+                con_.setTextColour(15, 0);
+            }
+        } else if (exitHover_ == 1) {
+            con_.setTextColour(kExitColour, 0);
+            print(kExitRow, kExitCol, "Exit (ESC)");
+            exitHover_ = 0;
+            con_.setTextForeground(15);
+        }
+        if (exitHover_ == 1) {
+            if (buttons == 1 && st_.leftLatch == 0) return true;
+            if (buttons == 2 && st_.rightLatch == 0) return true;
+            if (buttons == 0) {
+                st_.leftLatch = 0;
+                st_.rightLatch = 0;
+            }
+        }
+
+        if (saveHover_ == 1 && buttons == 1 && st_.leftLatch == 0) {
+            st_.bmpRequested = 1;
+            return true;
+        }
+
+        if (st_.keyText.size() > 1) st_.keyText.resize(1);
+        if (nameHover_ == 1 && !st_.keyText.empty() && isNameChar(st_.keyText[0])) {
+            con_.setTextForeground(0);
+            print(kNameRow, kNameCol, std::string(kNameCells, ' '));
+            return typeName(st_.keyText[0]);
+        }
+        return false;
+    }
+
+    // Typing a name: the pointer is not read until Enter; true when Escape ends the dialog.
+    bool typeName(char c) {
+        for (;;) {
+            if (isNameChar(c)) {
+                // Past the longest name further characters are dropped.
+                if (nameText_.size() < kNameCells) {
+                    nameTyping_ = 1;
+                    nameText_ += c;
+                    echoTyping();
+                }
+            } else if (c == keys::kBackspace) {
+                if (!nameText_.empty()) nameText_.pop_back();
+                echoTyping();
+            } else if (c == keys::kEnter) {
+                finishName();
+            }
+            if (nameTyping_ == 0) return false;
+
+            do {
+                st_.keyText = v_.dev.pollKey();
+                v_.dev.sleepMs(kTypingPollMs);
+            } while (st_.keyText.empty());
+            if (st_.keyText[0] == keys::kEscape) {
+                nameText_.clear();
+                nameTyping_ = 0;
+                return true;
+            }
+            st_.keyText.resize(1);
+            c = st_.keyText[0];
+        }
+    }
+
+    void finishName() {
+        if (nameText_.empty()) {
+            // Nothing typed: the previous name stays.
+            drawConfirmedName();
+            v_.dev.sleepMs(kEmptyNamePauseMs);
+        } else {
+            st_.fileName = nameText_;
+            drawConfirmedName();
+            con_.setTextColour(15, 0);
+            con_.fillBox(1, 464, 1020, 560, 0);
+            const std::string bmpPath = st_.fileName + ".bmp";
+            if (fileExists(bmpPath)) {
+                con_.setTextColour(15, 0);
+                print(32, 5, "The file " + bmpPath + " already exists.");
+                print(33, 5, "So, this file will be overwritten.");
+            }
+        }
+        nameText_.clear();
+        nameTyping_ = 0;
+    }
+
+    void drawConfirmedName() {
+        con_.setTextColour(0, 15);
+        print(kNameRow, kNameCol, std::string(kNameCells, ' '));
+        print(kNameRow, kNameCol, st_.fileName);
+    }
+
+    Viewer& v_;
+    Console& con_;
+    ViewerState& st_;
+    const SaveAsTexts& texts_;
+    int nameHover_ = 0;
+    int saveHover_ = 0;
+    int exitHover_ = 0;
+    std::string nameText_;
+    int nameTyping_ = 0;
+};
+
+void showSaveFailure(Console& con) {
+    con.setTextColour(0, 6);
+    con.moveTextCursor(kFailRow, kFailCol);
+    con.printText(kFailLine1);
+    con.moveTextCursor(kFailRow + 1, kFailCol);
+    con.printText(kFailLine2);
+    con.setTextColour(15, 0);
+}
+
+}  // namespace
+
+bool isBmpBaseName(const std::string& name) {
+    if (name.empty() || name.size() > kNameCells) return false;
+    for (char c : name)
+        if (!isNameChar(c)) return false;
+    return true;
+}
+
+void saveAsDialog(Viewer& v) { SaveAs(v).run(); }
+
+void copyScreenToBmp(Viewer& v) {
+    // Only a name the dialog could have produced is written, so the picture never lands
+    // outside the current directory. The write goes through a temporary file renamed over
+    // the target: a failure leaves any existing picture whole, and a read-only one is kept.
+    WriteResult r = WriteResult::CannotCreate;
+    if (isBmpBaseName(v.st.fileName))
+        r = writeFileReplacing(v.st.fileName + ".bmp", encodeBmp(v.con, v.con.workPage()));
+    if (r != WriteResult::Ok) showSaveFailure(v.con);
+}
