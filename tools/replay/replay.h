@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "core/program.h"
+#include "platform/scripted_device.h"
+
+struct Viewer;
 
 struct ReplaySnap {
     std::string name;
@@ -21,7 +24,31 @@ struct ReplayRun {
     std::vector<ReplaySnap> snaps;
 };
 
+struct ReplayOptions {
+    // Keep every snap in ReplayRun::snaps; the command line, which only writes files, turns
+    // this off so that long scripts with many snaps do not pile up pictures in memory.
+    bool keepSnaps = true;
+};
+
 // Runs the program on the script with dir as the current directory (restored afterwards).
-// When outDir is not empty every snap is also written there as NAME.bmp, NAME.txt, NAME.state.
+// script is the text of the script itself, not a file name. An empty dir runs in the current
+// directory. When outDir is not empty it is created if missing and every snap is also written
+// there as NAME.bmp, NAME.txt, NAME.state. For status 3 error tells why the program was
+// stopped.
 ReplayRun replayScript(const Program& prog, const std::string& dir, const std::string& script,
                        const std::string& outDir);
+ReplayRun replayScript(const Program& prog, const std::string& dir, const std::string& script,
+                       const std::string& outDir, const ReplayOptions& options);
+
+// Parses the text of a script into a timeline. On a malformed line returns false, with error
+// naming the line ("script line 3: ...").
+bool parseScript(const std::string& text, ScriptTimeline& out, std::string& error);
+// The key text pollKey returns for a key name of the script ("Enter", "F1", "Up", "a");
+// empty for a name that is not a key.
+std::string keyTextForName(const std::string& name);
+
+// The NAME.state text of a viewer: one "name value" line per ViewerState field (arrays as
+// "scale1Max[3] 100", the program's modeCount entries), then pointCount. Doubles round-trip
+// (%.17g); strings as they are, with control bytes and the backslash written as \xHH; in
+// keyText the blank and every byte outside printable ASCII are written that way too.
+std::string dumpState(const Viewer& v);

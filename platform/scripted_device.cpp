@@ -1,0 +1,163 @@
+// The scripted device: a timeline of input on a virtual clock (see scripted_device.h).
+#include "platform/scripted_device.h"
+
+#include <utility>
+
+ScriptTimeline& ScriptTimeline::mouse(int x, int y, int buttons) {
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Mouse;
+    e.due = endMs;
+    e.x = x;
+    e.y = y;
+    e.buttons = buttons;
+    events.push_back(std::move(e));
+    return *this;
+}
+
+ScriptTimeline& ScriptTimeline::wheel(int n) {
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Wheel;
+    e.due = endMs;
+    e.wheel = n;
+    events.push_back(std::move(e));
+    return *this;
+}
+
+ScriptTimeline& ScriptTimeline::key(std::string keyText) {
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Key;
+    e.due = endMs;
+    e.text = std::move(keyText);
+    events.push_back(std::move(e));
+    return *this;
+}
+
+ScriptTimeline& ScriptTimeline::type(std::string_view text) {
+    for (char c : text) key(std::string(1, c));
+    return *this;
+}
+
+ScriptTimeline& ScriptTimeline::wait(int64_t ms) {
+    if (ms > 0) endMs += ms;
+    return *this;
+}
+
+ScriptTimeline& ScriptTimeline::snap(std::string name) {
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Snap;
+    e.due = endMs;
+    e.text = std::move(name);
+    events.push_back(std::move(e));
+    return *this;
+}
+
+ScriptedDevice::ScriptedDevice(ScriptTimeline timeline)
+    : events_(std::move(timeline.events)), endMs_(timeline.endMs) {
+    keyQueue_.reserve(64);
+}
+
+void ScriptedDevice::apply(const ScriptEvent& e) {
+    switch (e.kind) {
+    case ScriptEvent::Kind::Mouse:
+        mouse_.x = e.x;
+        mouse_.y = e.y;
+        mouse_.buttons = e.buttons;
+        pressUnread_ = e.buttons != 0;
+        break;
+    case ScriptEvent::Kind::Wheel:
+        wheelCount_ += static_cast<uint32_t>(e.wheel);
+        break;
+    case ScriptEvent::Kind::Key:
+        if (keyHead_ == keyQueue_.size()) {
+            keyQueue_.clear();  // keeps the capacity
+            keyHead_ = 0;
+        }
+        keyQueue_.push_back(static_cast<uint32_t>(&e - events_.data()));
+        break;
+    case ScriptEvent::Kind::Snap:
+        if (onSnap_) onSnap_(e.text);
+        break;
+    }
+}
+
+bool ScriptedDevice::applyDue(int64_t until, bool stopOnKey) {
+    while (next_ < events_.size()) {
+        const ScriptEvent& e = events_[next_];
+        if (e.due > until) return false;
+        // A press nobody has seen yet holds back the next mouse event and all after it.
+        if (e.kind == ScriptEvent::Kind::Mouse && pressUnread_) return false;
+        if (e.due > clock_) clock_ = e.due;
+        ++next_;
+        apply(e);
+        if (stopOnKey && e.kind == ScriptEvent::Kind::Key) return true;
+    }
+    return false;
+}
+
+void ScriptedDevice::enter() {
+    ++calls_;
+    applyDue(clock_, false);
+
+    const int64_t stopAt = endMs_ + kGraceMs;
+    if (clock_ > stopAt) {
+        if (next_ == events_.size() && keysWaiting() == 0)
+            throw ScriptedDeviceStop{ScriptedDeviceStop::Why::ScriptEnded,
+                                     "the script ended while the program was still running"};
+        if (clock_ > stopAt + kStallMs) {
+            std::string what;
+            if (next_ < events_.size())
+                what = "script line " + std::to_string(events_[next_].line) +
+                       " is held behind a mouse press the program never read";
+            else
+                what = std::to_string(keysWaiting()) + " queued key(s) were never read";
+            throw ScriptedDeviceStop{ScriptedDeviceStop::Why::InputUnread,
+                                     "the script ended long ago but " + what};
+        }
+    }
+
+    if (clock_ != lastClock_) {
+        lastClock_ = clock_;
+        sameClockCalls_ = 0;
+    } else if (++sameClockCalls_ > kSpinLimit) {
+        throw ScriptedDeviceStop{ScriptedDeviceStop::Why::Spinning,
+                                 "the program made more than " + std::to_string(kSpinLimit) +
+                                     " device calls without letting time pass"};
+    }
+}
+
+MouseState ScriptedDevice::pollMouse() {
+    enter();
+    MouseState m = mouse_;
+    m.wheel = static_cast<int32_t>(wheelCount_);
+    pressUnread_ = false;
+    return m;
+}
+
+void ScriptedDevice::placeMouse(int x, int y) {
+    enter();
+    mouse_.x = x;
+    mouse_.y = y;
+}
+
+std::string ScriptedDevice::pollKey() {
+    enter();
+    std::string k;
+    if (keyHead_ < keyQueue_.size()) k = events_[keyQueue_[keyHead_++]].text;
+    clock_ += 1;
+    return k;
+}
+
+void ScriptedDevice::sleepMs(int ms) {
+    enter();
+    if (ms <= 0) return;
+    const bool endsOnKey = ms >= 100;
+    if (endsOnKey && keysWaiting() > 0) return;
+    const int64_t target = clock_ + ms;
+    if (applyDue(target, endsOnKey)) return;
+    clock_ = target;
+}
+
+double ScriptedDevice::seconds() {
+    enter();
+    return static_cast<double>(clock_) / 1000.0;
+}
