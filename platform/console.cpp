@@ -1,0 +1,500 @@
+// The graphics console as plain memory: pages, palette, pixels, lines and boxes, cell text
+// and the two number formats. Everything here is arithmetic on the console's own arrays.
+#include "platform/console.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "platform/font.h"
+
+namespace {
+
+constexpr int W = Console::kWidth;
+constexpr int H = Console::kHeight;
+
+// The default 256-colour palette of a PC graphics card: 16 text colours, 16 greys, 216 hues
+// in three intensities and three saturations, 8 blacks. Values are the card's 6-bit levels
+// scaled to 8 bits.
+void defaultPalette(Rgb* pal) {
+    auto scale = [](int v6) { return static_cast<uint8_t>((v6 * 255 + 31) / 63); };
+    static const uint8_t text[16][3] = {
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+    for (int i = 0; i < 16; ++i)
+        pal[i] = Rgb{scale(text[i][0]), scale(text[i][1]), scale(text[i][2])};
+    static const int greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+    for (int i = 0; i < 16; ++i) pal[16 + i] = Rgb{scale(greys[i]), scale(greys[i]), scale(greys[i])};
+    // Levels (low to high) per intensity and saturation, and the walk round the hue circle
+    // from blue over magenta, red, yellow and green to cyan as indexes into the levels.
+    static const int levels[9][5] = {{0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+                                     {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+                                     {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+    static const int8_t hue[24][3] = {{0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3},
+                                      {4, 0, 2}, {4, 0, 1}, {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0},
+                                      {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0}, {0, 4, 0}, {0, 4, 1},
+                                      {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
+    for (int g = 0; g < 9; ++g)
+        for (int h = 0; h < 24; ++h)
+            pal[32 + g * 24 + h] = Rgb{scale(levels[g][hue[h][0]]), scale(levels[g][hue[h][1]]),
+                                       scale(levels[g][hue[h][2]])};
+    for (int i = 248; i < 256; ++i) pal[i] = Rgb{};
+}
+
+uint8_t clampComponent(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+// Colours are palette indexes: any int argument is taken by its low 8 bits.
+uint8_t colourIndex(int colour) { return static_cast<uint8_t>(colour & 0xFF); }
+
+bool finite4(double a, double b, double c, double d) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+// A box coordinate: rounded half away from zero, held within a range that keeps the
+// arithmetic exact and still lies off the page on the same side.
+int64_t boxCoord(double v) {
+    constexpr double kFar = 1e12;
+    if (v > kFar) v = kFar;
+    if (v < -kFar) v = -kFar;
+    return std::llround(v);
+}
+
+int64_t clampI(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// Row y, columns xa..xb (any order), clipped. True when a pixel was set.
+bool hLine(uint8_t* page, int64_t y, int64_t xa, int64_t xb, uint8_t c) {
+    if (xa > xb) std::swap(xa, xb);
+    if (y < 0 || y >= H || xb < 0 || xa >= W) return false;
+    xa = clampI(xa, 0, W - 1);
+    xb = clampI(xb, 0, W - 1);
+    std::memset(page + y * W + xa, c, static_cast<size_t>(xb - xa + 1));
+    return true;
+}
+
+bool vLine(uint8_t* page, int64_t x, int64_t ya, int64_t yb, uint8_t c) {
+    if (ya > yb) std::swap(ya, yb);
+    if (x < 0 || x >= W || yb < 0 || ya >= H) return false;
+    ya = clampI(ya, 0, H - 1);
+    yb = clampI(yb, 0, H - 1);
+    for (int64_t y = ya; y <= yb; ++y) page[y * W + x] = c;
+    return true;
+}
+
+using i128 = __int128;
+
+i128 ceilDiv(i128 n, i128 d) {  // d > 0
+    return n >= 0 ? (n + d - 1) / d : -((-n) / d);
+}
+
+// Bresenham's line from (x0, y0) to (x1, y1), both ends set. Along the major axis step i
+// (0..d) the minor coordinate moves by floor((2 i m + d) / (2 d)) - i m / d rounded to the
+// nearest, halves towards the end point - which is exactly what the usual error-term loop
+// sets. The closed form gives the first and last step on the page directly, so a line far
+// longer than the page costs only its visible part.
+bool bresenham(uint8_t* page, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint8_t c) {
+    if (y0 == y1) return hLine(page, y0, x0, x1, c);
+    if (x0 == x1) return vLine(page, x0, y0, y1, c);
+    const bool xMajor = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
+    // Major axis a, minor axis b, with their page sizes and strides.
+    const int64_t a0 = xMajor ? x0 : y0, a1 = xMajor ? x1 : y1;
+    const int64_t b0 = xMajor ? y0 : x0, b1 = xMajor ? y1 : x1;
+    const int64_t aSize = xMajor ? W : H, bSize = xMajor ? H : W;
+    const int64_t aStride = xMajor ? 1 : W, bStride = xMajor ? W : 1;
+    const int64_t d = std::llabs(a1 - a0), m = std::llabs(b1 - b0);
+    const int sa = a1 > a0 ? 1 : -1, sb = b1 > b0 ? 1 : -1;
+
+    // Steps whose major coordinate is on the page.
+    i128 lo = 0, hi = d;
+    if (sa > 0) {
+        lo = std::max<i128>(lo, -a0);
+        hi = std::min<i128>(hi, aSize - 1 - a0);
+    } else {
+        lo = std::max<i128>(lo, a0 - (aSize - 1));
+        hi = std::min<i128>(hi, a0);
+    }
+    // Steps whose minor offset q lies in [qa, qb], so that the minor coordinate is on the page:
+    // q >= qa  <=>  i >= ceil((2 qa - 1) d / (2 m));  q <= qb  <=>  i <= ceil((2 qb + 1) d / (2 m)) - 1.
+    const i128 qa = sb > 0 ? -b0 : b0 - (bSize - 1);
+    const i128 qb = sb > 0 ? bSize - 1 - b0 : b0;
+    lo = std::max<i128>(lo, ceilDiv((2 * qa - 1) * d, 2 * static_cast<i128>(m)));
+    hi = std::min<i128>(hi, ceilDiv((2 * qb + 1) * d, 2 * static_cast<i128>(m)) - 1);
+    if (lo > hi) return false;
+
+    const i128 z = 2 * lo * m + d;
+    int64_t q = static_cast<int64_t>(z / (2 * static_cast<i128>(d)));
+    int64_t r = static_cast<int64_t>(z % (2 * static_cast<i128>(d)));
+    const int64_t a = a0 + sa * static_cast<int64_t>(lo), b = b0 + sb * q;
+    int64_t at = a * aStride + b * bStride;
+    const int64_t stepA = sa * aStride, stepB = sb * bStride;
+    for (int64_t n = static_cast<int64_t>(hi - lo);; --n) {
+        page[at] = c;
+        if (n == 0) break;
+        at += stepA;
+        r += 2 * m;
+        if (r >= 2 * d) {
+            r -= 2 * d;
+            at += stepB;
+        }
+    }
+    return true;
+}
+
+// Pixel coordinates are held exact up to 2^52; a longer line is first cut to that square (a
+// real-valued cut), which moves its pixels on the page by less than one.
+constexpr long double kExactLimit = 4503599627370496.0L;
+
+bool cutToSquare(double& x1, double& y1, double& x2, double& y2) {
+    long double ax = x1, ay = y1, bx = x2, by = y2;
+    long double t0 = 0, t1 = 1;
+    const long double dx = bx - ax, dy = by - ay;
+    const long double p[4] = {-dx, dx, -dy, dy};
+    const long double q[4] = {ax + kExactLimit, kExactLimit - ax, ay + kExactLimit, kExactLimit - ay};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        long double t = q[k] / p[k];
+        if (p[k] < 0) {
+            if (t > t1) return false;
+            if (t > t0) t0 = t;
+        } else {
+            if (t < t0) return false;
+            if (t < t1) t1 = t;
+        }
+    }
+    x1 = static_cast<double>(ax + t0 * dx);
+    y1 = static_cast<double>(ay + t0 * dy);
+    x2 = static_cast<double>(ax + t1 * dx);
+    y2 = static_cast<double>(ay + t1 * dy);
+    return true;
+}
+
+// Each glyph row byte as eight 0x00/0xFF bytes in screen order (leftmost pixel first).
+struct RowMasks {
+    uint64_t mask[256];
+    RowMasks() {
+        for (int v = 0; v < 256; ++v) {
+            uint8_t bytes[8];
+            for (int k = 0; k < 8; ++k) bytes[k] = (v & (0x80 >> k)) ? 0xFF : 0x00;
+            std::memcpy(&mask[v], bytes, 8);
+        }
+    }
+};
+const RowMasks kRowMasks;
+
+// --- numbers -------------------------------------------------------------------------------
+
+std::string printfText(const char* format, int precision, double v) {
+    char buf[512];
+    int n = std::snprintf(buf, sizeof buf, format, precision, v);
+    if (n < 0) return std::string();
+    if (static_cast<size_t>(n) < sizeof buf) return std::string(buf, static_cast<size_t>(n));
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(&big[0], big.size(), format, precision, v);
+    big.resize(static_cast<size_t>(n));
+    return big;
+}
+
+// True when v * 10^d lies exactly halfway between two integers (d may be negative). Writing
+// |v| = M * 2^e with M odd, 2 v 10^d is an odd integer exactly when e + 1 + d = 0 (d >= 0), or
+// when 5^-d divides M and e + 1 + d = 0 (d < 0).
+bool isHalfwayTie(double v, int d) {
+    if (v == 0 || !std::isfinite(v)) return false;
+    int e2;
+    double f = std::frexp(std::fabs(v), &e2);
+    uint64_t mant = static_cast<uint64_t>(std::ldexp(f, 53));
+    int e = e2 - 53;
+    while ((mant & 1) == 0) {
+        mant >>= 1;
+        ++e;
+    }
+    if (e + 1 + d != 0) return false;
+    if (d >= 0) return true;
+    if (-d > 22) return false;  // 5^23 exceeds every 53-bit mantissa
+    uint64_t p5 = 1;
+    for (int k = 0; k < -d; ++k) p5 *= 5;
+    return mant % p5 == 0;
+}
+
+// printf rounds the exact binary value to nearest, exact halves to even; an exact half is
+// moved one unit in the last place outwards first, so halves go away from zero.
+double awayOnTie(double v, int decimals) {
+    if (!isHalfwayTie(v, decimals)) return v;
+    return std::nextafter(v, v > 0 ? std::numeric_limits<double>::infinity()
+                                   : -std::numeric_limits<double>::infinity());
+}
+
+// A rounded result of zero is printed without its sign: "-0.000" reads "0.000".
+void dropNegativeZero(std::string& s) {
+    if (s.empty() || s[0] != '-') return;
+    for (char ch : s)
+        if (ch >= '1' && ch <= '9') return;
+    s.erase(0, 1);
+}
+
+std::string fixedText(double v, int decimals) {
+    std::string s = printfText("%.*f", decimals, awayOnTie(v, decimals));
+    dropNegativeZero(s);
+    return s;
+}
+
+// The decimal exponent of v (v finite and not zero), as printf writes it.
+int decimalExponent(double v) {
+    std::string s = printfText("%.*e", 16, v);
+    return std::atoi(s.c_str() + s.find('e') + 1);
+}
+
+// Mantissa trailing zeros (and a bare point) removed: "1.200E+15" -> "1.2E+15".
+std::string trimMantissa(const std::string& s, char expChar) {
+    size_t e = s.find(expChar);
+    std::string mant = s.substr(0, e), rest = e == std::string::npos ? "" : s.substr(e);
+    if (mant.find('.') != std::string::npos) {
+        while (!mant.empty() && mant.back() == '0') mant.pop_back();
+        if (!mant.empty() && mant.back() == '.') mant.pop_back();
+    }
+    return mant + rest;
+}
+
+// Scientific text with p digits after the point, trailing zeros dropped, exponent E+dd.
+std::string scientificText(double v, int p) {
+    double w = awayOnTie(v, p - decimalExponent(v));
+    return trimMantissa(printfText("%.*E", p, w), 'E');
+}
+
+std::string rightAligned(const std::string& s, int width) {
+    if (static_cast<int>(s.size()) >= width) return s;
+    return std::string(static_cast<size_t>(width) - s.size(), ' ') + s;
+}
+
+}  // namespace
+
+// --- formatting ------------------------------------------------------------------------------
+
+std::string formatNumber(std::string_view pattern, double value) {
+    const int width = static_cast<int>(pattern.size());
+    int decimals = 0;
+    size_t dot = pattern.find('.');
+    if (dot != std::string_view::npos)
+        for (size_t i = dot + 1; i < pattern.size(); ++i) decimals += pattern[i] == '#';
+
+    auto fits = [width](const std::string& s) { return static_cast<int>(s.size()) <= width; };
+    if (!std::isfinite(value)) {
+        std::string s = std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+        return fits(s) ? rightAligned(s, width) : std::string(static_cast<size_t>(width), '*');
+    }
+    // Too wide for the pattern: the width stays, the decimals go first, then the number turns
+    // scientific with as many digits as fit. Only when not even "1E+15" fits are the places
+    // filled with '*'.
+    for (int d = decimals; d >= 0; --d) {
+        std::string s = fixedText(value, d);
+        if (fits(s)) return rightAligned(s, width);
+    }
+    for (int p = 16; p >= 0; --p) {
+        std::string s = scientificText(value, p);
+        if (fits(s)) return rightAligned(s, width);
+    }
+    return std::string(static_cast<size_t>(width), '*');
+}
+
+std::string formatGeneral(double value) {
+    if (std::isnan(value)) return " nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : " inf";
+    if (value == 0) return " 0";
+    const bool negative = value < 0;
+    const double mag = std::fabs(value);
+    // Sixteen significant digits: d.ddddddddddddddde+X.
+    const double w = awayOnTie(mag, 15 - decimalExponent(mag));
+    std::string s = printfText("%.*e", 15, w);
+    std::string digits = s.substr(0, 1) + s.substr(2, 15);
+    int x = std::atoi(s.c_str() + s.find('e') + 1);
+
+    std::string out;
+    const bool plain = (x >= -6 && x <= 14) || (mag >= 1e-6 && mag < 1e15);
+    if (plain) {
+        std::string intPart, frac;
+        if (x >= 0) {
+            intPart = digits.substr(0, static_cast<size_t>(x) + 1);
+            frac = static_cast<size_t>(x) + 1 < digits.size() ? digits.substr(x + 1) : "";
+        } else {
+            intPart = "0";
+            frac = std::string(static_cast<size_t>(-x - 1), '0') + digits;
+        }
+        while (!frac.empty() && frac.back() == '0') frac.pop_back();
+        out = frac.empty() ? intPart : intPart + "." + frac;
+    } else {
+        std::string mant = digits.substr(0, 1);
+        std::string rest = digits.substr(1);
+        while (!rest.empty() && rest.back() == '0') rest.pop_back();
+        if (!rest.empty()) mant += "." + rest;
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "E%c%02d", x < 0 ? '-' : '+', x < 0 ? -x : x);
+        out = mant + exp;
+    }
+    return (negative ? "-" : " ") + out;
+}
+
+// --- the console ------------------------------------------------------------------------------
+
+Console::Console() : pages_(static_cast<size_t>(kPages) * kPageBytes, 0) { defaultPalette(palette_); }
+
+void Console::touch(int pageIndex) {
+    if (pageIndex == visible_) ++version_;
+}
+
+void Console::setPages(int work, int visible) {
+    if (work < 0 || work >= kPages || visible < 0 || visible >= kPages) return;
+    work_ = work;
+    if (visible != visible_) {
+        visible_ = visible;
+        ++version_;
+    }
+}
+
+void Console::copyPage(int src, int dst) {
+    if (src < 0 || src >= kPages || dst < 0 || dst >= kPages || src == dst) return;
+    std::memcpy(&pages_[static_cast<size_t>(dst) * kPageBytes],
+                &pages_[static_cast<size_t>(src) * kPageBytes], kPageBytes);
+    touch(dst);
+}
+
+void Console::clearScreen() {
+    std::memset(&pages_[static_cast<size_t>(work_) * kPageBytes], 0, kPageBytes);
+    row_ = 1;
+    col_ = 1;
+    touch(work_);
+}
+
+const uint8_t* Console::page(int p) const {
+    if (p < 0 || p >= kPages) return nullptr;
+    return &pages_[static_cast<size_t>(p) * kPageBytes];
+}
+
+void Console::setPaletteEntry(int index, int r, int g, int b) {
+    if (index < 0 || index > 255) return;
+    palette_[index] = Rgb{clampComponent(r), clampComponent(g), clampComponent(b)};
+    ++version_;
+}
+
+Rgb Console::getPaletteEntry(int index) const {
+    if (index < 0 || index > 255) return Rgb{};
+    return palette_[index];
+}
+
+void Console::setPixel(double x, double y, int colour) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    double rx = std::round(x), ry = std::round(y);
+    if (rx < 0 || rx >= kWidth || ry < 0 || ry >= kHeight) return;
+    pages_[static_cast<size_t>(work_) * kPageBytes + static_cast<size_t>(ry) * kWidth +
+           static_cast<size_t>(rx)] = colourIndex(colour);
+    touch(work_);
+}
+
+int Console::getPixel(int x, int y) const {
+    if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return 0;
+    return pages_[static_cast<size_t>(work_) * kPageBytes + static_cast<size_t>(y) * kWidth +
+                  static_cast<size_t>(x)];
+}
+
+void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
+    if (!finite4(x1, y1, x2, y2)) return;
+    const double lim = static_cast<double>(kExactLimit);
+    if (std::fabs(x1) > lim || std::fabs(y1) > lim || std::fabs(x2) > lim || std::fabs(y2) > lim) {
+        if (!cutToSquare(x1, y1, x2, y2)) return;
+    }
+    uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
+    if (bresenham(page, std::llround(x1), std::llround(y1), std::llround(x2), std::llround(y2),
+                  colourIndex(colour)))
+        touch(work_);
+}
+
+void Console::drawBox(double x1, double y1, double x2, double y2, int colour) {
+    if (!finite4(x1, y1, x2, y2)) return;
+    int64_t xa = boxCoord(x1), xb = boxCoord(x2), ya = boxCoord(y1), yb = boxCoord(y2);
+    uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
+    const uint8_t c = colourIndex(colour);
+    bool drew = hLine(page, ya, xa, xb, c);
+    drew = hLine(page, yb, xa, xb, c) || drew;
+    drew = vLine(page, xa, ya, yb, c) || drew;
+    drew = vLine(page, xb, ya, yb, c) || drew;
+    if (drew) touch(work_);
+}
+
+void Console::fillBox(double x1, double y1, double x2, double y2, int colour) {
+    if (!finite4(x1, y1, x2, y2)) return;
+    int64_t xa = boxCoord(x1), xb = boxCoord(x2), ya = boxCoord(y1), yb = boxCoord(y2);
+    if (xa > xb) std::swap(xa, xb);
+    if (ya > yb) std::swap(ya, yb);
+    if (xb < 0 || xa >= kWidth || yb < 0 || ya >= kHeight) return;
+    xa = clampI(xa, 0, kWidth - 1);
+    xb = clampI(xb, 0, kWidth - 1);
+    ya = clampI(ya, 0, kHeight - 1);
+    yb = clampI(yb, 0, kHeight - 1);
+    uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
+    const uint8_t c = colourIndex(colour);
+    const size_t n = static_cast<size_t>(xb - xa + 1);
+    for (int64_t y = ya; y <= yb; ++y) std::memset(page + y * kWidth + xa, c, n);
+    touch(work_);
+}
+
+// --- text --------------------------------------------------------------------------------------
+
+namespace {
+// The cursor may stand anywhere (text off the grid is clipped); this bound only keeps the
+// column count from overflowing.
+constexpr int kCursorBound = 1 << 24;
+int boundCursor(int v) { return v < -kCursorBound ? -kCursorBound : v > kCursorBound ? kCursorBound : v; }
+}  // namespace
+
+void Console::moveTextCursor(int row, int col) {
+    row_ = boundCursor(row);
+    col_ = boundCursor(col);
+}
+
+void Console::setTextColour(int fg, int bg) {
+    fg_ = colourIndex(fg);
+    bg_ = colourIndex(bg);
+}
+
+void Console::setTextForeground(int fg) { fg_ = colourIndex(fg); }
+
+void Console::drawGlyph(uint8_t ch) {
+    if (row_ >= 1 && row_ <= kRows && col_ >= 1 && col_ <= kCols) {
+        const uint64_t fg = 0x0101010101010101ull * static_cast<uint8_t>(fg_);
+        const uint64_t bg = 0x0101010101010101ull * static_cast<uint8_t>(bg_);
+        uint8_t* p = &pages_[static_cast<size_t>(work_) * kPageBytes +
+                             static_cast<size_t>(row_ - 1) * 16 * kWidth + static_cast<size_t>(col_ - 1) * 8];
+        const uint8_t* glyph = kFontGlyphs[ch];
+        for (int r = 0; r < 16; ++r, p += kWidth) {
+            const uint64_t m = kRowMasks.mask[glyph[r]];
+            const uint64_t bits = (fg & m) | (bg & ~m);
+            std::memcpy(p, &bits, 8);
+        }
+    }
+    col_ = boundCursor(col_ + 1);
+}
+
+void Console::printText(std::string_view text, bool lineBreak) {
+    bool drew = false;
+    for (char ch : text) {
+        drew = drew || (row_ >= 1 && row_ <= kRows && col_ >= 1 && col_ <= kCols);
+        drawGlyph(static_cast<uint8_t>(ch));
+    }
+    if (drew) touch(work_);
+    if (lineBreak) {
+        row_ = boundCursor(row_ + 1);
+        col_ = 1;
+    }
+}
+
+void Console::printNumber(std::string_view pattern, double value, bool lineBreak) {
+    printText(formatNumber(pattern, value), lineBreak);
+}
+
+void Console::printGeneral(double value, bool lineBreak) { printText(formatGeneral(value), lineBreak); }
