@@ -1,6 +1,7 @@
 // The Touchstone reader: one-port and two-port S-parameter files into SweepData.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "core/program.h"
@@ -12,3 +13,9 @@
 // of points read (the caller still refuses fewer than 50).
 bool readTouchstone(const std::string& fileName, ProgramKind kind, ViewerState& st, SweepData& sd,
                     int& nRead);
+
+// The same reader over a file's bytes already in memory; portCount decides the line kind in
+// reflview (transview always reads two-port lines). On success sd.refImpedance holds the
+// file's reference impedance.
+bool parseTouchstone(const char* data, size_t size, ProgramKind kind, int portCount, SweepData& sd,
+                     int& nRead);
