@@ -1,0 +1,34 @@
+// The screens of a viewer and how they hand over. Every screen returns what runs next; one
+// loop at the top (runViewer) starts it, so going back and forth between the start screen
+// and the graph never deepens the call stack.
+#pragma once
+
+#include <string>
+
+#include "core/viewer.h"
+
+enum class NextScreen { StartScreen, MainLoop, Exit };
+
+// Opens the screen for the program: pointer at (1, 1), fileName "noname", the palette,
+// panelCol.
+void startUp(Viewer& v);
+// Markers back at 100 and 200 pixels, every mode's default scales, a cleared screen, the
+// first parameter.
+void enterStartScreen(Viewer& v);
+// The start screen with its file chooser: MainLoop once a file is loaded, StartScreen after a
+// file that could not be loaded, Exit when the user leaves.
+NextScreen runStartScreen(Viewer& v);
+// Reads the named file and draws its first picture: MainLoop, or StartScreen after showing
+// why the file was refused.
+NextScreen loadPickedFile(Viewer& v, const std::string& name);
+// The graph screen's polling loop: StartScreen for "File Access", Exit when the user leaves.
+NextScreen runMainLoop(Viewer& v);
+// The one way out of either program; returns the exit code, 0. Files are closed by their
+// owners as the screens return.
+int exitProgram(Viewer& v);
+
+// The palette entries 0..16 both programs set at start-up.
+struct PaletteEntry {
+    int r, g, b;
+};
+extern const PaletteEntry kViewerPalette[17];

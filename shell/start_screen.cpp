@@ -1,0 +1,337 @@
+// The start screen: the program's title, the list of matching files with its scroll bar, and
+// the loading of the picked file. The list holds any number of names and shows 45 at a time.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/markers.h"
+#include "display/redraw.h"
+#include "formats/touchstone.h"
+#include "platform/console.h"
+#include "platform/device.h"
+#include "platform/files.h"
+#include "quantities/derive_sweep.h"
+#include "shell/shell.h"
+#include "shell/shell_tables.h"
+
+namespace {
+
+constexpr int kListRow = 2;       // text row of the first name
+constexpr int kListCol = 63;      // text column of the names (pixel x 496)
+constexpr int kListPage = 44;     // listTop never exceeds listLast - kListPage
+constexpr int kBlankCells = 45;   // cells blanked before a name is redrawn
+constexpr int kTrackTop = 33;     // the thumb's track, pixel rows 33..727
+constexpr int kTrackBottom = 727;
+constexpr int kTrackLength = 694;
+constexpr int kBarLeft = 450;
+constexpr int kBarRight = 465;
+const char* const kExitText = " Exit (Esc) ";
+
+struct Chooser {
+    std::vector<std::string> fileList;
+    int64_t listLast = 0;
+    int64_t listTop = 0;
+    int64_t listShown = 0;
+    bool hasBar = false;
+    int64_t hoverRow = 1;
+    int64_t hiRow = 0;
+    bool listHover = false;
+    bool exitHover = false;
+    bool repaint = false;
+    int wheelSeen = 0;
+    int64_t thumbTop = 0;
+    int64_t thumbBot = 0;
+    int thumbGrabY = 0;
+    int64_t grabTop = 0;
+};
+
+bool onScreen(const ViewerState& st) {
+    return st.mouseX > 0 && st.mouseX < 1024 && st.mouseY > 0 && st.mouseY < 767;
+}
+
+void pollMouseInto(Viewer& v) {
+    const MouseState m = v.dev.pollMouse();
+    v.st.mouseX = m.x;
+    v.st.mouseY = m.y;
+    v.st.mouseWheel = m.wheel;
+    v.st.mouseButtons = m.buttons;
+}
+
+void printName(Viewer& v, const Chooser& c, int64_t row) {
+    v.con.moveTextCursor(static_cast<int>(row + kListRow), kListCol);
+    v.con.printText(c.fileList[static_cast<size_t>(c.listTop + row)]);
+}
+
+// Every shown row: 45 blanks, then the name in full (clipped only by the screen's edge).
+void redrawNames(Viewer& v, const Chooser& c) {
+    const std::string blanks(kBlankCells, ' ');
+    for (int64_t r = 0; r <= c.listShown; ++r) {
+        v.con.moveTextCursor(static_cast<int>(r + kListRow), kListCol);
+        v.con.printText(blanks);
+        printName(v, c, r);
+    }
+}
+
+void drawScrollBar(Console& con) {
+    con.drawBox(450, 20, 465, 740, 15);
+    // Up button.
+    con.fillBox(450, 20, 465, 32, 16);
+    con.drawLine(450, 32, 465, 32, 8);
+    con.drawLine(465, 20, 465, 32, 8);
+    con.drawLine(451, 31, 464, 31, 9);
+    con.drawLine(464, 21, 464, 31, 9);
+    con.drawLine(450, 20, 450, 31, 15);
+    con.drawLine(450, 20, 464, 20, 15);
+    con.setPixel(457, 24, 0);
+    con.drawLine(456, 25, 458, 25, 0);
+    con.drawLine(455, 26, 459, 26, 0);
+    con.drawLine(454, 27, 460, 27, 0);
+    // Down button.
+    con.fillBox(450, 728, 465, 740, 16);
+    con.drawLine(450, 740, 465, 740, 8);
+    con.drawLine(465, 728, 465, 740, 8);
+    con.drawLine(451, 739, 464, 739, 9);
+    con.drawLine(464, 729, 464, 739, 9);
+    con.drawLine(450, 728, 450, 739, 15);
+    con.drawLine(450, 728, 464, 728, 15);
+    con.setPixel(457, 736, 0);
+    con.drawLine(456, 735, 458, 735, 0);
+    con.drawLine(455, 734, 459, 734, 0);
+    con.drawLine(454, 733, 460, 733, 0);
+}
+
+void computeThumb(Chooser& c) {
+    c.thumbTop = kTrackTop + (c.listTop * kTrackLength) / c.listLast;
+    c.thumbBot = c.thumbTop + (kListPage * kTrackLength) / c.listLast;
+}
+
+void paintThumb(Console& con, const Chooser& c) {
+    const double top = static_cast<double>(c.thumbTop);
+    const double bot = static_cast<double>(c.thumbBot);
+    con.fillBox(451, kTrackTop, 464, top, 0);
+    con.fillBox(451, bot, 464, kTrackBottom, 0);
+    con.drawLine(450, kTrackTop, 450, kTrackBottom, 15);
+    con.drawLine(465, kTrackTop, 465, kTrackBottom, 15);
+    con.fillBox(451, top, 464, bot, 16);
+    con.drawLine(450, bot, 465, bot, 8);
+    con.drawLine(465, top, 465, bot, 8);
+    con.drawLine(464, top + 1, 464, bot - 1, 9);
+    con.drawLine(451, bot - 1, 464, bot - 1, 9);
+    con.drawLine(450, top, 450, bot - 1, 15);
+    con.drawLine(450, top, 464, top, 15);
+}
+
+void printExitButton(Console& con, bool highlighted) {
+    con.moveTextCursor(46, 8);
+    if (highlighted) con.setTextColour(0, 1);
+    else con.setTextColour(1, 0);
+    con.printText(kExitText);
+}
+
+// Only Escape leaves the "no file" message; the mouse does nothing.
+NextScreen showNoFile(Viewer& v, const ShellTexts& texts) {
+    v.con.setTextColour(0, 6);
+    v.con.moveTextCursor(26, 8);
+    v.con.printText(" In the current directory there is no file ");
+    v.con.moveTextCursor(27, 8);
+    v.con.printText(texts.noFileLine2);
+    v.con.setTextColour(15, 0);
+    for (;;) {
+        v.st.keyText = v.dev.pollKey();
+        if (!v.st.keyText.empty() && v.st.keyText[0] == keys::kEscape) return NextScreen::Exit;
+        v.dev.sleepMs(15);
+    }
+}
+
+}  // namespace
+
+NextScreen runStartScreen(Viewer& v) {
+    ViewerState& st = v.st;
+    Console& con = v.con;
+    const ShellTexts& texts = shellTexts(v.prog);
+
+    con.setTextColour(14, 0);
+    con.moveTextCursor(6, 8);
+    con.printText(texts.title1);
+    con.moveTextCursor(texts.title2Row, 8);
+    con.printText(texts.title2);
+    if (texts.title3) {
+        con.moveTextCursor(10, 8);
+        con.printText(texts.title3);
+    }
+    con.setTextColour(6, 0);
+    con.moveTextCursor(20, 8);
+    con.printText("   Choose the file to be displayed");
+    printExitButton(con, false);
+    con.setTextColour(15, 0);
+
+    Chooser c;
+    c.fileList = listFiles(v.prog.filePattern);
+    if (c.fileList.empty()) return showNoFile(v, texts);
+
+    c.listLast = static_cast<int64_t>(c.fileList.size()) - 1;
+    c.listTop = 0;
+    c.listShown = c.listLast;
+    if (c.listLast > kListPage) {
+        c.listShown = kListPage;
+        c.hasBar = true;
+        drawScrollBar(con);
+        c.repaint = true;
+        c.thumbGrabY = 0;
+    }
+    for (int64_t r = 0; r <= c.listShown; ++r) printName(v, c, r);
+
+    v.dev.placeMouse(10, 10);
+    v.dev.sleepMs(30);
+    c.hoverRow = 1;
+    c.hiRow = 0;
+
+    c.wheelSeen = st.mouseWheel;
+    pollMouseInto(v);
+    if (onScreen(st)) c.wheelSeen = st.mouseWheel;
+
+    for (;;) {
+        pollMouseInto(v);
+        const int x = st.mouseX;
+        const int y = st.mouseY;
+        const int buttons = st.mouseButtons;
+
+        // The wheel scrolls one name per pass, and only while the pointer is on the screen.
+        if (onScreen(st)) {
+            if (st.mouseWheel > c.wheelSeen && c.listTop < c.listLast - kListPage) {
+                ++c.listTop;
+                redrawNames(v, c);
+                con.setTextColour(15, 0);
+                c.repaint = true;
+            } else if (st.mouseWheel < c.wheelSeen && c.listTop > 0) {
+                --c.listTop;
+                redrawNames(v, c);
+                con.setTextColour(15, 0);
+                c.repaint = true;
+            }
+        }
+
+        st.keyText = v.dev.pollKey();
+        if (!st.keyText.empty() && st.keyText[0] == keys::kEscape) return NextScreen::Exit;
+
+        const bool onExit = x >= 57 && x <= 151 && y >= 721 && y <= 736;
+        if (onExit && !c.exitHover) {
+            printExitButton(con, true);
+            c.exitHover = true;
+        } else if (!onExit && c.exitHover) {
+            printExitButton(con, false);
+            c.exitHover = false;
+        }
+        con.setTextColour(15, 0);
+        if (c.exitHover) {
+            if ((buttons == 1 && st.leftLatch == 0) || (buttons == 2 && st.rightLatch == 0))
+                return NextScreen::Exit;
+            if (buttons == 0) st.leftLatch = st.rightLatch = 0;
+        }
+
+        const bool onList = x >= 481 && x <= 879 && y >= 17 && y < 16 * c.listShown + 32 &&
+                            c.thumbGrabY == 0;
+        if (onList) {
+            c.listHover = true;
+            c.hoverRow = (y - 16) / 16 + 1;
+            if (c.hiRow != c.hoverRow) {
+                con.setTextColour(0, 15);
+                printName(v, c, c.hoverRow - 1);
+                if (c.hiRow > 0) {
+                    con.setTextColour(15, 0);
+                    printName(v, c, c.hiRow - 1);
+                }
+                c.hiRow = c.hoverRow;
+                c.repaint = true;
+            }
+            if (c.repaint) {
+                con.setTextColour(0, 15);
+                printName(v, c, c.hoverRow - 1);
+            }
+            con.setTextColour(15, 0);
+            // A left press picks the name at once, without waiting for the release.
+            if (buttons == 1)
+                return loadPickedFile(v, c.fileList[static_cast<size_t>(c.listTop + c.hoverRow - 1)]);
+        } else if (c.listHover && c.thumbGrabY == 0) {
+            c.listHover = false;
+            c.hiRow = 0;
+            redrawNames(v, c);
+        }
+
+        if (buttons == 1 && x >= kBarLeft && x <= kBarRight && y >= 20 && y <= 32 && c.listTop > 0) {
+            --c.listTop;
+            redrawNames(v, c);
+            v.dev.sleepMs(300);
+            c.repaint = true;
+        }
+        if (buttons == 1 && x >= kBarLeft && x <= kBarRight && y >= 728 && y <= 740 &&
+            c.listTop < c.listLast - kListPage) {
+            ++c.listTop;
+            redrawNames(v, c);
+            v.dev.sleepMs(300);
+            c.repaint = true;
+        }
+
+        if (c.hasBar) {
+            computeThumb(c);
+            if (buttons == 1 && x >= kBarLeft && x <= kBarRight && y >= c.thumbTop &&
+                y <= c.thumbBot && c.thumbGrabY == 0) {
+                c.thumbGrabY = y;
+                c.grabTop = c.listTop;
+            }
+        }
+        if (buttons == 0) c.thumbGrabY = 0;
+        if (c.thumbGrabY > 0 && y != c.thumbGrabY) {
+            int64_t dragTop =
+                (static_cast<int64_t>(y - c.thumbGrabY) * c.listLast) / kTrackLength + c.grabTop;
+            if (dragTop > c.listLast - kListPage) dragTop = c.listLast - kListPage;
+            if (dragTop < 0) dragTop = 0;
+            if (dragTop != c.listTop) {
+                c.listTop = dragTop;
+                c.repaint = true;
+                redrawNames(v, c);
+            }
+        }
+        if (c.hasBar) computeThumb(c);
+
+        if (onScreen(st)) c.wheelSeen = st.mouseWheel;
+        if (c.hasBar && c.repaint) paintThumb(con, c);
+        c.repaint = false;
+        v.dev.sleepMs(15);
+    }
+}
+
+NextScreen loadPickedFile(Viewer& v, const std::string& name) {
+    ViewerState& st = v.st;
+    // The pressing click must not be seen again by the main loop.
+    st.mouseButtons = 0;
+    st.chosenFile = name;
+    v.con.clearScreen();
+
+    int nRead = 0;
+    const bool ok = readTouchstone(st.chosenFile, v.prog.kind, st, v.sd, nRead);
+    if (!ok || nRead < 50) {
+        v.con.moveTextCursor(5, 5);
+        v.con.printText(" error : the file is not compatible  ");
+        v.con.moveTextCursor(7, 5);
+        v.con.printText(" Wait ");
+        // A key ends the wait early and stays waiting for the start screen.
+        v.dev.sleepMs(3000);
+        return NextScreen::StartScreen;
+    }
+
+    st.displayMode = 0;
+    deriveSweep(v.prog, st, v.sd, nRead);
+    // Every point holds data after a load and no stepping runs; limits that were crossed for
+    // the previous file no longer hold back this one's redraws, and no marker is caught.
+    st.scanDone = 1;
+    st.stepping = 0;
+    st.scale1Error = st.scale2Error = st.freqError = 0;
+    st.marker1Grab = st.marker2Grab = 0;
+
+    fullRedraw(v);
+    clearHoverFlags(st);
+    st.pointIdx = 0;
+    st.recalc = 0;
+    return NextScreen::MainLoop;
+}

@@ -1,0 +1,63 @@
+// Start-up, the re-entry of the start screen, the top loop and the exit of both programs.
+#include "core/markers.h"
+#include "platform/console.h"
+#include "platform/device.h"
+#include "shell/run_viewer.h"
+#include "shell/shell.h"
+
+const PaletteEntry kViewerPalette[17] = {
+    {0, 0, 0},       {144, 144, 0},   {0, 168, 0},     {0, 168, 168},  {0, 0, 0},
+    {0, 0, 0},       {168, 84, 0},    {0, 76, 76},     {84, 84, 84},   {112, 112, 112},
+    {84, 252, 84},   {0, 0, 0},       {252, 84, 84},   {252, 84, 252}, {252, 252, 84},
+    {252, 228, 184}, {160, 160, 160},
+};
+
+void startUp(Viewer& v) {
+    // The screen itself is open once the console exists: three cleared pages.
+    v.dev.placeMouse(1, 1);
+    v.st.fileName = "noname";
+    for (int i = 0; i < 17; ++i)
+        v.con.setPaletteEntry(i, kViewerPalette[i].r, kViewerPalette[i].g, kViewerPalette[i].b);
+    v.st.panelCol = static_cast<int32_t>((v.st.graphWidth + v.st.graphOrigin) / 8) + 1;
+}
+
+void enterStartScreen(Viewer& v) {
+    ViewerState& st = v.st;
+    st.marker1Offset = 100;
+    st.marker2Offset = 200;
+    st.marker1Index = markerIndex(st, v.sd, st.marker1Offset);
+    st.marker2Index = markerIndex(st, v.sd, st.marker2Offset);
+    for (int m = 0; m < v.prog.modeCount && m < kMaxModes; ++m) {
+        st.scale1Max[m] = v.prog.modes[m].scale1Max;
+        st.scale1Min[m] = v.prog.modes[m].scale1Min;
+        st.scale2Max[m] = v.prog.modes[m].scale2Max;
+        st.scale2Min[m] = v.prog.modes[m].scale2Min;
+    }
+    // The start screen draws on the visible page, whatever a dialog left selected.
+    v.con.setPages(0, 0);
+    v.con.clearScreen();
+    st.paramChoice = kParamFirst;
+}
+
+int exitProgram(Viewer& v) {
+    (void)v;
+    return 0;
+}
+
+int runViewer(Viewer& v) {
+    startUp(v);
+    NextScreen next = NextScreen::StartScreen;
+    for (;;) {
+        switch (next) {
+            case NextScreen::StartScreen:
+                enterStartScreen(v);
+                next = runStartScreen(v);
+                break;
+            case NextScreen::MainLoop:
+                next = runMainLoop(v);
+                break;
+            case NextScreen::Exit:
+                return exitProgram(v);
+        }
+    }
+}

@@ -1,0 +1,186 @@
+// Typed entry and wheel digit steps of the four scale fields. An entry is modal: it polls
+// only the keyboard until a number is stored or Escape asks the program to end.
+#include "ui/numeric_fields.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/console.h"
+#include "platform/device.h"
+
+namespace {
+
+bool isNumberChar(char c) { return c == '-' || c == '.' || (c >= '0' && c <= '9'); }
+
+int32_t& hoverFlag(ViewerState& st, FieldId field) {
+    switch (field) {
+        case kField1Max: return st.hoverS1Max;
+        case kField1Min: return st.hoverS1Min;
+        case kField2Max: return st.hoverS2Max;
+        default: return st.hoverS2Min;
+    }
+}
+
+bool inLogMode(const Viewer& v, FieldId field) {
+    const FieldTables& t = fieldTables(v.prog);
+    return t.logMode >= 0 && v.st.displayMode == t.logMode &&
+           (field == kField1Max || field == kField1Min);
+}
+
+void echo(Viewer& v, const FieldSpec& spec, const std::string& text) {
+    const int col = v.st.panelCol + 12;
+    v.con.moveTextCursor(spec.row, col);
+    v.con.setTextColour(0, 14);
+    v.con.printText(std::string(spec.echoWidth, ' '));
+    v.con.moveTextCursor(spec.row, col);
+    v.con.printText(text);
+}
+
+void runEntry(Viewer& v, FieldId field) {
+    ViewerState& st = v.st;
+    const FieldSpec& spec = fieldTables(v.prog).fields[field];
+    std::string entryText;
+    bool fromTypedKey = st.typedStart == 1;
+    for (;;) {
+        char c;
+        if (fromTypedKey) {
+            st.typedStart = 0;
+            fromTypedKey = false;
+            c = st.keyText.empty() ? 0 : st.keyText[0];
+        } else {
+            do {
+                st.keyText = v.dev.pollKey();
+                v.dev.sleepMs(2);
+            } while (st.keyText.empty());
+            if (st.keyText[0] == keys::kEscape) {
+                st.quitRequest = 1;
+                v.con.setTextColour(15, 0);
+                return;
+            }
+            // An extended key counts by its first character only, which is never accepted.
+            c = st.keyText[0];
+        }
+        if (isNumberChar(c)) {
+            if (static_cast<int>(entryText.size()) < spec.maxTyped) {
+                entryText += c;
+                echo(v, spec, entryText);
+            }
+            continue;
+        }
+        if (c == keys::kBackspace) {
+            if (!entryText.empty()) entryText.pop_back();
+            echo(v, spec, entryText);
+            continue;
+        }
+        const double multiplier = c == keys::kEnter ? 1.0 : unitMultiplier(v, field, c);
+        if (multiplier == 0.0) continue;  // not a terminator here: ignored
+        const double value = numberInText(entryText) * multiplier;
+        if (typedValueAccepted(v, field, value)) {
+            fieldValue(st, field) = value;
+            v.con.setTextColour(15, 0);
+            return;
+        }
+        // Refused: blank the echo in the colours in force and wait for a new number.
+        v.con.moveTextCursor(spec.row, st.panelCol + 12);
+        v.con.printText(std::string(spec.echoWidth, ' '));
+        entryText.clear();
+    }
+}
+
+}  // namespace
+
+double numberInText(const std::string& text) {
+    size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    bool digits = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, digits = true;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, digits = true;
+    }
+    if (!digits) return 0.0;
+    return std::strtod(text.substr(0, i).c_str(), nullptr);
+}
+
+double& fieldValue(ViewerState& st, FieldId field) {
+    const int m = st.displayMode;
+    switch (field) {
+        case kField1Max: return st.scale1Max[m];
+        case kField1Min: return st.scale1Min[m];
+        case kField2Max: return st.scale2Max[m];
+        default: return st.scale2Min[m];
+    }
+}
+
+double fieldValue(const ViewerState& st, FieldId field) {
+    const int m = st.displayMode;
+    switch (field) {
+        case kField1Max: return st.scale1Max[m];
+        case kField1Min: return st.scale1Min[m];
+        case kField2Max: return st.scale2Max[m];
+        default: return st.scale2Min[m];
+    }
+}
+
+bool typedValueAccepted(const Viewer& v, FieldId field, double value) {
+    const FieldTables& t = fieldTables(v.prog);
+    if (!t.fields[field].typed.contains(value)) return false;
+    return !inLogMode(v, field) || value > t.logFloor;
+}
+
+bool steppedValueAccepted(const Viewer& v, FieldId field, double value) {
+    const FieldTables& t = fieldTables(v.prog);
+    if (!t.fields[field].stepped.contains(value)) return false;
+    if (inLogMode(v, field) && !(value > t.logFloor)) return false;
+    switch (field) {
+        case kField1Max: return value > fieldValue(v.st, kField1Min);
+        case kField1Min: return value < fieldValue(v.st, kField1Max);
+        case kField2Max: return value > fieldValue(v.st, kField2Min);
+        default: return value < fieldValue(v.st, kField2Max);
+    }
+}
+
+double unitMultiplier(const Viewer& v, FieldId field, char letter) {
+    const FieldTables& t = fieldTables(v.prog);
+    const int m = v.st.displayMode;
+    if (m < 0 || m >= kMaxModes || letter == 0) return 0.0;
+    const UnitLetter* list = (field == kField1Max || field == kField1Min) ? t.units1[m] : t.units2[m];
+    for (int i = 0; i < kMaxUnitLetters && list[i].letter != 0; ++i)
+        if (list[i].letter == letter) return list[i].multiplier;
+    return 0.0;
+}
+
+void editScale1Field(Viewer& v) {
+    if (v.st.hoverS1Max == 1) runEntry(v, kField1Max);
+    else if (v.st.hoverS1Min == 1) runEntry(v, kField1Min);
+    v.st.typedStart = 0;
+}
+
+void editScale2Field(Viewer& v) {
+    if (v.st.hoverS2Max == 1) runEntry(v, kField2Max);
+    else if (v.st.hoverS2Min == 1) runEntry(v, kField2Min);
+    v.st.typedStart = 0;
+}
+
+void wheelDigitStep(Viewer& v) {
+    const FieldTables& t = fieldTables(v.prog);
+    // The pointer's text column counted from panelCol; floor keeps a pointer left of the
+    // screen edge in the first cell.
+    const int column = static_cast<int>(std::floor(v.st.mouseX / 8.0)) + 1;
+    int d = column - v.st.panelCol;
+    if (d < 12) d = 12;
+    const int i = d - 12;
+    v.st.wheelStep = i < t.digitStepCount ? t.digitSteps[i] : 0.0;
+}
+
+bool wheelStepField(Viewer& v, FieldId field, int direction) {
+    wheelDigitStep(v);
+    if (direction < 0) v.st.wheelStep = -v.st.wheelStep;
+    const double value = fieldValue(v.st, field) + v.st.wheelStep;
+    if (!steppedValueAccepted(v, field, value)) return false;
+    fieldValue(v.st, field) = value;
+    v.dev.sleepMs(100);
+    hoverFlag(v.st, field) = 0;
+    v.st.recalc = 1;
+    return true;
+}
