@@ -1,0 +1,147 @@
+// The marker lines and the curves on the composition page 1, then page 1 shown on page 0.
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "display/display_tables.h"
+#include "display/redraw.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr int kMarker1Colour = 12;
+constexpr int kMarker2Colour = 13;
+constexpr int kLeftColour = 14;
+constexpr int kLeftColourB = 1;
+constexpr int kRightColour = 10;
+constexpr int kRightColourB = 2;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// A double in single precision; values beyond the float range become infinite.
+float toFloat(double v) {
+    if (v > FLT_MAX) return kInf;
+    if (v < -FLT_MAX) return -kInf;
+    return static_cast<float>(v);
+}
+
+// The vertical mapping of one scale. Its two factors are held in single precision, as is every
+// y. A scale whose limits are equal (or cannot be mapped) puts its curve on the middle line.
+class ScaleMap {
+public:
+    ScaleMap(const ViewerState& st, double max, double min, bool logScale)
+        : top_(static_cast<float>(st.graphOrigin)),
+          bottom_(static_cast<float>(st.graphOrigin + st.graphHeight)),
+          log_(logScale) {
+        mid_ = static_cast<float>(st.graphOrigin + st.graphHeight / 2);
+        double hi = max, lo = min;
+        if (log_) {
+            if (!(max > 0 && min > 0)) return;
+            hi = std::log10(max);
+            lo = std::log10(min);
+        }
+        if (!(std::isfinite(hi) && std::isfinite(lo)) || hi == lo) return;
+        const double factor = st.graphHeight / (hi - lo);
+        const double offset = hi * factor;
+        if (!(std::fabs(factor) <= FLT_MAX && std::fabs(offset) <= FLT_MAX)) return;
+        factor_ = static_cast<float>(factor);
+        offset_ = static_cast<float>(offset);
+        flat_ = false;
+    }
+
+    // The clamped y of a value; NaN for a value that is not a number.
+    float y(double v) const {
+        if (v != v) return kNaN;
+        if (flat_) return mid_;
+        float y;
+        if (log_ && !(v > 0)) {
+            y = bottom_;  // the log of a value <= 0 lies below every scale
+        } else {
+            const float u = toFloat(log_ ? std::log10(v) : v);
+            y = top_ + (offset_ - u * factor_);
+        }
+        if (y > bottom_) y = bottom_;
+        if (y < top_) y = top_;
+        return y;
+    }
+
+private:
+    float top_, bottom_, mid_;
+    bool log_;
+    bool flat_ = true;
+    float factor_ = 0, offset_ = 0;
+};
+
+// x of sweep point k: the points are spread evenly over the width whatever the sweep law.
+struct PointX {
+    double origin, width;
+    int intervals;
+    double operator()(int k) const { return origin + width * k / intervals; }
+};
+
+struct Curve {
+    const double* values;
+    const ScaleMap* map;
+    int colour;
+};
+
+// The segment from point i - 1 to point i; a segment with an end that is not a number is
+// left out.
+void segment(Console& con, const PointX& x, const Curve& c, int i) {
+    const float ya = c.map->y(c.values[i - 1]);
+    const float yb = c.map->y(c.values[i]);
+    if (ya != ya || yb != yb) return;
+    con.drawLine(x(i - 1), ya, x(i), yb, c.colour);
+}
+
+}  // namespace
+
+void drawCurves(Viewer& v) {
+    Console& con = v.con;
+    const ViewerState& st = v.st;
+    const SweepData& sd = v.sd;
+    const ModeDisplay& md = modeDisplay(displayTables(v.prog), st.displayMode);
+    const double x0 = st.graphOrigin, y0 = st.graphOrigin, h = st.graphHeight;
+
+    con.drawLine(x0 + st.marker1Offset, y0, x0 + st.marker1Offset, y0 + h, kMarker1Colour);
+    con.drawLine(x0 + st.marker2Offset, y0, x0 + st.marker2Offset, y0 + h, kMarker2Colour);
+
+    const int count = sd.pointCount;
+    int last = st.scanDone == 1 ? count - 1 : st.lastPoint;
+    if (last > count - 1) last = count - 1;
+    if (last > kMaxPoints) last = kMaxPoints;
+
+    if (count >= 2 && last >= 1) {
+        const int m = (st.displayMode >= 0 && st.displayMode < kMaxModes) ? st.displayMode : 0;
+        const ScaleMap left(st, st.scale1Max[m], st.scale1Min[m], md.logLeft);
+        const ScaleMap right(st, st.scale2Max[m], st.scale2Min[m], false);
+        const bool both = st.paramChoice == kParamBoth;
+
+        const PointX xs{x0, st.graphWidth, count - 1};
+
+        const Curve c1{sd.curve1.data(), &left, kLeftColour};
+        const Curve c1b{sd.curve1B.data(), &left, kLeftColourB};
+        for (int i = 1; i <= last; ++i) {
+            segment(con, xs, c1, i);
+            if (both) segment(con, xs, c1b, i);
+        }
+
+        if (st.showMode == 0) {
+            // The group delay exists only where its whole aperture lies inside the sweep:
+            // ceil(trim / 2) points are missing at the start and floor(trim / 2) at the end.
+            const int trim = st.delayTrim > 0 ? st.delayTrim : 0;
+            const int first = (trim + 1) / 2 + 1;
+            const int end = last - trim / 2;
+            const Curve c2{sd.curve2.data(), &right, kRightColour};
+            const Curve c2b{sd.curve2B.data(), &right, kRightColourB};
+            for (int i = first; i <= end; ++i) {
+                segment(con, xs, c2, i);
+                if (both) segment(con, xs, c2b, i);
+            }
+        }
+    }
+
+    con.setPages(0, 0);
+    con.copyPage(1, 0);
+}

@@ -1,0 +1,106 @@
+// The graph rectangle and its grid on the background page 2: ten equal divisions on a linear
+// axis, decade lines on a logarithmic one; then the finished background goes to page 1.
+#include <cmath>
+
+#include "display/display_tables.h"
+#include "display/grid_ladder.h"
+#include "display/redraw.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr int kBackground = 7;
+constexpr int kLine = 8;
+constexpr int kMidLine = 9;
+constexpr int kLogScaleFactor = 1000;  // the mode-10 ladder works on 1000 times the limits
+
+double pow10i(int p) { return std::pow(10.0, p); }
+
+// trunc(log10(lo)) made exact: std::log10 may miss an exact power of ten by one unit in the
+// last place (giving 5.999... for 1e6), so the result is checked against powers of ten.
+int truncLog10(double lo) {
+    int p = static_cast<int>(std::trunc(std::log10(lo)));
+    if (lo >= 1) {
+        while (p > 0 && pow10i(p) > lo) --p;
+        while (pow10i(p + 1) <= lo) ++p;
+    } else {
+        // Toward zero below 1: the smallest p with 10^p >= lo.
+        while (pow10i(p) < lo) ++p;
+        while (pow10i(p - 1) >= lo) --p;
+    }
+    return p;
+}
+
+// ln(hi / lo) of a usable logarithmic axis; 0 for limits that cannot carry one.
+double logSpan(double lo, double hi) {
+    if (!(lo > 0 && hi > lo && std::isfinite(hi))) return 0;
+    const double span = std::log(hi / lo);
+    return std::isfinite(span) ? span : 0;
+}
+
+}  // namespace
+
+void decadeLadder(double lo, double hi, const std::function<void(double, int)>& line) {
+    // A ladder needs 0 < lo < hi, both finite; anything else gets no lines at all.
+    if (!(std::isfinite(lo) && std::isfinite(hi) && lo > 0 && hi > lo)) return;
+    int p = truncLog10(lo);
+    double dec = pow10i(p);
+    // The first digit strictly above lo; the quotient may be off by a rounding.
+    int n = static_cast<int>(std::trunc(lo / dec)) + 1;
+    while (n > 1 && (n - 1) * dec > lo) --n;
+    while (n * dec <= lo) ++n;
+    // Far more decades than two finite doubles can span: a backstop, never reached.
+    for (int decades = 0; n * dec <= hi && decades < 700; ++decades) {
+        while (n < 10 && n * dec <= hi) {
+            line(n * dec, n == 1 ? kMidLine : kLine);
+            ++n;
+        }
+        ++p;
+        dec = pow10i(p);
+        n = 1;
+    }
+}
+
+void drawGraphGrid(Viewer& v) {
+    Console& con = v.con;
+    ViewerState& st = v.st;
+    const ModeDisplay& md = modeDisplay(displayTables(v.prog), st.displayMode);
+    const double x0 = st.graphOrigin, y0 = st.graphOrigin;
+    const double w = st.graphWidth, h = st.graphHeight;
+
+    con.setPages(2, 0);
+    st.delayTrim = md.delayCurve ? st.delayAperture : 0;
+    con.fillBox(x0, y0, x0 + w, y0 + h, kBackground);
+
+    if (st.sweepLog == 0) {
+        for (int i = 0; i <= 10; ++i) {
+            const double x = x0 + w * i / 10;
+            con.drawLine(x, y0, x, y0 + h, i == 5 ? kMidLine : kLine);
+        }
+    } else {
+        const double lo = st.freqMin, hi = st.freqMax;
+        const double span = logSpan(lo, hi);
+        if (span > 0) decadeLadder(lo, hi, [&](double f, int colour) {
+            const double x = x0 + std::log(f / lo) * w / span;
+            con.drawLine(x, y0, x, y0 + h, colour);
+        });
+    }
+
+    if (!md.logLeft) {
+        for (int j = 0; j <= 10; ++j) {
+            const double y = y0 + h * j / 10;
+            con.drawLine(x0, y, x0 + w, y, j == 5 ? kMidLine : kLine);
+        }
+    } else {
+        const int m = st.displayMode;
+        const double lo = kLogScaleFactor * st.scale1Min[m], hi = kLogScaleFactor * st.scale1Max[m];
+        const double span = logSpan(lo, hi);
+        if (span > 0) decadeLadder(lo, hi, [&](double value, int colour) {
+            const double y = y0 + h - std::log(value / lo) * h / span;
+            con.drawLine(x0, y, x0 + w, y, colour);
+        });
+    }
+
+    con.setPages(1, 0);
+    con.copyPage(2, 1);
+}
