@@ -1,0 +1,633 @@
+// The Save As dialog (layout, pointer areas, typing a name, the overwrite warning, the ways
+// out) and the BMP copy of the screen (layout of the file, independent readers, failures).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/program.h"
+#include "core/viewer.h"
+#include "formats/bmp.h"
+#include "platform/console.h"
+#include "platform/scripted_device.h"
+#include "platform/screen_text.h"
+#include "ui/save_as.h"
+
+namespace {
+
+// A fresh directory made the current one for the life of the object; the previous current
+// directory comes back afterwards.
+class TempDir {
+public:
+    TempDir() {
+        char buf[] = "/tmp/save_as_test_XXXXXX";
+        path_ = ::mkdtemp(buf);
+        char cwd[4096];
+        old_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+        EXPECT_EQ(::chdir(path_.c_str()), 0);
+    }
+    ~TempDir() {
+        if (::chdir(old_.c_str()) != 0) std::perror("chdir");
+        std::string cmd = "chmod -R u+w '" + path_ + "' && rm -rf '" + path_ + "'";
+        if (std::system(cmd.c_str()) != 0) std::perror("rm");
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string old_;
+};
+
+// Another directory made the current one for the life of the object.
+class InDir {
+public:
+    explicit InDir(const std::string& dir) {
+        char cwd[4096];
+        old_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+        EXPECT_EQ(::chdir(dir.c_str()), 0);
+    }
+    ~InDir() {
+        if (::chdir(old_.c_str()) != 0) std::perror("chdir");
+    }
+
+private:
+    std::string old_;
+};
+
+void writeFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string rstrip(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// The colours of the program's palette, entries 0 to 16.
+const int kPalette[17][3] = {
+    {0, 0, 0},     {144, 144, 0}, {0, 168, 0},    {0, 168, 168}, {0, 0, 0},    {0, 0, 0},
+    {168, 84, 0},  {0, 76, 76},   {84, 84, 84},   {112, 112, 112}, {84, 252, 84}, {0, 0, 0},
+    {252, 84, 84}, {252, 84, 252}, {252, 252, 84}, {252, 228, 184}, {160, 160, 160},
+};
+
+void setProgramPalette(Console& con) {
+    for (int i = 0; i < 17; ++i) con.setPaletteEntry(i, kPalette[i][0], kPalette[i][1], kPalette[i][2]);
+}
+
+// Every pixel of one text cell of page 0 has this colour.
+bool cellIsAll(const Console& con, int row, int col, int colour) {
+    const uint8_t* p = con.page(0);
+    for (int y = 16 * (row - 1); y < 16 * row; ++y)
+        for (int x = 8 * (col - 1); x < 8 * col; ++x)
+            if (p[y * Console::kWidth + x] != colour) return false;
+    return true;
+}
+
+std::set<int> cellColours(const Console& con, int row, int col) {
+    std::set<int> colours;
+    const uint8_t* p = con.page(0);
+    for (int y = 16 * (row - 1); y < 16 * row; ++y)
+        for (int x = 8 * (col - 1); x < 8 * col; ++x) colours.insert(p[y * Console::kWidth + x]);
+    return colours;
+}
+
+bool pageIsBlank(const Console& con, int page) {
+    const uint8_t* p = con.page(page);
+    for (int i = 0; i < Console::kPageBytes; ++i)
+        if (p[i] != 0) return false;
+    return true;
+}
+
+// One run of the dialog on a scripted timeline; snap events keep a copy of the console.
+struct DialogRun {
+    Console con;
+    std::unique_ptr<ScriptedDevice> dev;
+    std::unique_ptr<Viewer> v;
+    std::map<std::string, Console> shots;
+
+    DialogRun(const Program& prog, ScriptTimeline t) {
+        dev = std::make_unique<ScriptedDevice>(std::move(t));
+        v = std::make_unique<Viewer>(prog, con, *dev);
+        dev->setSnapHandler([this](const std::string& name) { shots.emplace(name, con); });
+    }
+    // True when the dialog returned; false when the script ran out with it still open.
+    bool run() {
+        try {
+            saveAsDialog(*v);
+            return true;
+        } catch (const ScriptedDeviceStop&) {
+            return false;
+        }
+    }
+    const Console& shot(const std::string& name) const { return shots.at(name); }
+};
+
+// Points inside the three active items.
+constexpr int kNameX = 100, kNameY = 120;
+constexpr int kSaveX = 100, kSaveY = 185;
+constexpr int kExitX = 60, kExitY = 712;
+
+const std::string kEsc = "\x1b";
+
+TEST(SaveAsDialog, LayoutOfEachProgram) {
+    struct Case {
+        const Program& prog;
+        const char* typeRow;
+    } cases[] = {
+        {reflviewProgram(), "              type :   bmp"},
+        {transviewProgram(), "              type :  bmp"},
+    };
+    for (const Case& c : cases) {
+        ScriptTimeline t;
+        t.mouse(600, 600).wait(40).snap("open").key(kEsc);
+        DialogRun r(c.prog, std::move(t));
+        r.v->st.fileName = "previous";
+        ASSERT_TRUE(r.run());
+        const Console& s = r.shot("open");
+        EXPECT_EQ(rstrip(screenLine(s, 0, 5)), "    Save As");
+        EXPECT_EQ(rstrip(screenLine(s, 0, 8)), "         file name :  noname");
+        EXPECT_EQ(rstrip(screenLine(s, 0, 10)), c.typeRow);
+        EXPECT_EQ(rstrip(screenLine(s, 0, 12)), std::string(23, ' ') + "save");
+        EXPECT_EQ(rstrip(screenLine(s, 0, 45)), "    Exit (Esc)");
+        EXPECT_EQ(cellColours(s, 45, 5), (std::set<int>{0, 1}));
+        EXPECT_EQ(cellColours(s, 5, 5), (std::set<int>{0, 15}));
+        // Every opening starts from the name "noname".
+        EXPECT_EQ(r.v->st.fileName, "noname");
+        EXPECT_EQ(r.v->st.bmpRequested, 0);
+        EXPECT_TRUE(pageIsBlank(r.con, 0));  // the dialog clears the screen on its way out
+    }
+}
+
+// Which items are drawn highlighted with the pointer at one point.
+TEST(SaveAsDialog, PointerAreas) {
+    struct Case {
+        int x, y;
+        bool name, save, exit;
+    } cases[] = {
+        {25, 113, true, false, false},  {503, 128, true, false, false},
+        {24, 120, false, false, false}, {504, 120, false, false, false},
+        {100, 112, false, false, false}, {100, 129, false, false, false},
+        {25, 177, false, true, false},  {263, 192, false, true, false},
+        {264, 185, false, false, false}, {100, 176, false, false, false},
+        {100, 193, false, false, false},
+        {25, 705, false, false, true},  {119, 720, false, false, true},
+        {120, 710, false, false, false}, {100, 704, false, false, false},
+        {24, 710, false, false, false},
+        {100, 152, false, false, false},  // the type line does not react
+    };
+    for (const auto& c : cases) {
+        ScriptTimeline t;
+        t.mouse(c.x, c.y).wait(40).snap("s").key(kEsc);
+        DialogRun r(reflviewProgram(), std::move(t));
+        ASSERT_TRUE(r.run());
+        const Console& s = r.shot("s");
+        // Blank cells inside each item show its background.
+        EXPECT_EQ(cellIsAll(s, 8, 40, 15), c.name) << c.x << "," << c.y;
+        EXPECT_EQ(cellIsAll(s, 12, 28, 15), c.save) << c.x << "," << c.y;
+        EXPECT_EQ(cellIsAll(s, 45, 9, 1), c.exit) << c.x << "," << c.y;
+        if (c.save) {
+            EXPECT_EQ(rstrip(screenLine(s, 0, 12)), std::string(22, ' ') + "save");
+        }
+        if (c.exit) {
+            EXPECT_EQ(rstrip(screenLine(s, 0, 45)), "    Exit (ESC)");
+        }
+    }
+}
+
+TEST(SaveAsDialog, LeavingAnItemRestoresItsNormalColours) {
+    ScriptTimeline t;
+    t.mouse(kSaveX, kSaveY).wait(40).mouse(kExitX, kExitY).wait(40).mouse(600, 600).wait(40);
+    t.snap("s").key(kEsc);
+    DialogRun r(reflviewProgram(), std::move(t));
+    ASSERT_TRUE(r.run());
+    const Console& s = r.shot("s");
+    EXPECT_TRUE(cellIsAll(s, 12, 28, 0));
+    EXPECT_TRUE(cellIsAll(s, 45, 9, 0));
+    EXPECT_EQ(cellColours(s, 45, 5), (std::set<int>{0, 1}));
+    EXPECT_EQ(rstrip(screenLine(s, 0, 45)), "    Exit (ESC)");
+}
+
+TEST(SaveAsDialog, SaveAtOnceAsksForNoname) {
+    for (const Program* prog : {&reflviewProgram(), &transviewProgram()}) {
+        ScriptTimeline t;
+        t.mouse(kSaveX, kSaveY).wait(40).mouse(kSaveX, kSaveY, 1).wait(40);
+        DialogRun r(*prog, std::move(t));
+        ASSERT_TRUE(r.run());
+        EXPECT_EQ(r.v->st.bmpRequested, 1);
+        EXPECT_EQ(r.v->st.fileName, "noname");
+        EXPECT_TRUE(pageIsBlank(r.con, 0));
+    }
+}
+
+TEST(SaveAsDialog, SaveNeedsTheLeftButtonAloneAndUnlatched) {
+    struct Case {
+        int buttons;
+        int leftLatch;
+    } cases[] = {{2, 0}, {3, 0}, {1, 1}};
+    for (const auto& c : cases) {
+        ScriptTimeline t;
+        t.mouse(kSaveX, kSaveY).wait(40).mouse(kSaveX, kSaveY, c.buttons).wait(40);
+        DialogRun r(reflviewProgram(), std::move(t));
+        r.v->st.leftLatch = c.leftLatch;
+        EXPECT_FALSE(r.run()) << c.buttons;
+        EXPECT_EQ(r.v->st.bmpRequested, 0);
+    }
+}
+
+TEST(SaveAsDialog, ExitItemLeavesWithoutSaving) {
+    for (int buttons : {1, 2}) {
+        ScriptTimeline t;
+        t.mouse(kNameX, kNameY).wait(40).type("ab\r").wait(40);
+        t.mouse(kExitX, kExitY).wait(40).mouse(kExitX, kExitY, buttons).wait(40);
+        DialogRun r(transviewProgram(), std::move(t));
+        ASSERT_TRUE(r.run()) << buttons;
+        EXPECT_EQ(r.v->st.bmpRequested, 0);
+        EXPECT_EQ(r.v->st.fileName, "ab");  // the last confirmed name stays
+    }
+}
+
+// Keys typed with the pointer on the name field, then Escape; the resulting name.
+TEST(SaveAsDialog, TypingAName) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+        std::string name;
+    } cases[] = {
+        {"point ignored", {"a", ".", "b", "\r"}, "ab"},
+        {"backspace to empty keeps the name", {"x", "y", "\b", "\b", "\r"}, "noname"},
+        {"backspace to empty keeps a confirmed name", {"a", "b", "\r", "c", "\b", "\r"}, "ab"},
+        {"backspace removes the last", {"a", "b", "c", "\b", "d", "\r"}, "abd"},
+        {"backspace on nothing", {"a", "\b", "\b", "q", "\r"}, "q"},
+        {"all name characters", {"A", "z", "_", "0", "9", "Z", "\r"}, "Az_09Z"},
+        {"cursor and function keys ignored",
+         {"a", std::string("\0H", 2), std::string("\0;", 2), "b", "\r"}, "ab"},
+        {"no way out of the directory", {".", ".", "/", "e", "t", "c", "/", "x", "\r"}, "etcx"},
+        {"blanks and signs dropped", {"a", " ", "-", "+", "*", "b", "\r"}, "ab"},
+        {"second name replaces the first", {"a", "\r", "b", "\r"}, "b"},
+    };
+    for (const Case& c : cases) {
+        ScriptTimeline t;
+        t.mouse(kNameX, kNameY).wait(40);
+        for (const std::string& k : c.keys) t.key(k).wait(20);
+        t.wait(100).key(kEsc);
+        DialogRun r(reflviewProgram(), std::move(t));
+        ASSERT_TRUE(r.run()) << c.what;
+        EXPECT_EQ(r.v->st.fileName, c.name) << c.what;
+        EXPECT_EQ(r.v->st.bmpRequested, 0) << c.what;
+    }
+}
+
+TEST(SaveAsDialog, NameStopsAtFortyOneCharacters) {
+    const std::string typed = std::string(30, 'a') + std::string(15, 'b');
+    ScriptTimeline t;
+    t.mouse(kNameX, kNameY).wait(40).type(typed).key("\r").wait(1000).snap("s").key(kEsc);
+    DialogRun r(reflviewProgram(), std::move(t));
+    ASSERT_TRUE(r.run());
+    EXPECT_EQ(r.v->st.fileName, std::string(30, 'a') + std::string(11, 'b'));
+    EXPECT_EQ(rstrip(screenLine(r.shot("s"), 0, 8)),
+              "         file name :  " + std::string(30, 'a') + std::string(11, 'b'));
+}
+
+TEST(SaveAsDialog, KeysAwayFromTheNameFieldDoNothing) {
+    ScriptTimeline t;
+    t.mouse(kSaveX, kSaveY).wait(40).type("ab\r").wait(100).key(kEsc);
+    DialogRun r(reflviewProgram(), std::move(t));
+    ASSERT_TRUE(r.run());
+    EXPECT_EQ(r.v->st.fileName, "noname");
+}
+
+TEST(SaveAsDialog, TypedNameIsEchoedAndConfirmed) {
+    ScriptTimeline t;
+    t.mouse(kNameX, kNameY).wait(40).type("ab").wait(200).snap("typing");
+    t.key("\r").wait(200).snap("confirmed").key(kEsc);
+    DialogRun r(reflviewProgram(), std::move(t));
+    ASSERT_TRUE(r.run());
+    const Console& typing = r.shot("typing");
+    EXPECT_EQ(rstrip(screenLine(typing, 0, 8)), "         file name :  ab");
+    EXPECT_TRUE(cellIsAll(typing, 8, 40, 14));  // black on yellow while typing
+    EXPECT_EQ(cellColours(typing, 8, 23), (std::set<int>{0, 14}));
+    const Console& confirmed = r.shot("confirmed");
+    EXPECT_EQ(rstrip(screenLine(confirmed, 0, 8)), "         file name :  ab");
+    EXPECT_TRUE(cellIsAll(confirmed, 8, 40, 15));  // black on near-white once confirmed
+}
+
+TEST(SaveAsDialog, EscapeWhileTypingLeavesAndDiscardsTheName) {
+    ScriptTimeline t;
+    t.mouse(kNameX, kNameY).wait(40).type("abc").wait(40).key(kEsc);
+    DialogRun r(transviewProgram(), std::move(t));
+    ASSERT_TRUE(r.run());
+    EXPECT_EQ(r.v->st.fileName, "noname");
+    EXPECT_EQ(r.v->st.bmpRequested, 0);
+    EXPECT_TRUE(pageIsBlank(r.con, 0));
+}
+
+TEST(SaveAsDialog, ThePointerIsNotReadWhileTyping) {
+    // The pointer moves to "save" in the middle of a name: nothing follows it until Enter.
+    ScriptTimeline t;
+    t.mouse(kNameX, kNameY).wait(40).key("a").wait(40).mouse(kSaveX, kSaveY).wait(40);
+    t.snap("typing").key("b").key("\r").wait(40).snap("after");
+    t.mouse(kSaveX, kSaveY, 1).wait(40);
+    DialogRun r(reflviewProgram(), std::move(t));
+    ASSERT_TRUE(r.run());
+    EXPECT_TRUE(cellIsAll(r.shot("typing"), 12, 28, 0));
+    EXPECT_TRUE(cellIsAll(r.shot("typing"), 8, 40, 14));
+    EXPECT_TRUE(cellIsAll(r.shot("after"), 12, 28, 15));
+    EXPECT_TRUE(cellIsAll(r.shot("after"), 8, 40, 0));
+    EXPECT_EQ(rstrip(screenLine(r.shot("after"), 0, 8)), "         file name :  ab");
+    EXPECT_EQ(r.v->st.fileName, "ab");
+    EXPECT_EQ(r.v->st.bmpRequested, 1);
+}
+
+TEST(SaveAsDialog, PromptClickChangesNothingElse) {
+    ScriptTimeline t;
+    t.mouse(kNameX, kNameY).wait(40).mouse(kNameX, kNameY, 1).wait(40).snap("prompt");
+    t.mouse(kNameX, kNameY).wait(40).mouse(600, 600).wait(40).snap("away").key(kEsc);
+    DialogRun r(reflviewProgram(), std::move(t));
+    ASSERT_TRUE(r.run());
+    const Console& prompt = r.shot("prompt");
+    EXPECT_EQ(rstrip(screenLine(prompt, 0, 8)), "         file name :  _");
+    EXPECT_EQ(cellColours(prompt, 8, 23), (std::set<int>{0, 14}));
+    EXPECT_TRUE(cellIsAll(prompt, 8, 63, 14));  // the last of the 40 blanks
+    EXPECT_TRUE(cellIsAll(prompt, 8, 64, 0));
+    EXPECT_EQ(r.v->st.leftLatch, 0);  // released on the field
+    const Console& away = r.shot("away");
+    EXPECT_EQ(rstrip(screenLine(away, 0, 8)), "         file name :  noname");
+    EXPECT_TRUE(cellIsAll(away, 8, 40, 0));
+    EXPECT_EQ(r.v->st.fileName, "noname");
+}
+
+TEST(SaveAsDialog, OverwriteWarningForAnExistingPicture) {
+    TempDir dir;
+    writeFile("scan1.bmp", "old");
+    writeFile("scan4.bmp", "old");
+    ::chmod("scan4.bmp", 0444);
+    writeFile("Scan3.bmp", "old");
+    ::mkdir("dir5.bmp", 0755);
+
+    ScriptTimeline t;
+    t.mouse(kNameX, kNameY).wait(40);
+    t.type("scan1\r").wait(300).snap("scan1");
+    t.type("scan2\r").wait(300).snap("scan2");
+    t.type("scan4\r").wait(300).snap("scan4");
+    t.type("scan3\r").wait(300).snap("scan3");
+    t.type("scan4\r").wait(300).type("dir5\r").wait(300).snap("dir5");
+    t.key(kEsc);
+    DialogRun r(reflviewProgram(), std::move(t));
+    ASSERT_TRUE(r.run());
+
+    const std::string line33 = "    So, this file will be overwritten.";
+    EXPECT_EQ(rstrip(screenLine(r.shot("scan1"), 0, 32)), "    The file scan1.bmp already exists.");
+    EXPECT_EQ(rstrip(screenLine(r.shot("scan1"), 0, 33)), line33);
+    EXPECT_EQ(rstrip(screenLine(r.shot("scan2"), 0, 32)), "");
+    EXPECT_EQ(rstrip(screenLine(r.shot("scan2"), 0, 33)), "");
+    // A read-only picture is reported the same way.
+    EXPECT_EQ(rstrip(screenLine(r.shot("scan4"), 0, 32)), "    The file scan4.bmp already exists.");
+    // Only a file of exactly that name counts, and only a plain file.
+    EXPECT_EQ(rstrip(screenLine(r.shot("scan3"), 0, 32)), "");
+    EXPECT_EQ(rstrip(screenLine(r.shot("dir5"), 0, 32)), "");
+    EXPECT_EQ(readFile("scan1.bmp"), "old");  // only reported, nothing written
+}
+
+TEST(SaveAsDialog, NoExistenceTestForNonameOrSave) {
+    TempDir dir;
+    writeFile("noname.bmp", "old");
+    ScriptTimeline t;
+    t.mouse(kSaveX, kSaveY).wait(40).snap("s").mouse(kSaveX, kSaveY, 1).wait(40);
+    DialogRun r(reflviewProgram(), std::move(t));
+    ASSERT_TRUE(r.run());
+    EXPECT_EQ(rstrip(screenLine(r.shot("s"), 0, 32)), "");
+    EXPECT_EQ(r.v->st.bmpRequested, 1);
+}
+
+// ---- the screen copy ----
+
+struct CopyFixture {
+    Console con;
+    ScriptedDevice dev{ScriptTimeline()};
+    std::unique_ptr<Viewer> v = std::make_unique<Viewer>(reflviewProgram(), con, dev);
+
+    CopyFixture() {
+        setProgramPalette(con);
+        // A picture whose corners and rows can be told apart, on page 0; other pages differ.
+        con.setPages(1, 0);
+        con.fillBox(0, 0, 1023, 767, 9);
+        con.setPages(0, 0);
+        con.setPixel(0, 0, 14);
+        con.setPixel(1023, 0, 10);
+        con.setPixel(0, 767, 12);
+        con.setPixel(1023, 767, 13);
+        con.drawLine(10, 20, 900, 700, 7);
+        con.fillBox(100, 300, 200, 310, 16);
+        con.moveTextCursor(3, 5);
+        con.setTextColour(15, 0);
+        con.printText("reflview");
+    }
+};
+
+uint32_t u32(const std::string& b, size_t at) {
+    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
+           static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+}
+uint32_t u16(const std::string& b, size_t at) {
+    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8;
+}
+
+TEST(ScreenCopy, FileLayout) {
+    TempDir dir;
+    CopyFixture f;
+    f.v->st.fileName = "pic";
+    copyScreenToBmp(*f.v);
+    const std::string b = readFile("pic.bmp");
+    ASSERT_EQ(b.size(), 787510u);
+    EXPECT_EQ(b.substr(0, 2), "BM");
+    struct Field {
+        size_t at;
+        int size;
+        uint32_t value;
+    } fields[] = {
+        {2, 4, 787510}, {6, 4, 0},  {10, 4, 1078}, {14, 4, 40}, {18, 4, 1024}, {22, 4, 768},
+        {26, 2, 1},     {28, 2, 8}, {30, 4, 0},    {34, 4, 0},  {38, 4, 0},    {42, 4, 0},
+        {46, 4, 256},   {50, 4, 256},
+    };
+    for (const Field& fl : fields)
+        EXPECT_EQ(fl.size == 4 ? u32(b, fl.at) : u16(b, fl.at), fl.value) << "offset " << fl.at;
+    // Colour table: blue, green, red, 0 for every entry.
+    for (int i = 0; i < 256; ++i) {
+        Rgb want = f.con.getPaletteEntry(i);
+        if (i < 17) want = Rgb{uint8_t(kPalette[i][0]), uint8_t(kPalette[i][1]), uint8_t(kPalette[i][2])};
+        const size_t at = 54 + 4 * static_cast<size_t>(i);
+        EXPECT_EQ(static_cast<uint8_t>(b[at]), want.b) << i;
+        EXPECT_EQ(static_cast<uint8_t>(b[at + 1]), want.g) << i;
+        EXPECT_EQ(static_cast<uint8_t>(b[at + 2]), want.r) << i;
+        EXPECT_EQ(b[at + 3], 0) << i;
+    }
+    // The bottom screen row comes first, the top row last.
+    EXPECT_EQ(static_cast<uint8_t>(b[1078]), 12);
+    EXPECT_EQ(static_cast<uint8_t>(b[1078 + 1023]), 13);
+    EXPECT_EQ(static_cast<uint8_t>(b[1078 + 767 * 1024]), 14);
+    EXPECT_EQ(static_cast<uint8_t>(b[1078 + 767 * 1024 + 1023]), 10);
+    const uint8_t* page = f.con.page(0);
+    for (int y = 0; y < 768; ++y)
+        ASSERT_EQ(0, std::memcmp(b.data() + 1078 + (767 - y) * 1024, page + y * 1024, 1024)) << y;
+}
+
+bool haveTool(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
+
+TEST(ScreenCopy, ImagingLibraryReadsTheSamePixels) {
+    if (!haveTool("/usr/bin/python3") ||
+        std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3 with PIL (python3-pil) is not installed";
+    TempDir dir;
+    CopyFixture f;
+    f.v->st.fileName = "pic";
+    copyScreenToBmp(*f.v);
+    writeFile("read.py",
+              "import sys\n"
+              "from PIL import Image\n"
+              "im = Image.open('pic.bmp')\n"
+              "assert im.mode == 'P' and im.size == (1024, 768), (im.mode, im.size)\n"
+              "open('index.raw', 'wb').write(im.tobytes())\n"
+              "open('palette.raw', 'wb').write(bytes(im.getpalette()[:768]))\n");
+    ASSERT_EQ(std::system("/usr/bin/python3 read.py"), 0);
+    const std::string idx = readFile("index.raw");
+    ASSERT_EQ(idx.size(), static_cast<size_t>(Console::kPageBytes));
+    EXPECT_EQ(0, std::memcmp(idx.data(), f.con.page(0), idx.size()));
+    const std::string pal = readFile("palette.raw");
+    ASSERT_GE(pal.size(), 17u * 3);
+    for (int i = 0; i < 17; ++i)
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(static_cast<uint8_t>(pal[3 * i + k]), kPalette[i][k]) << i;
+}
+
+TEST(ScreenCopy, ImageMagickReadsTheSameColours) {
+    if (!haveTool("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    TempDir dir;
+    CopyFixture f;
+    f.v->st.fileName = "pic";
+    copyScreenToBmp(*f.v);
+    ASSERT_EQ(std::system("/usr/bin/convert pic.bmp -depth 8 rgb:pic.rgb"), 0);
+    const std::string rgb = readFile("pic.rgb");
+    ASSERT_EQ(rgb.size(), 3u * Console::kPageBytes);
+    const uint8_t* page = f.con.page(0);
+    int wrong = 0;
+    for (int i = 0; i < Console::kPageBytes; ++i) {
+        Rgb c = f.con.getPaletteEntry(page[i]);
+        if (static_cast<uint8_t>(rgb[3 * i]) != c.r || static_cast<uint8_t>(rgb[3 * i + 1]) != c.g ||
+            static_cast<uint8_t>(rgb[3 * i + 2]) != c.b)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(ScreenCopy, ReplacesAWritablePictureAndLeavesTheScreenAlone) {
+    TempDir dir;
+    CopyFixture f;
+    writeFile("pic.bmp", "an older picture");
+    const std::vector<uint8_t> before(f.con.page(0), f.con.page(0) + Console::kPageBytes);
+    f.v->st.fileName = "pic";
+    copyScreenToBmp(*f.v);
+    EXPECT_EQ(readFile("pic.bmp").size(), 787510u);
+    EXPECT_EQ(0, std::memcmp(before.data(), f.con.page(0), before.size()));
+}
+
+// The characters of n cells from (row, col); '?' for a cell that is not a glyph.
+std::string cellsText(const Console& con, int row, int col, int n) {
+    std::string s;
+    for (int c = col; c < col + n; ++c) {
+        int ch = cellChar(con, 0, row, c);
+        s += ch < 0 ? '?' : static_cast<char>(ch);
+    }
+    return s;
+}
+
+void expectFailureShown(const Console& con) {
+    EXPECT_EQ(cellsText(con, 34, 103, 23), "     Save failed       ");
+    EXPECT_EQ(cellsText(con, 35, 103, 23), " picture not written   ");
+    EXPECT_EQ(cellColours(con, 34, 108), (std::set<int>{0, 6}));
+    EXPECT_TRUE(cellIsAll(con, 35, 125, 6));
+}
+
+TEST(ScreenCopy, ReadOnlyPictureIsKeptAndTheFailureShown) {
+    // The mode bits decide, so this holds for root too.
+    TempDir dir;
+    CopyFixture f;
+    writeFile("old.bmp", "keep me");
+    ASSERT_EQ(::chmod("old.bmp", 0444), 0);
+    f.v->st.fileName = "old";
+    copyScreenToBmp(*f.v);
+    EXPECT_EQ(readFile("old.bmp"), "keep me");
+    struct stat sb;
+    ASSERT_EQ(::stat("old.bmp", &sb), 0);
+    EXPECT_EQ(sb.st_mode & 0777, 0444u);
+    expectFailureShown(f.con);
+    EXPECT_EQ(f.con.textForeground(), 15);
+    EXPECT_EQ(f.con.textBackground(), 0);
+}
+
+TEST(ScreenCopy, DirectoryThatRefusesNewFilesShowsTheFailure) {
+    // No one, root included, can create a file in /proc.
+    CopyFixture f;
+    f.v->st.fileName = "noname";
+    {
+        InDir in("/proc");
+        copyScreenToBmp(*f.v);
+    }
+    expectFailureShown(f.con);
+}
+
+TEST(ScreenCopy, ReadOnlyDirectoryKeepsTheExistingPicture) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into a directory without write permission; the read-only "
+                        "file and the /proc cases cover root";
+    TempDir dir;
+    CopyFixture f;
+    writeFile("scan.bmp", "keep me");
+    ASSERT_EQ(::chmod(".", 0555), 0);
+    f.v->st.fileName = "scan";
+    copyScreenToBmp(*f.v);
+    ::chmod(".", 0755);
+    EXPECT_EQ(readFile("scan.bmp"), "keep me");
+    expectFailureShown(f.con);
+}
+
+TEST(ScreenCopy, OnlyPlainNamesInTheCurrentDirectory) {
+    TempDir dir;
+    ::mkdir("sub", 0755);
+    const std::vector<std::string> names = {"../escape", "sub/x", "", "a.b", std::string(42, 'a')};
+    for (const std::string& name : names) {
+        CopyFixture f;
+        f.v->st.fileName = name;
+        copyScreenToBmp(*f.v);
+        expectFailureShown(f.con);
+    }
+    EXPECT_NE(::access("../escape.bmp", F_OK), 0);
+    EXPECT_NE(::access("sub/x.bmp", F_OK), 0);
+    EXPECT_NE(::access("a.b.bmp", F_OK), 0);
+}
+
+TEST(ScreenCopy, BaseNames) {
+    EXPECT_TRUE(isBmpBaseName("noname"));
+    EXPECT_TRUE(isBmpBaseName("Az_09"));
+    EXPECT_TRUE(isBmpBaseName(std::string(41, 'x')));
+    EXPECT_FALSE(isBmpBaseName(std::string(42, 'x')));
+    EXPECT_FALSE(isBmpBaseName(""));
+    EXPECT_FALSE(isBmpBaseName("a b"));
+    EXPECT_FALSE(isBmpBaseName(".."));
+    EXPECT_FALSE(isBmpBaseName("a/b"));
+}
+
+}  // namespace
