@@ -58,25 +58,25 @@ ScriptedDevice::ScriptedDevice(ScriptTimeline timeline)
 
 void ScriptedDevice::apply(const ScriptEvent& e) {
     switch (e.kind) {
-    case ScriptEvent::Kind::Mouse:
-        mouse_.x = e.x;
-        mouse_.y = e.y;
-        mouse_.buttons = e.buttons;
-        pressUnread_ = e.buttons != 0;
-        break;
-    case ScriptEvent::Kind::Wheel:
-        wheelCount_ += static_cast<uint32_t>(e.wheel);
-        break;
-    case ScriptEvent::Kind::Key:
-        if (keyHead_ == keyQueue_.size()) {
-            keyQueue_.clear();  // keeps the capacity
-            keyHead_ = 0;
-        }
-        keyQueue_.push_back(static_cast<uint32_t>(&e - events_.data()));
-        break;
-    case ScriptEvent::Kind::Snap:
-        if (onSnap_) onSnap_(e.text);
-        break;
+        case ScriptEvent::Kind::Mouse:
+            mouse_.x = e.x;
+            mouse_.y = e.y;
+            mouse_.buttons = e.buttons;
+            pressUnread_ = e.buttons != 0;
+            break;
+        case ScriptEvent::Kind::Wheel:
+            wheelCount_ += static_cast<uint32_t>(e.wheel);
+            break;
+        case ScriptEvent::Kind::Key:
+            if (keyHead_ == keyQueue_.size()) {
+                keyQueue_.clear();  // keeps the capacity
+                keyHead_ = 0;
+            }
+            keyQueue_.push_back(static_cast<uint32_t>(&e - events_.data()));
+            break;
+        case ScriptEvent::Kind::Snap:
+            if (onSnap_) onSnap_(e.text);
+            break;
     }
 }
 

@@ -29,7 +29,7 @@
 struct ScriptEvent {
     enum class Kind : uint8_t { Mouse, Wheel, Key, Snap };
     Kind kind = Kind::Key;
-    int64_t due = 0;  // ms of virtual time
+    int64_t due = 0;                // ms of virtual time
     int x = 0, y = 0, buttons = 0;  // Mouse
     int wheel = 0;                  // Wheel: added to the running count
     std::string text;               // Key: one key text; Snap: the snapshot's name
@@ -60,7 +60,7 @@ struct ScriptedDeviceStop {
 };
 
 class ScriptedDevice : public Device {
-public:
+  public:
     static constexpr int64_t kGraceMs = 1000;
     static constexpr uint64_t kSpinLimit = 10'000'000;
     static constexpr int64_t kStallMs = 600'000;
@@ -84,7 +84,7 @@ public:
     bool allApplied() const { return next_ == events_.size(); }
     uint64_t callCount() const { return calls_; }
 
-private:
+  private:
     // Applies events due at or before `until`; inside a sleep (stopOnKey) returns true when a
     // key was queued, leaving the clock at its due time.
     bool applyDue(int64_t until, bool stopOnKey);
@@ -102,7 +102,7 @@ private:
     uint64_t calls_ = 0;
 
     MouseState mouse_;
-    uint32_t wheelCount_ = 0;  // wraps instead of overflowing
+    uint32_t wheelCount_ = 0;   // wraps instead of overflowing
     bool pressUnread_ = false;  // a mouse event with buttons down not yet reported
 
     std::vector<uint32_t> keyQueue_;  // indexes of key events, read from keyHead_

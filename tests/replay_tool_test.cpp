@@ -1,7 +1,6 @@
 // Scripted runs of the real programs: exit statuses, the files of a snap, and the folder the
 // program runs in.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,11 +18,11 @@ namespace {
 
 // A fresh empty folder under the system's temporary folder, removed afterwards.
 class TempDir {
-public:
+  public:
     explicit TempDir(const std::string& tag) {
-        path_ = fs::temp_directory_path() /
-                ("viewer-replay-" + tag + "-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(counter_++));
+        path_ =
+            fs::temp_directory_path() / ("viewer-replay-" + tag + "-" + std::to_string(::getpid()) +
+                                         "-" + std::to_string(counter_++));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -33,7 +32,7 @@ public:
     }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     static inline int counter_ = 0;
     fs::path path_;
 };
@@ -56,9 +55,9 @@ struct Colour {
 
 // The palette both programs set at start-up, entries 0 to 16.
 const Colour kPalette[17] = {
-    {0, 0, 0},      {144, 144, 0},  {0, 168, 0},    {0, 168, 168},  {0, 0, 0},     {0, 0, 0},
-    {168, 84, 0},   {0, 76, 76},    {84, 84, 84},   {112, 112, 112}, {84, 252, 84}, {0, 0, 0},
-    {252, 84, 84},  {252, 84, 252}, {252, 252, 84}, {252, 228, 184}, {160, 160, 160},
+    {0, 0, 0},     {144, 144, 0},  {0, 168, 0},    {0, 168, 168},   {0, 0, 0},       {0, 0, 0},
+    {168, 84, 0},  {0, 76, 76},    {84, 84, 84},   {112, 112, 112}, {84, 252, 84},   {0, 0, 0},
+    {252, 84, 84}, {252, 84, 252}, {252, 252, 84}, {252, 228, 184}, {160, 160, 160},
 };
 
 const char kEscapeScript[] = "wait 100\nsnap a\nkey Escape\nwait 50\n";
@@ -68,8 +67,8 @@ const char kEscapeScript[] = "wait 100\nsnap a\nkey Escape\nwait 50\n";
 TEST(ReplayTool, EscapeOnTheStartScreenEndsWithZeroAndASnapInThePalette) {
     for (const Program* prog : {&reflviewProgram(), &transviewProgram()}) {
         TempDir dir("dir"), out("out");
-        const ReplayRun run = replayScript(*prog, dir.path().string(), kEscapeScript,
-                                           (out.path() / "O").string());
+        const ReplayRun run =
+            replayScript(*prog, dir.path().string(), kEscapeScript, (out.path() / "O").string());
         EXPECT_EQ(run.exitStatus, 0) << prog->name << ": " << run.error;
 
         const std::vector<uint8_t> bmp = readBytes(out.path() / "O" / "a.bmp");
@@ -120,8 +119,8 @@ TEST(ReplayTool, EscapeOnTheStartScreenEndsWithZeroAndASnapInThePalette) {
 TEST(ReplayTool, ScriptEndingWhileTheProgramRunsStopsItWithThree) {
     TempDir dir("dir"), out("out");
     const fs::path before = fs::current_path();
-    const ReplayRun run =
-        replayScript(reflviewProgram(), dir.path().string(), "wait 100\nsnap a\n", out.path().string());
+    const ReplayRun run = replayScript(reflviewProgram(), dir.path().string(), "wait 100\nsnap a\n",
+                                       out.path().string());
     EXPECT_EQ(run.exitStatus, 3);
     EXPECT_EQ(run.snaps.size(), 1u);
     EXPECT_TRUE(fs::exists(out.path() / "a.bmp"));

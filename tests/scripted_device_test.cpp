@@ -1,12 +1,13 @@
 // The scripted device and the replay script: the virtual clock, when each command acts, the
 // mouse press holding rule, the stop rules, and the script's key names and malformed lines.
+#include "platform/scripted_device.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/scripted_device.h"
 #include "tools/replay/replay.h"
 
 namespace {
@@ -18,7 +19,9 @@ ScriptTimeline parsed(const std::string& script) {
     return tl;
 }
 
-std::string scan(int code) { return std::string{'\0', static_cast<char>(code)}; }
+std::string scan(int code) {
+    return std::string{'\0', static_cast<char>(code)};
+}
 
 void expectPos(const MouseState& m, int x, int y, int buttons) {
     EXPECT_EQ(m.x, x);
@@ -210,12 +213,12 @@ TEST(ScriptedDevice, ProgramSpinningWithoutTimeIsStopped) {
 
 TEST(ReplayScript, KeyNamesGiveTheConsoleKeyTexts) {
     const std::pair<const char*, std::string> cases[] = {
-        {"Enter", "\r"},      {"Escape", "\x1b"},    {"Backspace", "\b"},  {"Space", " "},
-        {"Tab", "\t"},        {"F1", scan(59)},      {"F2", scan(60)},     {"F10", scan(68)},
-        {"F11", scan(133)},   {"F12", scan(134)},    {"Home", scan(71)},   {"Up", scan(72)},
-        {"PgUp", scan(73)},   {"Left", scan(75)},    {"Right", scan(77)},  {"End", scan(79)},
-        {"Down", scan(80)},   {"PgDn", scan(81)},    {"Ins", scan(82)},    {"Del", scan(83)},
-        {"a", "a"},           {"Z", "Z"},            {"#", "#"},           {"5", "5"},
+        {"Enter", "\r"},    {"Escape", "\x1b"}, {"Backspace", "\b"}, {"Space", " "},
+        {"Tab", "\t"},      {"F1", scan(59)},   {"F2", scan(60)},    {"F10", scan(68)},
+        {"F11", scan(133)}, {"F12", scan(134)}, {"Home", scan(71)},  {"Up", scan(72)},
+        {"PgUp", scan(73)}, {"Left", scan(75)}, {"Right", scan(77)}, {"End", scan(79)},
+        {"Down", scan(80)}, {"PgDn", scan(81)}, {"Ins", scan(82)},   {"Del", scan(83)},
+        {"a", "a"},         {"Z", "Z"},         {"#", "#"},          {"5", "5"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(keyTextForName(c.first), c.second) << c.first;
@@ -234,7 +237,8 @@ TEST(ReplayScript, TypeQueuesEveryCharacterBlanksIncluded) {
 }
 
 TEST(ReplayScript, CommentsBlankLinesAndWindowsLineEndsAreIgnored) {
-    const ScriptTimeline tl = parsed("# first\r\n\r\n   # indented\n\t\nkey q\r\nwait 7\r\nsnap x\r\n");
+    const ScriptTimeline tl =
+        parsed("# first\r\n\r\n   # indented\n\t\nkey q\r\nwait 7\r\nsnap x\r\n");
     ASSERT_EQ(tl.events.size(), 2u);
     EXPECT_EQ(tl.events[0].text, "q");
     EXPECT_EQ(tl.events[0].line, 5);

@@ -11,7 +11,8 @@
 namespace {
 
 void printHelp(std::FILE* to) {
-    std::fprintf(to,
+    std::fprintf(
+        to,
         "usage: viewer-replay --program reflview|transview --dir DIR --script FILE --out OUTDIR\n"
         "\n"
         "Runs the program with DIR as its current folder on the input of the script, on a\n"
@@ -44,8 +45,9 @@ void printHelp(std::FILE* to) {
 
 int usage(const std::string& why) {
     std::fprintf(stderr, "viewer-replay: %s\n", why.c_str());
-    std::fprintf(stderr, "usage: viewer-replay --program reflview|transview --dir DIR "
-                         "--script FILE --out OUTDIR (--help for more)\n");
+    std::fprintf(stderr,
+                 "usage: viewer-replay --program reflview|transview --dir DIR "
+                 "--script FILE --out OUTDIR (--help for more)\n");
     return 2;
 }
 

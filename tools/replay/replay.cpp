@@ -19,7 +19,7 @@ namespace {
 
 // Back to the directory the run started in, however the run ends.
 class DirectoryGuard {
-public:
+  public:
     explicit DirectoryGuard(fs::path previous) : previous_(std::move(previous)) {}
     DirectoryGuard(const DirectoryGuard&) = delete;
     DirectoryGuard& operator=(const DirectoryGuard&) = delete;
@@ -28,7 +28,7 @@ public:
         fs::current_path(previous_, ec);
     }
 
-private:
+  private:
     fs::path previous_;
 };
 
@@ -36,7 +36,8 @@ void appendEscaped(std::string& out, const std::string& s, bool escapeBlank) {
     static const char kHex[] = "0123456789abcdef";
     for (char c : s) {
         const unsigned char u = static_cast<unsigned char>(c);
-        const bool escape = u < 32 || u == 127 || c == '\\' || (escapeBlank && (u == ' ' || u > 127));
+        const bool escape =
+            u < 32 || u == 127 || c == '\\' || (escapeBlank && (u == ' ' || u > 127));
         if (escape) {
             out += "\\x";
             out += kHex[u >> 4];
@@ -48,7 +49,7 @@ void appendEscaped(std::string& out, const std::string& s, bool escapeBlank) {
 }
 
 class StateWriter {
-public:
+  public:
     void put(const char* name, long long v) {
         std::snprintf(buf_, sizeof buf_, "%s %lld\n", name, v);
         out += buf_;
@@ -71,7 +72,7 @@ public:
     }
     std::string out;
 
-private:
+  private:
     char buf_[128];
 };
 
@@ -218,9 +219,10 @@ ReplayRun replayScript(const Program& prog, const std::string& dir, const std::s
                 text += '\n';
             }
             const std::vector<uint8_t> bmp = encodeBmp(con, page);
-            const bool ok = writeFile(out / (name + ".bmp"), bmp.data(), bmp.size()) &&
-                            writeFile(out / (name + ".txt"), text.data(), text.size()) &&
-                            writeFile(out / (name + ".state"), snap.state.data(), snap.state.size());
+            const bool ok =
+                writeFile(out / (name + ".bmp"), bmp.data(), bmp.size()) &&
+                writeFile(out / (name + ".txt"), text.data(), text.size()) &&
+                writeFile(out / (name + ".state"), snap.state.data(), snap.state.size());
             if (!ok && writeError.empty())
                 writeError = "cannot write snap " + name + " into " + out.string();
         }

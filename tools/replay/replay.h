@@ -13,9 +13,9 @@ struct Viewer;
 
 struct ReplaySnap {
     std::string name;
-    std::vector<uint8_t> pixels;  // the visible page, 1024 x 768 palette indexes
+    std::vector<uint8_t> pixels;    // the visible page, 1024 x 768 palette indexes
     std::vector<std::string> text;  // the 48 decoded text lines (UTF-8)
-    std::string state;            // the "name value" lines of NAME.state
+    std::string state;              // the "name value" lines of NAME.state
 };
 
 struct ReplayRun {

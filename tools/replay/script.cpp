@@ -21,13 +21,13 @@ struct NamedKey {
 
 // Function and cursor keys are "\0" followed by the PC scan code.
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", '\r', 0},  {"Escape", '\x1b', 0}, {"Backspace", '\b', 0}, {"Space", ' ', 0},
-    {"Tab", '\t', 0},    {"F1", 0, 59},         {"F2", 0, 60},          {"F3", 0, 61},
-    {"F4", 0, 62},       {"F5", 0, 63},         {"F6", 0, 64},          {"F7", 0, 65},
-    {"F8", 0, 66},       {"F9", 0, 67},         {"F10", 0, 68},         {"F11", 0, char(133)},
-    {"F12", 0, char(134)}, {"Home", 0, 71},     {"Up", 0, 72},          {"PgUp", 0, 73},
-    {"Left", 0, 75},     {"Right", 0, 77},      {"End", 0, 79},         {"Down", 0, 80},
-    {"PgDn", 0, 81},     {"Ins", 0, 82},        {"Del", 0, 83},
+    {"Enter", '\r', 0},    {"Escape", '\x1b', 0}, {"Backspace", '\b', 0}, {"Space", ' ', 0},
+    {"Tab", '\t', 0},      {"F1", 0, 59},         {"F2", 0, 60},          {"F3", 0, 61},
+    {"F4", 0, 62},         {"F5", 0, 63},         {"F6", 0, 64},          {"F7", 0, 65},
+    {"F8", 0, 66},         {"F9", 0, 67},         {"F10", 0, 68},         {"F11", 0, char(133)},
+    {"F12", 0, char(134)}, {"Home", 0, 71},       {"Up", 0, 72},          {"PgUp", 0, 73},
+    {"Left", 0, 75},       {"Right", 0, 77},      {"End", 0, 79},         {"Down", 0, 80},
+    {"PgDn", 0, 81},       {"Ins", 0, 82},        {"Del", 0, 83},
 };
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -39,7 +39,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::vector<std::string_view> splitWords(std::string_view s) {
     std::vector<std::string_view> words;
@@ -146,7 +148,8 @@ bool parseScript(const std::string& text, ScriptTimeline& out, std::string& erro
                 if (!parseInt(w[1], -1000000, 1000000, a) || !parseInt(w[2], -1000000, 1000000, b))
                     return fail("mouse needs whole-number pixel coordinates");
                 if (w.size() == 4 && !parseInt(w[3], 0, 7, c))
-                    return fail("mouse buttons are a bit set from 0 to 7 (1 left, 2 right, 4 middle)");
+                    return fail(
+                        "mouse buttons are a bit set from 0 to 7 (1 left, 2 right, 4 middle)");
                 // The pointer stays on the screen, as it does in the window.
                 tl.mouse(clampInt(a, 0, Console::kWidth - 1), clampInt(b, 0, Console::kHeight - 1),
                          static_cast<int>(c));
@@ -166,7 +169,8 @@ bool parseScript(const std::string& text, ScriptTimeline& out, std::string& erro
             } else if (cmd == "snap") {
                 if (w.size() != 2) return fail("usage: snap NAME");
                 if (!goodSnapName(w[1]))
-                    return fail("snap names are letters, digits, '_', '-' and '.', not starting with '.'");
+                    return fail(
+                        "snap names are letters, digits, '_', '-' and '.', not starting with '.'");
                 tl.snap(std::string(w[1]));
             } else {
                 return fail("unknown command '" + std::string(cmd) + "'");
