@@ -145,8 +145,10 @@ bool bresenham(uint8_t* page, int64_t x0, int64_t y0, int64_t x1, int64_t y1, ui
     return true;
 }
 
-// Pixel coordinates are held exact up to 2^52; a longer line is first cut to that square (a
-// real-valued cut), which moves its pixels on the page by less than one.
+// Pixel coordinates are exact up to 2^52 (4.5e15) from the page. A sloping line with an end
+// beyond that is first cut to that square in extended precision: with the other end near the
+// page the cut moves the far end by a tiny fraction of a pixel, so the pixels on the page are
+// those of the whole line; with both ends that far out the result is only close to it.
 constexpr long double kExactLimit = 4503599627370496.0L;
 
 bool cutToSquare(double& x1, double& y1, double& x2, double& y2) {
@@ -404,11 +406,19 @@ int Console::getPixel(int x, int y) const {
 
 void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
     if (!finite4(x1, y1, x2, y2)) return;
+    uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
+    // Rows and columns clip exactly at any distance.
+    if (std::round(y1) == std::round(y2) || std::round(x1) == std::round(x2)) {
+        const bool drew = std::round(y1) == std::round(y2)
+                              ? hLine(page, boxCoord(y1), boxCoord(x1), boxCoord(x2), colourIndex(colour))
+                              : vLine(page, boxCoord(x1), boxCoord(y1), boxCoord(y2), colourIndex(colour));
+        if (drew) touch(work_);
+        return;
+    }
     const double lim = static_cast<double>(kExactLimit);
     if (std::fabs(x1) > lim || std::fabs(y1) > lim || std::fabs(x2) > lim || std::fabs(y2) > lim) {
         if (!cutToSquare(x1, y1, x2, y2)) return;
     }
-    uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
     if (bresenham(page, std::llround(x1), std::llround(y1), std::llround(x2), std::llround(y2),
                   colourIndex(colour)))
         touch(work_);

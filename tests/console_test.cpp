@@ -1,0 +1,430 @@
+// The console: rounding and clipping of pixels, lines and boxes, text placement and clipping,
+// page bookkeeping, and the two number formats.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/font.h"
+
+namespace {
+
+using Pixel = std::pair<int, int>;  // x, y
+using PixelSet = std::set<Pixel>;
+
+PixelSet setPixels(const Console& con) {
+    PixelSet s;
+    const uint8_t* p = con.page(con.workPage());
+    for (int y = 0; y < Console::kHeight; ++y)
+        for (int x = 0; x < Console::kWidth; ++x)
+            if (p[y * Console::kWidth + x] != 0) s.insert({x, y});
+    return s;
+}
+
+// The textbook error-term Bresenham loop, unclipped: every pixel from start to end.
+std::vector<Pixel> referenceLine(int x0, int y0, int x1, int y1) {
+    std::vector<Pixel> out;
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        out.push_back({x0, y0});
+        if (x0 == x1 && y0 == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+    return out;
+}
+
+PixelSet onPage(const std::vector<Pixel>& pixels) {
+    PixelSet s;
+    for (const Pixel& p : pixels)
+        if (p.first >= 0 && p.first < Console::kWidth && p.second >= 0 && p.second < Console::kHeight)
+            s.insert(p);
+    return s;
+}
+
+PixelSet rowOf(int y, int xa, int xb) {
+    PixelSet s;
+    for (int x = xa; x <= xb; ++x) s.insert({x, y});
+    return s;
+}
+
+}  // namespace
+
+TEST(ConsolePixels, CoordinatesRoundHalfAwayFromZero) {
+    struct Case {
+        double x, y;
+        bool set;
+        int ex, ey;
+    };
+    const Case cases[] = {
+        {1.5, 2.5, true, 2, 3},         {2.4999, 0.5, true, 2, 1},  {-0.5, 3, false, 0, 0},
+        {-0.49, 3, true, 0, 3},         {3, -0.5, false, 0, 0},     {1023.49, 0, true, 1023, 0},
+        {1023.5, 0, false, 0, 0},       {0, 767.5, false, 0, 0},    {0, 767.4, true, 0, 767},
+    };
+    for (const Case& c : cases) {
+        Console con;
+        con.setPixel(c.x, c.y, 4);
+        PixelSet expected;
+        if (c.set) expected.insert({c.ex, c.ey});
+        EXPECT_EQ(setPixels(con), expected) << c.x << ", " << c.y;
+    }
+}
+
+TEST(ConsoleLines, EndPointsRoundHalfAwayFromZeroAndAreInclusive) {
+    Console con;
+    con.drawLine(1.5, 2.5, 4.4, 2.5, 3);
+    EXPECT_EQ(setPixels(con), rowOf(3, 2, 4));
+
+    Console neg;  // -0.5 goes to -1, off the page; 0.5 goes to 1
+    neg.drawLine(-0.5, 10, -0.5, 12, 3);
+    EXPECT_TRUE(setPixels(neg).empty());
+    neg.drawLine(0.5, 10, 0.5, 11.5, 3);
+    EXPECT_EQ(setPixels(neg), (PixelSet{{1, 10}, {1, 11}, {1, 12}}));
+
+    Console dot;
+    dot.drawLine(7.2, 8.7, 6.9, 9.4, 3);
+    EXPECT_EQ(setPixels(dot), (PixelSet{{7, 9}}));
+}
+
+TEST(ConsoleLines, BresenhamPixels) {
+    Console diag;
+    diag.drawLine(10, 10, 14, 14, 2);
+    EXPECT_EQ(setPixels(diag), (PixelSet{{10, 10}, {11, 11}, {12, 12}, {13, 13}, {14, 14}}));
+
+    // Worked by hand with the error-term loop: dx 4, dy 2.
+    Console shallow;
+    shallow.drawLine(0, 0, 4, 2, 2);
+    EXPECT_EQ(setPixels(shallow), (PixelSet{{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}));
+
+    Console steepBack;
+    steepBack.drawLine(5, 6, 3, 0, 2);  // dy 6, dx 2, drawn from the lower end upwards
+    EXPECT_EQ(setPixels(steepBack), onPage(referenceLine(5, 6, 3, 0)));
+}
+
+TEST(ConsoleLines, ClippedLineSetsExactlyTheOnPagePixelsOfTheWholeLine) {
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> xs(-700, Console::kWidth + 700), ys(-600, Console::kHeight + 600);
+    std::uniform_int_distribution<int> colour(1, 255);
+    for (int n = 0; n < 400; ++n) {
+        const int x0 = xs(rng), y0 = ys(rng), x1 = xs(rng), y1 = ys(rng);
+        Console con;
+        con.drawLine(x0, y0, x1, y1, colour(rng));
+        ASSERT_EQ(setPixels(con), onPage(referenceLine(x0, y0, x1, y1)))
+            << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+    }
+}
+
+TEST(ConsoleLines, FarEndsAreClippedArithmetically) {
+    PixelSet diagonal;
+    for (int k = 0; k < Console::kHeight; ++k) diagonal.insert({k, k});
+
+    Console con;
+    con.drawLine(-1e9, -1e9, 1e9, 1e9, 5);
+    EXPECT_EQ(setPixels(con), diagonal);
+
+    // From (-1e9, 0) to (1e9 + 1001, 1): the real line crosses y = 0.5 at x = 500.5.
+    Console shallow;
+    shallow.drawLine(-1e9, 0, 1e9 + 1001, 1, 5);
+    PixelSet expected = rowOf(0, 0, 500);
+    for (const Pixel& p : rowOf(1, 501, Console::kWidth - 1)) expected.insert(p);
+    EXPECT_EQ(setPixels(shallow), expected);
+
+    // One end on the page, the other 1e300 away along the diagonal.
+    Console huge;
+    huge.drawLine(10, 20, 1e300, 20 + 1e300, 5);
+    PixelSet fromOnPage;
+    for (int k = 0; k + 20 < Console::kHeight; ++k) fromOnPage.insert({10 + k, 20 + k});
+    EXPECT_EQ(setPixels(huge), fromOnPage);
+
+    Console column;
+    column.drawLine(700.2, 1e300, 699.8, -1e308, 5);
+    PixelSet col;
+    for (int y = 0; y < Console::kHeight; ++y) col.insert({700, y});
+    EXPECT_EQ(setPixels(column), col);
+
+    Console bothFar;  // both ends far out: drawn in bounded time, only on the page
+    bothFar.drawLine(-1e300, -1e300, 1e300, 1e300, 5);
+    bothFar.drawLine(-1e300, 3e300, 1e300, -1e299, 5);
+
+    Console row;
+    row.drawLine(-1.7e308, 5, 1.7e308, 5, 5);
+    EXPECT_EQ(setPixels(row), rowOf(5, 0, Console::kWidth - 1));
+
+    Console off;  // passes beside the page
+    off.drawLine(-1e9, -10, 1e9, -3, 5);
+    off.drawLine(2000, -1e12, 2000, 1e12, 5);
+    EXPECT_TRUE(setPixels(off).empty());
+}
+
+TEST(ConsoleLines, NonFiniteCoordinatesDrawNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    Console con;
+    con.drawLine(nan, 0, 10, 10, 5);
+    con.drawLine(0, 0, inf, 10, 5);
+    con.drawLine(-inf, 5, inf, 5, 5);
+    con.drawBox(0, 0, nan, 10, 5);
+    con.fillBox(0, 0, 10, inf, 5);
+    con.setPixel(nan, 1, 5);
+    con.setPixel(1, -inf, 5);
+    EXPECT_TRUE(setPixels(con).empty());
+}
+
+TEST(ConsoleBoxes, OutlineAndFillRoundAndClip) {
+    Console box;
+    box.drawBox(13.5, 24.2, 10.4, 20.6, 6);  // corners in any order: x 10..14, y 21..24
+    PixelSet outline = rowOf(21, 10, 14);
+    for (const Pixel& p : rowOf(24, 10, 14)) outline.insert(p);
+    for (int y : {22, 23}) {
+        outline.insert({10, y});
+        outline.insert({14, y});
+    }
+    EXPECT_EQ(setPixels(box), outline);
+
+    Console fill;
+    fill.fillBox(2.5, 1.4, -5, -1e12, 6);  // x -5..3, y far above..1, clipped
+    PixelSet filled = rowOf(0, 0, 3);
+    for (const Pixel& p : rowOf(1, 0, 3)) filled.insert(p);
+    EXPECT_EQ(setPixels(fill), filled);
+
+    Console edge;
+    edge.drawBox(1020, 760, 1e9, 1e9, 6);  // only the left and top sides fall on the page
+    PixelSet sides = rowOf(760, 1020, Console::kWidth - 1);
+    for (int y = 760; y < Console::kHeight; ++y) sides.insert({1020, y});
+    EXPECT_EQ(setPixels(edge), sides);
+}
+
+TEST(ConsolePages, ClearScreenClearsOnlyTheWorkPageToZeroAndHomesTheCursor) {
+    Console con;
+    con.setPages(1, 0);
+    con.fillBox(0, 0, 1023, 767, 9);
+    con.setPages(2, 0);
+    con.fillBox(0, 0, 1023, 767, 9);
+    con.setTextColour(0, 14);  // a background in force is not what the clear uses
+    con.moveTextCursor(30, 40);
+    con.clearScreen();
+    EXPECT_TRUE(setPixels(con).empty());
+    EXPECT_EQ(con.cursorRow(), 1);
+    EXPECT_EQ(con.cursorCol(), 1);
+    con.setPages(1, 0);
+    EXPECT_EQ(con.getPixel(500, 500), 9);
+}
+
+TEST(ConsolePages, VisibleVersionMovesExactlyWhenTheVisiblePictureMayChange) {
+    struct Step {
+        const char* what;
+        void (*act)(Console&);
+        bool moves;
+    };
+    const Step steps[] = {
+        {"drawing on a hidden work page", [](Console& c) { c.setPages(1, 0); c.fillBox(0, 0, 9, 9, 3); }, false},
+        {"text on a hidden work page", [](Console& c) { c.setPages(2, 0); c.printText("abc"); }, false},
+        {"copy onto a hidden page", [](Console& c) { c.copyPage(1, 2); }, false},
+        {"copy onto the visible page", [](Console& c) { c.copyPage(1, 0); }, true},
+        {"drawing on the visible page", [](Console& c) { c.setPages(0, 0); c.drawLine(0, 0, 5, 5, 2); }, true},
+        {"a pixel on the visible page", [](Console& c) { c.setPages(0, 0); c.setPixel(3, 3, 2); }, true},
+        {"text on the visible page", [](Console& c) { c.setPages(0, 0); c.printText("x"); }, true},
+        {"clearing the visible page", [](Console& c) { c.setPages(0, 0); c.clearScreen(); }, true},
+        {"showing another page", [](Console& c) { c.setPages(0, 1); }, true},
+        {"a palette entry", [](Console& c) { c.setPaletteEntry(3, 1, 2, 3); }, true},
+    };
+    for (const Step& s : steps) {
+        Console con;
+        const uint64_t before = con.visibleVersion();
+        s.act(con);
+        EXPECT_EQ(con.visibleVersion() != before, s.moves) << s.what;
+    }
+}
+
+TEST(ConsolePages, CopyPageCopiesEveryPixelAndPaletteReadsBack) {
+    Console con;
+    con.setPages(2, 0);
+    con.drawLine(0, 0, 1023, 767, 11);
+    con.setPixel(1023, 767, 200);
+    con.copyPage(2, 1);
+    EXPECT_EQ(std::memcmp(con.page(1), con.page(2), Console::kPageBytes), 0);
+    con.setPaletteEntry(14, 255, 255, 0);
+    EXPECT_EQ(con.getPaletteEntry(14), (Rgb{255, 255, 0}));
+    con.setPaletteEntry(300, 1, 1, 1);  // no such entry: ignored
+    EXPECT_EQ(con.getPaletteEntry(0), (Rgb{0, 0, 0}));
+}
+
+TEST(ConsoleText, GlyphsAreOpaqueInTheirCells) {
+    Console con;
+    con.setTextColour(14, 1);
+    con.moveTextCursor(3, 5);
+    con.printText("A");
+    const uint8_t* glyph = kFontGlyphs[static_cast<uint8_t>('A')];
+    for (int r = 0; r < 16; ++r)
+        for (int k = 0; k < 8; ++k)
+            ASSERT_EQ(con.getPixel(32 + k, 32 + r), (glyph[r] & (0x80 >> k)) ? 14 : 1) << r << "," << k;
+    EXPECT_EQ(con.cursorCol(), 6);
+    EXPECT_EQ(con.cursorRow(), 3);
+}
+
+TEST(ConsoleText, LineBreakAndForegroundOnlyChange) {
+    Console con;
+    con.setTextColour(15, 2);
+    con.moveTextCursor(10, 20);
+    con.printText("ab", true);
+    EXPECT_EQ(con.cursorRow(), 11);
+    EXPECT_EQ(con.cursorCol(), 1);
+    con.setTextForeground(12);
+    EXPECT_EQ(con.textForeground(), 12);
+    EXPECT_EQ(con.textBackground(), 2);
+    con.printText(" ");
+    EXPECT_EQ(con.getPixel(0, 160), 2);  // the blank at (11, 1) shows the kept background
+}
+
+TEST(ConsoleText, TextPastTheLastColumnOrRowIsClipped) {
+    Console con;
+    con.setTextColour(15, 3);
+    con.moveTextCursor(5, 127);
+    con.printText("ABCDEFGH");  // only A and B are on the page, at columns 127 and 128
+    con.moveTextCursor(48, 128);
+    con.printText("xyz", true);  // y and z fall past the last column
+    con.printText("never");
+    con.moveTextCursor(0, 1);
+    con.printText("row zero");
+    con.moveTextCursor(7, -2);
+    con.printText("abcD");  // only D, at column 1
+    for (int y = 0; y < Console::kHeight; ++y) {
+        for (int x = 0; x < Console::kWidth; ++x) {
+            const int row = y / 16 + 1, col = x / 8 + 1;
+            const bool inCell = (row == 5 && col >= 127) || (row == 48 && col == 128) || (row == 7 && col == 1);
+            if (!inCell) {
+                ASSERT_EQ(con.getPixel(x, y), 0) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_NE(con.getPixel(1023, 767 - 15) | con.getPixel(1020, 760), 0);
+}
+
+TEST(ConsoleFont, EveryNeededByteHasItsOwnGlyphAndOthersTheSubstitute) {
+    for (int b = 0x20; b < 0x7F; ++b) EXPECT_TRUE(kFontHasGlyph[b]) << b;
+    EXPECT_TRUE(kFontHasGlyph[0xB3]);
+    EXPECT_TRUE(kFontHasGlyph[0xEA]);
+    // The bar is one vertical stroke through the whole cell.
+    for (int r = 1; r < 16; ++r) EXPECT_EQ(kFontGlyphs[0xB3][r], kFontGlyphs[0xB3][0]);
+    EXPECT_NE(kFontGlyphs[0xB3][0], 0);
+    EXPECT_NE(std::memcmp(kFontGlyphs[0xEA], kFontGlyphs[static_cast<uint8_t>('O')], 16), 0);
+    for (int b = 0; b < 256; ++b) {
+        const bool isSubstitute = std::memcmp(kFontGlyphs[b], kSubstituteGlyph, 16) == 0;
+        EXPECT_EQ(isSubstitute, !kFontHasGlyph[b]) << b;
+    }
+}
+
+// --- numbers ---------------------------------------------------------------------------------
+
+TEST(ConsoleNumbers, PatternFormat) {
+    struct Case {
+        const char* pattern;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"##########.###", 3.14159, "         3.142"},
+        {"##########.###", -0.5, "        -0.500"},
+        {"##########.###", 0.0004, "         0.000"},
+        {"##########.###", -0.0004, "         0.000"},  // rounds to zero: no sign
+        {"##########.###", -0.0, "         0.000"},
+        // 0.0005 is stored as 0.000500000000000000010408..., above the half.
+        {"##########.###", 0.0005, "         0.001"},
+        // 2.675 is stored as 2.67499999999999982236..., below the half.
+        {"#.##", 2.675, "2.67"},
+        // Exact halves go away from zero.
+        {"##.##", 0.125, " 0.13"},
+        {"##.##", -0.125, "-0.13"},
+        {"####", 2.5, "   3"},
+        {"####", -2.5, "  -3"},
+        {"#", 0.5, "1"},
+        {"###.#", 0.05, "  0.1"},  // 0.05 is stored above the half
+        {"####.##", 0.25, "   0.25"},
+        {"#.###", 9.9996, "10.00"},  // the carry makes it one digit wider
+        {"###.##", 1e-20, "  0.00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatNumber(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+}
+
+TEST(ConsoleNumbers, TooWideKeepsTheWidthAndStaysReadable) {
+    struct Case {
+        const char* pattern;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"#########.##", 75000000000.0, " 75000000000"},
+        {"#########.##", 1.2e15, "     1.2E+15"},
+        {"#########.##", -1.2e15, "    -1.2E+15"},
+        {"#########.##", 1e100, "      1E+100"},
+        {"###.##", 12345.678, " 12346"},
+        {"###.##", 1234.56, "1234.6"},
+        {"#####.##", 123456789.126, "1.23E+08"},
+        {"##.##", 123456.0, "1E+05"},
+        {"##", 1e15, "**"},
+        {"##.##", std::numeric_limits<double>::quiet_NaN(), "  nan"},
+        {"##.##", std::numeric_limits<double>::infinity(), "  inf"},
+        {"##.##", -std::numeric_limits<double>::infinity(), " -inf"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = formatNumber(c.pattern, c.value);
+        EXPECT_EQ(text, c.text) << c.pattern << " " << c.value;
+        EXPECT_EQ(text.size(), std::string(c.pattern).size());
+    }
+}
+
+TEST(ConsoleNumbers, GeneralFormat) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5, " 0.5"},
+        {16, " 16"},
+        {2.0 / 3, " 0.6666666666666666"},
+        {1.0 / 3, " 0.3333333333333333"},
+        // 2 / 32766 * 100 is stored as 0.0061038881767686015145...: 16 digits from the 6.
+        {2.0 / 32766 * 100, " 0.006103888176768602"},
+        {-2.5, "-2.5"},
+        {0.0, " 0"},
+        {-0.0, " 0"},
+        {100, " 100"},
+        {0.1, " 0.1"},
+        {1e-6, " 0.000001"},
+        {123456789012345.0, " 123456789012345"},
+        {999999999999999.9, " 999999999999999.9"},
+        {-0.000125, "-0.000125"},
+        {1e15, " 1E+15"},
+        {1e-7, " 1E-07"},
+        {-1.5e20, "-1.5E+20"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatGeneral(c.value), c.text) << c.value;
+}
+
+TEST(ConsoleNumbers, PrintNumberAndPrintGeneralDrawAtTheCursor) {
+    Console a, b;
+    a.moveTextCursor(4, 10);
+    a.printNumber("####.##", -3.14159);
+    b.moveTextCursor(4, 10);
+    b.printText("  -3.14");
+    EXPECT_EQ(std::memcmp(a.page(0), b.page(0), Console::kPageBytes), 0);
+    EXPECT_EQ(a.cursorCol(), 17);
+    a.printGeneral(0.5, true);
+    EXPECT_EQ(a.cursorRow(), 5);
+}

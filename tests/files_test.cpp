@@ -1,0 +1,150 @@
+// File access: wildcard matching, the listing of plain files, the existence test, whole-file
+// reading that never blocks, and replacing a file through a temporary one.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace {
+
+// Runs each test inside a fresh empty directory and returns to the old one afterwards.
+class InTempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char cwd[4096];
+        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+        oldDir_ = cwd;
+        char tmpl[] = "/tmp/viewer-files-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(::chdir(oldDir_.c_str()), 0);
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    static void write(const std::string& name, const std::string& text) {
+        std::ofstream(name, std::ios::binary) << text;
+    }
+    static std::string read(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static std::vector<std::string> allEntries() {
+        std::vector<std::string> names;
+        DIR* d = ::opendir(".");
+        while (const dirent* e = ::readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        ::closedir(d);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string oldDir_, dir_;
+};
+
+}  // namespace
+
+TEST(Wildcard, MatchesIgnoringLetterCase) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"*.s*p", "DATA.S1P", true},   {"*.s*p", "filter.s2p", true}, {"*.s*p", "notes.txt", false},
+        {"*.S2P", "amp.s2p", true},    {"*.s1p", "a.s1px", false},    {"?.s1p", "a.s1p", true},
+        {"?.s1p", "ab.s1p", false},    {"a*b*c", "aXXbYYc", true},    {"a*b*c", "aXXbYY", false},
+        {"*ab", "aab", true},          {"*a*a", "banana", true},      {"*", "", true},
+        {"", "", true},                {"", "a", false},              {"scan1.bmp", "SCAN1.BMP", true},
+        {"scan1.bmp", "scan2.bmp", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST_F(InTempDir, ListingHasPlainFilesOnlySortedIgnoringCase) {
+    for (const char* n : {"B.s1p", "a.s1p", "c.s2p", "C.S2P", "notes.txt", ".hidden.s1p"}) write(n, "x");
+    ASSERT_EQ(::mkdir("x.s1p", 0755), 0);                 // a directory
+    ASSERT_EQ(::mkfifo("y.s2p", 0644), 0);                // a FIFO: must not be opened
+    ASSERT_EQ(::symlink("nowhere.s1p", "z.s1p"), 0);     // dangling
+    ASSERT_EQ(::symlink("a.s1p", "w.s1p"), 0);           // to a plain file: counts
+    const std::vector<std::string> expected = {"a.s1p", "B.s1p", "C.S2P", "c.s2p", "w.s1p"};
+    EXPECT_EQ(listFiles("*.s*p"), expected);
+    EXPECT_EQ(listFiles("*.S1P"), (std::vector<std::string>{"a.s1p", "B.s1p", "w.s1p"}));
+    EXPECT_TRUE(listFiles("*.bmp").empty());
+}
+
+TEST_F(InTempDir, ExistenceTestTakesTheExactNameOfAPlainFile) {
+    write("scan1.bmp", "x");
+    ASSERT_EQ(::mkdir("dir.bmp", 0755), 0);
+    ASSERT_EQ(::mkfifo("pipe.bmp", 0644), 0);
+    ASSERT_EQ(::symlink("scan1.bmp", "link.bmp"), 0);
+    EXPECT_TRUE(fileExists("scan1.bmp"));
+    EXPECT_TRUE(fileExists("link.bmp"));
+    EXPECT_FALSE(fileExists("SCAN1.BMP"));
+    EXPECT_FALSE(fileExists("scan*.bmp"));
+    EXPECT_FALSE(fileExists("dir.bmp"));
+    EXPECT_FALSE(fileExists("pipe.bmp"));
+    EXPECT_FALSE(fileExists("scan2.bmp"));
+    EXPECT_FALSE(fileExists("./scan1.bmp"));
+}
+
+TEST_F(InTempDir, ReadWholeFileRefusesWhatIsNotAPlainFileOrTooLarge) {
+    const std::string content("line 1\n\0binary\xff\n", 16);
+    write("m.s1p", content);
+    std::vector<char> out;
+    ASSERT_EQ(readWholeFile("m.s1p", out, 1000), ReadResult::Ok);
+    EXPECT_EQ(std::string(out.begin(), out.end()), content);
+    EXPECT_EQ(readWholeFile("m.s1p", out, content.size()), ReadResult::Ok);
+    EXPECT_EQ(readWholeFile("m.s1p", out, content.size() - 1), ReadResult::TooLarge);
+
+    write("empty.s1p", "");
+    EXPECT_EQ(readWholeFile("empty.s1p", out, 10), ReadResult::Ok);
+    EXPECT_TRUE(out.empty());
+
+    ASSERT_EQ(::mkfifo("fifo.s1p", 0644), 0);  // no writer: a blocking open would hang here
+    EXPECT_EQ(readWholeFile("fifo.s1p", out, 1000), ReadResult::NotPlainFile);
+    ASSERT_EQ(::mkdir("d.s1p", 0755), 0);
+    EXPECT_EQ(readWholeFile("d.s1p", out, 1000), ReadResult::NotPlainFile);
+    EXPECT_EQ(readWholeFile("/dev/zero", out, 1000), ReadResult::NotPlainFile);
+    EXPECT_EQ(readWholeFile("missing.s1p", out, 1000), ReadResult::CannotOpen);
+}
+
+TEST_F(InTempDir, WriteReplacesThroughATemporaryFileAndLeavesNoTrace) {
+    const std::vector<uint8_t> first = {'B', 'M', 0, 1, 2}, second = {9, 8, 7};
+    EXPECT_EQ(writeFileReplacing("noname.bmp", first), WriteResult::Ok);
+    EXPECT_EQ(read("noname.bmp"), std::string("BM\0\1\2", 5));
+    EXPECT_EQ(writeFileReplacing("noname.bmp", second), WriteResult::Ok);
+    EXPECT_EQ(read("noname.bmp"), std::string("\x09\x08\x07", 3));
+    EXPECT_EQ(allEntries(), std::vector<std::string>{"noname.bmp"});
+}
+
+TEST_F(InTempDir, WriteLeavesAReadOnlyOrOddTargetAlone) {
+    write("locked.bmp", "keep");
+    ASSERT_EQ(::chmod("locked.bmp", 0444), 0);
+    EXPECT_EQ(writeFileReplacing("locked.bmp", {1, 2, 3}), WriteResult::ReadOnlyTarget);
+    EXPECT_EQ(read("locked.bmp"), "keep");
+
+    ASSERT_EQ(::mkdir("dir.bmp", 0755), 0);
+    EXPECT_EQ(writeFileReplacing("dir.bmp", {1}), WriteResult::CannotCreate);
+    struct stat st;
+    ASSERT_EQ(::stat("dir.bmp", &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+
+    EXPECT_EQ(writeFileReplacing("sub/x.bmp", {1}), WriteResult::CannotCreate);
+    EXPECT_EQ(writeFileReplacing("", {1}), WriteResult::CannotCreate);
+    EXPECT_EQ(allEntries(), (std::vector<std::string>{"dir.bmp", "locked.bmp"}));
+}
