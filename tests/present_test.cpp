@@ -1,0 +1,197 @@
+// The presenter's pixels must always equal the page seen through the palette, however the
+// page changed since the last update, and the reported band must cover every changed row.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/present.h"
+
+namespace {
+
+constexpr int kW = Presenter::kWidth;
+constexpr int kH = Presenter::kHeight;
+
+struct Palette {
+    uint32_t c[256];
+    explicit Palette(uint32_t salt = 0) {
+        // Every entry different, so a wrong index shows as a wrong colour.
+        for (uint32_t i = 0; i < 256; ++i) c[i] = ((i * 0x010307u) ^ salt) & 0xFFFFFFu;
+    }
+};
+
+// Counts the pixels that differ from a per-pixel lookup of page through palette.
+int wrongPixels(const Presenter& p, const std::vector<uint8_t>& page, const Palette& pal) {
+    int wrong = 0;
+    for (int i = 0; i < kW * kH; ++i)
+        if (p.pixels()[i] != pal.c[page[i]]) ++wrong;
+    return wrong;
+}
+
+std::vector<uint8_t> patternPage() {
+    std::vector<uint8_t> page(kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) page[y * kW + x] = static_cast<uint8_t>((x / 3 + y * 7) & 0xFF);
+    return page;
+}
+
+TEST(Presenter, FirstUpdateConvertsEveryPixel) {
+    const Palette pal;
+    for (const auto& page : {std::vector<uint8_t>(kW * kH, 0), std::vector<uint8_t>(kW * kH, 200), patternPage()}) {
+        Presenter p;
+        const Presenter::Band b = p.update(page.data(), pal.c);
+        EXPECT_EQ(b.y0, 0);
+        EXPECT_EQ(b.y1, kH);
+        EXPECT_EQ(wrongPixels(p, page, pal), 0);
+    }
+}
+
+TEST(Presenter, UnchangedPageReportsNothing) {
+    const Palette pal;
+    auto page = patternPage();
+    Presenter p;
+    p.update(page.data(), pal.c);
+    EXPECT_TRUE(p.update(page.data(), pal.c).empty());
+    EXPECT_EQ(wrongPixels(p, page, pal), 0);
+}
+
+struct Change {
+    const char* what;
+    std::vector<std::pair<int, int>> pixels;  // (x, y) set to a new index
+    int y0, y1;                               // the rows that must be reported
+};
+
+std::vector<std::pair<int, int>> column(int x, int yFrom, int yTo) {
+    std::vector<std::pair<int, int>> v;
+    for (int y = yFrom; y <= yTo; ++y) v.push_back({x, y});
+    return v;
+}
+
+std::vector<std::pair<int, int>> row(int y, int xFrom, int xTo) {
+    std::vector<std::pair<int, int>> v;
+    for (int x = xFrom; x <= xTo; ++x) v.push_back({x, y});
+    return v;
+}
+
+TEST(Presenter, ChangedSpansAreConvertedAndReported) {
+    const std::vector<Change> cases = {
+        {"first pixel", {{0, 0}}, 0, 1},
+        {"last pixel", {{kW - 1, kH - 1}}, kH - 1, kH},
+        {"last pixel of a group", {{7, 10}}, 10, 11},
+        {"first pixel of a block", {{32, 11}}, 11, 12},
+        {"two far rows", {{5, 3}, {1000, 700}}, 3, 701},
+        {"a marker line", column(103, 3, 693), 3, 694},
+        {"a whole row", row(400, 0, kW - 1), 400, 401},
+        {"a short span across blocks", row(50, 28, 37), 50, 51},
+    };
+    const Palette pal;
+    for (const uint8_t background : {uint8_t{0}, uint8_t{9}}) {
+        for (const Change& c : cases) {
+            SCOPED_TRACE(c.what);
+            // A flat page and a patterned one: flat groups are converted by a shortcut.
+            std::vector<uint8_t> page = background == 0 ? std::vector<uint8_t>(kW * kH, 0) : patternPage();
+            Presenter p;
+            p.update(page.data(), pal.c);
+            for (auto [x, y] : c.pixels) page[y * kW + x] = static_cast<uint8_t>(page[y * kW + x] + 77);
+            const Presenter::Band b = p.update(page.data(), pal.c);
+            EXPECT_EQ(b.y0, c.y0);
+            EXPECT_EQ(b.y1, c.y1);
+            EXPECT_EQ(wrongPixels(p, page, pal), 0);
+        }
+    }
+}
+
+TEST(Presenter, ChangeUndoneBeforeTheNextUpdateIsStillShown) {
+    // A -> B -> A: the second update must compare with B (what was shown), not with A.
+    const Palette pal;
+    std::vector<uint8_t> a(kW * kH, 0);
+    std::vector<uint8_t> b = a;
+    for (int y = 100; y < 200; ++y) b[y * kW + 300] = 14;
+    Presenter p;
+    p.update(a.data(), pal.c);
+    p.update(b.data(), pal.c);
+    EXPECT_EQ(wrongPixels(p, b, pal), 0);
+    const Presenter::Band back = p.update(a.data(), pal.c);
+    EXPECT_EQ(back.y0, 100);
+    EXPECT_EQ(back.y1, 200);
+    EXPECT_EQ(wrongPixels(p, a, pal), 0);
+}
+
+TEST(Presenter, PaletteChangeConvertsEverythingAgain) {
+    const Palette first, second(0x00A5A5A5u);
+    auto page = patternPage();
+    Presenter p;
+    p.update(page.data(), first.c);
+    const Presenter::Band b = p.update(page.data(), second.c);
+    EXPECT_EQ(b.y0, 0);
+    EXPECT_EQ(b.y1, kH);
+    EXPECT_EQ(wrongPixels(p, page, second), 0);
+}
+
+TEST(Presenter, InvalidateConvertsEverythingAgain) {
+    const Palette pal;
+    auto page = patternPage();
+    Presenter p;
+    p.update(page.data(), pal.c);
+    p.invalidate();
+    const Presenter::Band b = p.update(page.data(), pal.c);
+    EXPECT_EQ(b.y0, 0);
+    EXPECT_EQ(b.y1, kH);
+    EXPECT_EQ(wrongPixels(p, page, pal), 0);
+}
+
+TEST(Presenter, RandomChangesStayExact) {
+    const Palette pal;
+    std::mt19937 rng(12345);
+    std::vector<uint8_t> page(kW * kH, 0);
+    Presenter p;
+    p.update(page.data(), pal.c);
+    for (int round = 0; round < 40; ++round) {
+        int lo = kH, hi = 0;
+        const int n = static_cast<int>(rng() % 2000);
+        for (int i = 0; i < n; ++i) {
+            const int x = static_cast<int>(rng() % kW), y = static_cast<int>(rng() % kH);
+            // A run of 1..40 pixels of one index, like a piece of text or a line.
+            const int len = 1 + static_cast<int>(rng() % 40);
+            const uint8_t v = static_cast<uint8_t>(rng());
+            bool any = false;
+            for (int k = 0; k < len && x + k < kW; ++k) {
+                uint8_t& px = page[y * kW + x + k];
+                if (px != v) any = true;
+                px = v;
+            }
+            if (any) {
+                lo = std::min(lo, y);
+                hi = std::max(hi, y + 1);
+            }
+        }
+        const Presenter::Band b = p.update(page.data(), pal.c);
+        ASSERT_EQ(wrongPixels(p, page, pal), 0) << "round " << round;
+        if (hi > lo) {
+            EXPECT_EQ(b.y0, lo);
+            EXPECT_EQ(b.y1, hi);
+        } else {
+            EXPECT_TRUE(b.empty());
+        }
+    }
+}
+
+TEST(Presenter, ShowsTheConsolesVisiblePageInItsPalette) {
+    Console con;
+    con.setPaletteEntry(0, 1, 2, 3);
+    con.setPaletteEntry(3, 10, 20, 30);
+    con.setPaletteEntry(4, 200, 100, 50);
+    con.setPages(1, 0);
+    con.fillBox(0, 0, kW - 1, kH - 1, 3);  // the work page only: nothing visible changes
+    Presenter p;
+    p.update(con);
+    EXPECT_EQ(p.pixels()[0], 0x010203u);
+    con.setPages(1, 1);
+    con.setPixel(5, 6, 4);
+    p.update(con);
+    EXPECT_EQ(p.pixels()[0], 0x0A141Eu);
+    EXPECT_EQ(p.pixels()[6 * kW + 5], 0xC86432u);
+}
+
+}  // namespace

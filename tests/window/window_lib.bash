@@ -1,0 +1,221 @@
+# Helpers for the real-window tests, sourced by tests/window/*.sh (not a test itself: the
+# build globs only *.sh here).
+#
+# A test calls   wl_init "$@"   (build dir, source dir), then wl_start_xvfb, then drives a
+# program with wl_start_program, wl_click, wl_keys ... and compares screenshots with the
+# replay tool's pictures of the same steps. Everything started here is stopped by pid when
+# the test ends, whichever way it ends.
+
+set -uo pipefail
+
+WL_XVFB_PID=""
+WL_PID=""
+WL_WID=""
+WL_TMP=""
+WL_FAILED=0
+
+wl_log() { echo "[$(date +%H:%M:%S.%N | cut -c1-12)] $*"; }
+wl_fail() { echo "FAIL: $*"; WL_FAILED=1; }
+wl_die() { echo "FAIL: $*"; exit 1; }
+
+wl_cleanup() {
+    local rc=$?
+    if [ -n "$WL_PID" ] && kill -0 "$WL_PID" 2>/dev/null; then kill "$WL_PID" 2>/dev/null; sleep 0.3; kill -9 "$WL_PID" 2>/dev/null; fi
+    if [ -n "$WL_XVFB_PID" ] && kill -0 "$WL_XVFB_PID" 2>/dev/null; then kill "$WL_XVFB_PID" 2>/dev/null; wait "$WL_XVFB_PID" 2>/dev/null; fi
+    if [ -n "$WL_TMP" ] && [ -d "$WL_TMP" ]; then
+        if [ "$rc" -ne 0 ] && [ -n "${WL_KEEP:-}" ]; then echo "kept $WL_TMP"; else rm -rf "$WL_TMP"; fi
+    fi
+    exit "$rc"
+}
+
+# wl_init BUILD_DIR SOURCE_DIR: checks the tools, makes a temporary folder ($WL_TMP).
+wl_init() {
+    WL_BUILD=$(cd "${1:?build dir}" && pwd)
+    WL_SRC=$(cd "${2:?source dir}" && pwd)
+    if ! command -v Xvfb >/dev/null; then
+        echo "SKIP: Xvfb is not installed (scripts/setup.sh installs it); the real window is not tested"
+        exit 0
+    fi
+    local t
+    for t in xdotool xwd; do command -v "$t" >/dev/null || wl_die "$t is not installed (scripts/setup.sh installs it)"; done
+    WL_CONVERT=/usr/bin/convert
+    [ -x "$WL_CONVERT" ] || WL_CONVERT=$(command -v convert) || wl_die "ImageMagick's convert is not installed"
+    WL_TMP=$(mktemp -d /tmp/viewer-window.XXXXXX)
+    trap wl_cleanup EXIT
+    trap 'exit 1' INT TERM
+}
+
+# wl_start_xvfb: an Xvfb of our own on a free display number; exports DISPLAY.
+wl_start_xvfb() {
+    local n tries
+    for tries in $(seq 1 40); do
+        n=$((90 + RANDOM % 110))
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WL_TMP/xvfb.log" 2>&1 &
+        WL_XVFB_PID=$!
+        local i
+        for i in $(seq 1 100); do
+            kill -0 "$WL_XVFB_PID" 2>/dev/null || break
+            # Ours only when the lock names our process (another test may have won the number).
+            if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$WL_XVFB_PID" ]; then
+                export DISPLAY=":$n"
+                if xdotool getdisplaygeometry >/dev/null 2>&1; then
+                    wl_log "Xvfb on $DISPLAY (pid $WL_XVFB_PID)"
+                    return 0
+                fi
+            fi
+            sleep 0.05
+        done
+        kill "$WL_XVFB_PID" 2>/dev/null
+        wait "$WL_XVFB_PID" 2>/dev/null
+        WL_XVFB_PID=""
+    done
+    wl_die "could not start Xvfb on a free display"
+}
+
+# wl_examples DEST: a fresh copy of the bundled examples in DEST.
+wl_examples() {
+    local dest=$1
+    mkdir -p "$dest"
+    cp -r "$WL_SRC/examples/." "$dest/"
+}
+
+# wl_start_program PROG DIR: starts the program with DIR as its current directory, as a user
+# would, and waits for its window ($WL_WID), moved to the screen's corner and focused.
+wl_start_program() {
+    local prog=$1 dir=$2
+    [ -x "$WL_BUILD/$prog" ] || wl_die "$WL_BUILD/$prog is not built"
+    (cd "$dir" && exec "$WL_BUILD/$prog") >"$WL_TMP/$prog.out" 2>"$WL_TMP/$prog.err" &
+    WL_PID=$!
+    local i
+    WL_WID=""
+    for i in $(seq 1 200); do
+        WL_WID=$(xdotool search --onlyvisible --pid "$WL_PID" 2>/dev/null | head -1)
+        [ -n "$WL_WID" ] && break
+        kill -0 "$WL_PID" 2>/dev/null || { cat "$WL_TMP/$prog.err"; wl_die "$prog ended before showing a window"; }
+        sleep 0.05
+    done
+    [ -n "$WL_WID" ] || wl_die "no window of $prog appeared"
+    xdotool windowmove --sync "$WL_WID" 0 0 windowfocus --sync "$WL_WID" >/dev/null 2>&1 ||
+        xdotool windowmove "$WL_WID" 0 0 windowfocus "$WL_WID"
+    sleep 0.2
+    wl_log "$prog runs as pid $WL_PID, window $WL_WID"
+}
+
+# wl_focus: gives the window the keyboard focus again (no window manager does it for us).
+wl_focus() { xdotool windowfocus --sync "$WL_WID" >/dev/null 2>&1 || xdotool windowfocus "$WL_WID"; }
+
+# wl_move X Y: pointer to window pixel (X, Y).
+wl_move() { xdotool mousemove --window "$WL_WID" "$1" "$2"; }
+
+# wl_settle [SECONDS]: lets the program's loop see the last input (it polls every 10 ms).
+wl_settle() { sleep "${1:-0.25}"; }
+
+# wl_click X Y [BUTTON]: pointer to (X, Y), a pause so the program's loop notices the field
+# under it, then one click (1 left, 3 right), then another pause.
+wl_click() {
+    wl_move "$1" "$2"
+    wl_settle 0.2
+    xdotool click "${3:-1}"
+    wl_settle 0.3
+}
+
+# wl_keys KEY...: xdotool key names, one after another.
+wl_keys() { wl_focus; xdotool key --delay 30 "$@"; wl_settle 0.3; }
+
+# wl_type TEXT: types the characters.
+wl_type() { wl_focus; xdotool type --delay 30 "$1"; wl_settle 0.3; }
+
+# wl_wheel N: N notches (up when positive, down when negative), each followed by a pause
+# longer than the program's 100 ms wait after a wheel step.
+wl_wheel() {
+    local n=$1 b=4 i
+    [ "$n" -lt 0 ] && { b=5; n=$((-n)); }
+    for i in $(seq 1 "$n"); do xdotool click "$b"; sleep 0.25; done
+    wl_settle 0.2
+}
+
+# wl_geometry: prints the window's size as WIDTHxHEIGHT.
+wl_geometry() {
+    xdotool getwindowgeometry "$WL_WID" | awk '/Geometry:/{print $2}'
+}
+
+# wl_shot NAME: the window's pixels as $WL_TMP/NAME.rgb (8-bit RGB) and NAME.png.
+wl_shot() {
+    local name=$1
+    xwd -silent -id "$WL_WID" >"$WL_TMP/$name.xwd" || return 1
+    "$WL_CONVERT" "xwd:$WL_TMP/$name.xwd" -depth 8 "rgb:$WL_TMP/$name.rgb" || return 1
+    "$WL_CONVERT" "xwd:$WL_TMP/$name.xwd" "png:$WL_TMP/$name.png" 2>/dev/null
+    rm -f "$WL_TMP/$name.xwd"
+}
+
+# wl_bmp_rgb BMP OUT: a BMP file as 8-bit RGB.
+wl_bmp_rgb() { "$WL_CONVERT" "bmp:$1" -depth 8 "rgb:$2"; }
+
+# wl_replay PROG DIR SCRIPT OUTDIR: runs the replay tool (exit code 3, the program still
+# running when the script ran out, is what a script without an ending key gives).
+wl_replay() {
+    local prog=$1 dir=$2 script=$3 out=$4 rc=0
+    [ -x "$WL_BUILD/viewer-replay" ] || wl_die "$WL_BUILD/viewer-replay is not built"
+    mkdir -p "$out"
+    "$WL_BUILD/viewer-replay" --program "$prog" --dir "$dir" --script "$script" --out "$out" >"$out/replay.log" 2>&1 || rc=$?
+    echo "$rc"
+}
+
+# wl_pixels_differ A.rgb B.rgb: prints how many pixels differ (0 when equal).
+wl_pixels_differ() {
+    if cmp -s "$1" "$2"; then echo 0; return; fi
+    python3 - "$1" "$2" <<'EOF'
+import sys
+a = open(sys.argv[1], 'rb').read()
+b = open(sys.argv[2], 'rb').read()
+if len(a) != len(b):
+    print(f"size {len(a)} vs {len(b)}")
+else:
+    print(sum(1 for i in range(0, len(a), 3) if a[i:i+3] != b[i:i+3]))
+EOF
+}
+
+# wl_expect_window NAME EXPECTED.rgb: screenshots the window until it shows exactly the
+# expected pixels (the program may still be drawing), at most a few seconds; reports a
+# mismatch with the number of differing pixels and keeps both pictures as PNG.
+wl_expect_window() {
+    local name=$1 want=$2 i diff=""
+    for i in $(seq 1 30); do
+        wl_shot "$name" || { sleep 0.1; continue; }
+        if cmp -s "$WL_TMP/$name.rgb" "$want"; then
+            wl_log "$name: the window equals the replay's picture"
+            return 0
+        fi
+        sleep 0.15
+    done
+    diff=$(wl_pixels_differ "$WL_TMP/$name.rgb" "$want")
+    "$WL_CONVERT" -size 1024x768 -depth 8 "rgb:$want" "png:$WL_TMP/$name.expected.png" 2>/dev/null
+    wl_fail "$name: the window differs from the replay's picture in $diff pixels (see $WL_TMP/$name.png and $name.expected.png)"
+    return 1
+}
+
+# wl_wait_exit SECONDS: waits for the program to end; sets WL_RC to its exit code, or to
+# "running" when it did not end in time.
+wl_wait_exit() {
+    local limit=$1 i
+    WL_RC=running
+    for i in $(seq 1 $((limit * 20))); do
+        if ! kill -0 "$WL_PID" 2>/dev/null; then
+            WL_RC=0
+            wait "$WL_PID" || WL_RC=$?
+            WL_PID=""
+            return
+        fi
+        sleep 0.05
+    done
+}
+
+# wl_cpu_ticks: user + system clock ticks the program has used so far.
+wl_cpu_ticks() { awk '{print $14 + $15}' "/proc/$WL_PID/stat"; }
+
+wl_finish() {
+    if [ "$WL_FAILED" -ne 0 ]; then echo "some checks failed"; exit 1; fi
+    echo "all checks passed"
+    exit 0
+}
