@@ -12,7 +12,9 @@
 #include "platform/console.h"
 #include "platform/scripted_device.h"
 #include "platform/screen_text.h"
+#include "tools/replay/replay.h"
 #include "ui/help.h"
+#include "viewer_run.h"
 
 namespace {
 
@@ -308,3 +310,100 @@ TEST(HelpExit, LeavesTheHelpPageOnTheScreen) {
 }
 
 }  // namespace
+
+// ---- whole runs: Help from the menu, and the graph after it ----
+
+namespace help_run {
+
+using namespace viewer_run;
+
+constexpr int kHelpX = 900, kHelpY = 600;  // on the menu item " Help "
+
+// Every pixel of one text cell of a snap has this colour.
+bool snapCellIsAll(const ReplaySnap& s, int row, int col, int colour) {
+    for (int y = 16 * (row - 1); y < 16 * row; ++y)
+        for (int x = 8 * (col - 1); x < 8 * col; ++x)
+            if (s.pixels[y * Console::kWidth + x] != colour) return false;
+    return true;
+}
+
+TEST(HelpRun, OpenedByEitherButtonAndLeftEitherWay) {
+    struct Case {
+        const char* what;
+        int openButton;
+        std::string leave;
+    } cases[] = {
+        {"left, Escape", 1, "key Escape\n"},
+        {"right, Escape", 2, "key Escape\n"},
+        {"left, exit item left", 1, click(60, 712, 1)},
+        {"right, exit item right", 2, click(60, 712, 2)},
+        {"right, exit item left", 2, click(60, 712, 1)},
+    };
+    for (const Program* prog : {&reflviewProgram(), &transviewProgram()}) {
+        for (const Case& c : cases) {
+            TempDir dir;
+            putMeasurement(*prog);
+            ReplayRun r = replayScript(*prog, dir.path(),
+                                       std::string(kOpen) + click(kHelpX, kHelpY, c.openButton) +
+                                           "wait 100\nsnap help\n" + c.leave +
+                                           "wait 300\nsnap back\nkey Escape\n",
+                                       "");
+            EXPECT_EQ(r.exitStatus, 0) << c.what << ": " << r.error;
+            EXPECT_EQ(cellText(snapNamed(r, "help"), 2, 33, 4), "Help") << c.what;
+            EXPECT_EQ(cellText(snapNamed(r, "help"), 45, 4, 15), "Exit Help (Esc)") << c.what;
+            // The graph screen is drawn again, exactly as it was.
+            EXPECT_TRUE(snapNamed(r, "back").pixels == snapNamed(r, "graph").pixels)
+                << prog->name << ", " << c.what;
+        }
+    }
+}
+
+TEST(HelpRun, ExitItemBoundsAndSpelling) {
+    TempDir dir;
+    putMeasurement(reflviewProgram());
+    ReplayRun r = replayScript(reflviewProgram(), dir.path(),
+                               std::string(kOpen) + click(kHelpX, kHelpY, 1) +
+                                   "mouse 24 710\nwait 50\nsnap x24\n"
+                                   "mouse 25 720\nwait 50\nsnap inside\n"
+                                   "mouse 25 704\nwait 50\nsnap y704\n"
+                                   "mouse 24 710 1\nwait 50\nmouse 24 710\nwait 50\nsnap stays\n"
+                                   "key Escape\nwait 300\nkey Escape\n",
+                               "");
+    EXPECT_EQ(r.exitStatus, 0) << r.error;
+    // (24, 710) is outside: nothing crossed yet.
+    EXPECT_EQ(cellText(snapNamed(r, "x24"), 45, 4, 15), "Exit Help (Esc)");
+    EXPECT_FALSE(snapCellIsAll(snapNamed(r, "x24"), 45, 8, 1));
+    // (25, 720) is inside: highlighted black on olive, in capitals.
+    EXPECT_EQ(cellText(snapNamed(r, "inside"), 45, 4, 15), "Exit Help (ESC)");
+    EXPECT_TRUE(snapCellIsAll(snapNamed(r, "inside"), 45, 8, 1));
+    // (25, 704) is outside again: normal colours, the capitals stay.
+    EXPECT_EQ(cellText(snapNamed(r, "y704"), 45, 4, 15), "Exit Help (ESC)");
+    EXPECT_TRUE(snapCellIsAll(snapNamed(r, "y704"), 45, 8, 0));
+    // A click at (24, 710) leaves nothing: the help page is still up.
+    EXPECT_EQ(cellText(snapNamed(r, "stays"), 2, 33, 4), "Help");
+}
+
+TEST(HelpRun, GraphRedrawnAndValidatedAfterHelp) {
+    // A first-curve MIN above its Max shows the error box; after Help the redrawn screen
+    // shows it again, since the limits are checked once more.
+    TempDir dir;
+    putMeasurement(transviewProgram());
+    ReplayRun r = replayScript(transviewProgram(), dir.path(),
+                               std::string(kOpen) +
+                                   "mouse 900 104\nwait 50\ntype 5\nkey Enter\nwait 300\n"
+                                   "snap crossed\n" +
+                                   click(kHelpX, kHelpY, 1) + "key Escape\nwait 300\nsnap back\n"
+                                   "key Escape\n",
+                               "");
+    EXPECT_EQ(r.exitStatus, 0) << r.error;
+    const ReplaySnap& crossed = snapNamed(r, "crossed");
+    ASSERT_EQ(stateValue(crossed, "scale1Error"), "1");
+    const ReplaySnap& back = snapNamed(r, "back");
+    EXPECT_EQ(cellText(back, 31, 103, 23), "        Error          ");
+    EXPECT_EQ(cellText(back, 32, 103, 23), "  Gain Max < Gain Min  ");
+    EXPECT_EQ(cellText(back, 1, 103, 25), "gain & phase vs frequency");
+    EXPECT_EQ(stateValue(back, "scale1Error"), "1");
+    EXPECT_EQ(stateValue(back, "hoverHelp"), "0");
+}
+
+}  // namespace help_run

@@ -19,59 +19,16 @@
 #include "core/viewer.h"
 #include "formats/bmp.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/scripted_device.h"
 #include "platform/screen_text.h"
+#include "tools/replay/replay.h"
 #include "ui/save_as.h"
+#include "viewer_run.h"
 
 namespace {
 
-// A fresh directory made the current one for the life of the object; the previous current
-// directory comes back afterwards.
-class TempDir {
-public:
-    TempDir() {
-        char buf[] = "/tmp/save_as_test_XXXXXX";
-        path_ = ::mkdtemp(buf);
-        char cwd[4096];
-        old_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
-        EXPECT_EQ(::chdir(path_.c_str()), 0);
-    }
-    ~TempDir() {
-        if (::chdir(old_.c_str()) != 0) std::perror("chdir");
-        std::string cmd = "chmod -R u+w '" + path_ + "' && rm -rf '" + path_ + "'";
-        if (std::system(cmd.c_str()) != 0) std::perror("rm");
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    std::string old_;
-};
-
-// Another directory made the current one for the life of the object.
-class InDir {
-public:
-    explicit InDir(const std::string& dir) {
-        char cwd[4096];
-        old_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
-        EXPECT_EQ(::chdir(dir.c_str()), 0);
-    }
-    ~InDir() {
-        if (::chdir(old_.c_str()) != 0) std::perror("chdir");
-    }
-
-private:
-    std::string old_;
-};
-
-void writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-}
-
-std::string readFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using namespace viewer_run;
 
 std::string rstrip(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -631,3 +588,226 @@ TEST(ScreenCopy, BaseNames) {
 }
 
 }  // namespace
+
+// ---- whole runs of the programs: the menu item, the dialog and the written picture ----
+
+namespace e2e {
+
+using namespace viewer_run;
+
+// The menu item, the "save" item and the name field.
+std::string openSaveAs() { return click(900, 440, 1); }
+std::string chooseSave() { return click(150, 185, 1) + "wait 300\n"; }
+std::string onName() { return "mouse 100 120\nwait 50\n"; }
+
+ReplayRun run(const Program& prog, const TempDir& dir, const std::string& script) {
+    ReplayRun r = replayScript(prog, dir.path(), script, "");
+    EXPECT_EQ(r.exitStatus, 0) << r.error;
+    return r;
+}
+
+TEST(SaveAsRun, SaveAtOnceWritesNonameWithTheRedrawnGraph) {
+    for (const Program* prog : {&reflviewProgram(), &transviewProgram()}) {
+        TempDir dir;
+        putMeasurement(*prog);
+        ReplayRun r = run(*prog, dir, std::string(kOpen) + openSaveAs() + "snap dialog\n" +
+                                          chooseSave() + "snap after\nkey Escape\n");
+        const ReplaySnap& graph = snapNamed(r, "graph");
+        EXPECT_EQ(cellText(snapNamed(r, "dialog"), 5, 5, 7), "Save As");
+        const std::string bytes = readFile("noname.bmp");
+        ASSERT_EQ(bytes.size(), 787510u) << prog->name;
+        EXPECT_EQ(bytes.substr(0, 2), "BM");
+        // The picture is the graph screen as redrawn after the dialog, with nothing of it.
+        EXPECT_TRUE(bmpPixels(bytes) == graph.pixels) << prog->name;
+        EXPECT_TRUE(snapNamed(r, "after").pixels == graph.pixels) << prog->name;
+        EXPECT_EQ(stateValue(snapNamed(r, "after"), "fileName"), "noname");
+        EXPECT_EQ(stateValue(snapNamed(r, "after"), "bmpRequested"), "0");
+        // The colour table holds the program's palette.
+        for (int i = 0; i < 17; ++i) {
+            EXPECT_EQ(static_cast<uint8_t>(bytes[54 + 4 * i]), kPalette[i][2]) << i;
+            EXPECT_EQ(static_cast<uint8_t>(bytes[54 + 4 * i + 1]), kPalette[i][1]) << i;
+            EXPECT_EQ(static_cast<uint8_t>(bytes[54 + 4 * i + 2]), kPalette[i][0]) << i;
+        }
+
+        if (::access("/usr/bin/python3", X_OK) == 0 &&
+            std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") == 0) {
+            writeFile("read.py",
+                      "from PIL import Image\n"
+                      "im = Image.open('noname.bmp')\n"
+                      "assert im.mode == 'P' and im.size == (1024, 768)\n"
+                      "open('index.raw', 'wb').write(im.tobytes())\n");
+            ASSERT_EQ(std::system("/usr/bin/python3 read.py"), 0);
+            const std::string idx = readFile("index.raw");
+            EXPECT_TRUE(std::vector<uint8_t>(idx.begin(), idx.end()) == graph.pixels);
+        }
+    }
+}
+
+TEST(SaveAsRun, TypedNames) {
+    struct Case {
+        const char* what;
+        std::string keys;  // script lines typed with the pointer on the name field
+        const char* file;  // the picture written by "save"
+    } cases[] = {
+        {"a, point, b", "key a\nkey .\nkey b\nkey Enter\n", "ab.bmp"},
+        {"Backspace to empty keeps the confirmed name",
+         "type ab\nkey Enter\nwait 100\nkey c\nkey Backspace\nkey Enter\n", "ab.bmp"},
+        {"Backspace to empty keeps noname", "key x\nkey Backspace\nkey Enter\n", "noname.bmp"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        putMeasurement(reflviewProgram());
+        ReplayRun r = run(reflviewProgram(), dir,
+                          std::string(kOpen) + openSaveAs() + onName() + c.keys + "wait 500\n" +
+                              "snap named\n" + chooseSave() + "key Escape\n");
+        EXPECT_EQ(readFile(c.file).size(), 787510u) << c.what;
+        const std::string name = std::string(c.file).substr(0, std::string(c.file).size() - 4);
+        EXPECT_EQ(cellText(snapNamed(r, "named"), 8, 23, static_cast<int>(name.size())), name) << c.what;
+        EXPECT_EQ(listFiles("*.bmp").size(), 1u) << c.what;
+    }
+}
+
+TEST(SaveAsRun, OverwriteWarningAndItsClearing) {
+    TempDir dir;
+    putMeasurement(reflviewProgram());
+    writeFile("scan1.bmp", "old picture");
+    ReplayRun r = run(reflviewProgram(), dir,
+                      std::string(kOpen) + openSaveAs() + onName() +
+                          "type scan1\nkey Enter\nwait 500\nsnap warned\n"
+                          "type scan2\nkey Enter\nwait 500\nsnap cleared\n"
+                          "key Escape\nwait 300\nsnap back\nkey Escape\n");
+    const ReplaySnap& warned = snapNamed(r, "warned");
+    EXPECT_EQ(cellText(warned, 32, 5, 34), "The file scan1.bmp already exists.");
+    EXPECT_EQ(cellText(warned, 33, 5, 34), "So, this file will be overwritten.");
+    const ReplaySnap& cleared = snapNamed(r, "cleared");
+    EXPECT_EQ(cellText(cleared, 32, 1, 128), std::string(128, ' '));
+    EXPECT_EQ(cellText(cleared, 33, 1, 128), std::string(128, ' '));
+    // Escape left the dialog without writing; the graph came back.
+    EXPECT_EQ(readFile("scan1.bmp"), "old picture");
+    EXPECT_NE(::access("scan2.bmp", F_OK), 0);
+    EXPECT_TRUE(snapNamed(r, "back").pixels == snapNamed(r, "graph").pixels);
+    EXPECT_EQ(stateValue(snapNamed(r, "back"), "fileName"), "scan2");
+}
+
+TEST(SaveAsRun, EscapeWhileTypingLeavesTheDialog) {
+    TempDir dir;
+    putMeasurement(reflviewProgram());
+    // Afterwards a number typed over the first-curve Max starts from nothing.
+    ReplayRun r = run(reflviewProgram(), dir,
+                      std::string(kOpen) + openSaveAs() + onName() +
+                          "type xy\nkey Escape\nwait 300\nsnap back\n"
+                          "mouse 900 88\nwait 50\ntype 7\nkey Enter\nwait 300\nsnap entry\n"
+                          "key Escape\n");
+    EXPECT_TRUE(snapNamed(r, "back").pixels == snapNamed(r, "graph").pixels);
+    EXPECT_EQ(stateValue(snapNamed(r, "back"), "fileName"), "noname");
+    EXPECT_EQ(stateValue(snapNamed(r, "entry"), "scale1Max[0]"), "7");
+    EXPECT_NE(::access("xy.bmp", F_OK), 0);
+    EXPECT_NE(::access("noname.bmp", F_OK), 0);
+}
+
+TEST(SaveAsRun, RightPressOnTheItemDoesNothing) {
+    TempDir dir;
+    putMeasurement(reflviewProgram());
+    ReplayRun r = run(reflviewProgram(), dir,
+                      std::string(kOpen) + click(900, 440, 2) + "wait 200\nsnap held\n" +
+                          "mouse 600 300\nwait 100\nsnap after\n" +
+                          chooseSave() + "key Escape\n");
+    const ReplaySnap& after = snapNamed(r, "after");
+    EXPECT_NE(cellText(snapNamed(r, "held"), 5, 5, 7), "Save As");
+    EXPECT_EQ(stateValue(after, "fileName"), "noname");
+    EXPECT_NE(::access("noname.bmp", F_OK), 0);
+    // The graph is untouched: only the item's highlight differs, and it is gone once the
+    // pointer leaves.
+    EXPECT_TRUE(snapNamed(r, "after").pixels == snapNamed(r, "graph").pixels);
+}
+
+TEST(SaveAsRun, FailureShownOnTheRedrawnScreenAndPictureKept) {
+    TempDir dir;
+    putMeasurement(reflviewProgram());
+    writeFile("noname.bmp", "keep me");
+    ASSERT_EQ(::chmod("noname.bmp", 0444), 0);
+    ReplayRun r = run(reflviewProgram(), dir,
+                      std::string(kOpen) + openSaveAs() + chooseSave() + "snap after\nkey Escape\n");
+    const ReplaySnap& after = snapNamed(r, "after");
+    EXPECT_EQ(cellText(after, 34, 103, 23), "     Save failed       ");
+    EXPECT_EQ(cellText(after, 35, 103, 23), " picture not written   ");
+    EXPECT_EQ(readFile("noname.bmp"), "keep me");
+    // Apart from the note, the screen is the redrawn graph.
+    int differ = 0;
+    const std::vector<uint8_t>& g = snapNamed(r, "graph").pixels;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (after.pixels[y * 1024 + x] != g[y * 1024 + x] &&
+                !(y >= 33 * 16 && y < 35 * 16 && x >= 102 * 8 && x < 125 * 8))
+                ++differ;
+    EXPECT_EQ(differ, 0);
+}
+
+TEST(SaveAsRun, ReadOnlyDirectoryFailureShown) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into a directory without write permission; the read-only "
+                        "picture case covers root";
+    TempDir dir;
+    putMeasurement(reflviewProgram());
+    writeFile("noname.bmp", "keep me");
+    ASSERT_EQ(::chmod(".", 0555), 0);
+    ReplayRun r = replayScript(reflviewProgram(), dir.path(),
+                               std::string(kOpen) + openSaveAs() + chooseSave() +
+                                   "snap after\nkey Escape\n",
+                               "");
+    ::chmod(".", 0755);
+    EXPECT_EQ(r.exitStatus, 0) << r.error;
+    EXPECT_EQ(cellText(snapNamed(r, "after"), 34, 103, 23), "     Save failed       ");
+    EXPECT_EQ(readFile("noname.bmp"), "keep me");
+}
+
+// "File Access" and the same file again: default scales and markers, while the display
+// choice (and transview's aperture) stay.
+TEST(SaveAsRun, FileAccessAndTheSameFileAgain) {
+    {
+        TempDir dir;
+        putMeasurement(reflviewProgram());
+        ReplayRun r = run(reflviewProgram(), dir,
+                          std::string(kOpen) + click(900, 392, 1) +
+                              "mouse 900 88\nwait 50\ntype 50\nkey Enter\nwait 300\n"
+                              "mouse 103 300\nwait 50\nmouse 103 300 1\nwait 50\n"
+                              "mouse 300 300 1\nwait 50\nmouse 300 300\nwait 50\nmouse 600 300\n"
+                              "wait 100\nsnap changed\n" +
+                              click(900, 632, 1) + "wait 300\n" + "mouse 520 24 1\nwait 100\n"
+                              "mouse 520 24 0\nwait 300\nsnap again\nkey Escape\n");
+        const ReplaySnap& changed = snapNamed(r, "changed");
+        ASSERT_EQ(stateValue(changed, "showMode"), "1");
+        ASSERT_EQ(stateValue(changed, "scale1Max[0]"), "50");
+        ASSERT_EQ(stateValue(changed, "marker1Offset"), "297");
+        const ReplaySnap& again = snapNamed(r, "again");
+        EXPECT_EQ(stateValue(again, "showMode"), "1");
+        EXPECT_EQ(stateValue(again, "scale1Max[0]"), "100");
+        EXPECT_EQ(stateValue(again, "marker1Offset"), "100");
+        EXPECT_EQ(stateValue(again, "marker2Offset"), "200");
+        EXPECT_EQ(stateValue(again, "chosenFile"), "meas.s1p");
+    }
+    {
+        TempDir dir;
+        putMeasurement(transviewProgram());
+        // Title twice to gain & delay, the aperture doubled, the display choice switched.
+        ReplayRun r = run(transviewProgram(), dir,
+                          std::string(kOpen) + click(900, 30, 1) + click(900, 30, 1) +
+                              "wait 200\n" + click(900, 344, 1) + "wait 200\n" +
+                              click(900, 392, 1) + "wait 200\nsnap changed\n" +
+                              click(900, 632, 1) + "wait 300\n" + "mouse 520 24 1\nwait 100\n"
+                              "mouse 520 24 0\nwait 300\nsnap again\nkey Escape\n");
+        const ReplaySnap& changed = snapNamed(r, "changed");
+        ASSERT_EQ(stateValue(changed, "displayMode"), "2");
+        ASSERT_EQ(stateValue(changed, "delayAperture"), "4");
+        ASSERT_EQ(stateValue(changed, "showMode"), "1");
+        const ReplaySnap& again = snapNamed(r, "again");
+        EXPECT_EQ(stateValue(again, "displayMode"), "0");
+        EXPECT_EQ(stateValue(again, "delayAperture"), "4");
+        EXPECT_EQ(stateValue(again, "showMode"), "1");
+        EXPECT_EQ(stateValue(again, "scale2Max[2]"), "100");
+        EXPECT_EQ(stateValue(again, "marker1Offset"), "100");
+        EXPECT_EQ(stateValue(again, "marker2Offset"), "200");
+    }
+}
+
+}  // namespace e2e
