@@ -80,14 +80,27 @@ void ScriptedDevice::apply(const ScriptEvent& e) {
     }
 }
 
+void ScriptedDevice::releaseHeldMouse() {
+    while (!pressUnread_ && heldHead_ < heldMouse_.size()) apply(events_[heldMouse_[heldHead_++]]);
+    if (heldHead_ == heldMouse_.size()) {
+        heldMouse_.clear();
+        heldHead_ = 0;
+    }
+}
+
 bool ScriptedDevice::applyDue(int64_t until, bool stopOnKey) {
     while (next_ < events_.size()) {
         const ScriptEvent& e = events_[next_];
         if (e.due > until) return false;
-        // A press nobody has seen yet holds back the next mouse event and all after it.
-        if (e.kind == ScriptEvent::Kind::Mouse && pressUnread_) return false;
         if (e.due > clock_) clock_ = e.due;
         ++next_;
+        // A press nobody has seen yet holds back the later mouse events, in their order; keys,
+        // wheel turns and snaps go on at their own times (a screen that watches only the
+        // keyboard must still get its keys).
+        if (e.kind == ScriptEvent::Kind::Mouse && (pressUnread_ || heldHead_ < heldMouse_.size())) {
+            heldMouse_.push_back(static_cast<uint32_t>(&e - events_.data()));
+            continue;
+        }
         apply(e);
         if (stopOnKey && e.kind == ScriptEvent::Kind::Key) return true;
     }
@@ -100,13 +113,13 @@ void ScriptedDevice::enter() {
 
     const int64_t stopAt = endMs_ + kGraceMs;
     if (clock_ > stopAt) {
-        if (next_ == events_.size() && keysWaiting() == 0)
+        if (allApplied() && keysWaiting() == 0)
             throw ScriptedDeviceStop{ScriptedDeviceStop::Why::ScriptEnded,
                                      "the script ended while the program was still running"};
         if (clock_ > stopAt + kStallMs) {
             std::string what;
-            if (next_ < events_.size())
-                what = "script line " + std::to_string(events_[next_].line) +
+            if (heldHead_ < heldMouse_.size())
+                what = "script line " + std::to_string(events_[heldMouse_[heldHead_]].line) +
                        " is held behind a mouse press the program never read";
             else
                 what = std::to_string(keysWaiting()) + " queued key(s) were never read";
@@ -130,6 +143,8 @@ MouseState ScriptedDevice::pollMouse() {
     MouseState m = mouse_;
     m.wheel = static_cast<int32_t>(wheelCount_);
     pressUnread_ = false;
+    ++mousePolls_;
+    releaseHeldMouse();
     return m;
 }
 

@@ -8,8 +8,9 @@
 // sleep each event acts at its own due time: a snapshot is taken then, and a key queued then
 // ends a sleep of 100 ms or more at that moment (the key stays queued). A mouse event sets
 // what the next pollMouse reads; a mouse event with buttons down is reported by at least one
-// pollMouse before a later mouse event replaces it - the later one, and every event after
-// it, waits until then, as the window device holds a quick click. Keys wait in a queue until
+// pollMouse before a later mouse event replaces it - later mouse events wait until then, in
+// their order, as the window device holds a quick click; keys, wheel turns and snaps go on at
+// their own times. Keys wait in a queue until
 // the program reads them, one key per pollKey.
 //
 // Stopping. Once every event has been applied, no key is waiting and the clock is more than
@@ -81,8 +82,9 @@ class ScriptedDevice : public Device {
     // For tests and the replay tool.
     int64_t clockMs() const { return clock_; }
     size_t keysWaiting() const { return keyQueue_.size() - keyHead_; }
-    bool allApplied() const { return next_ == events_.size(); }
+    bool allApplied() const { return next_ == events_.size() && heldHead_ == heldMouse_.size(); }
     uint64_t callCount() const { return calls_; }
+    uint64_t mousePolls() const { return mousePolls_; }
 
   private:
     // Applies events due at or before `until`; inside a sleep (stopOnKey) returns true when a
@@ -91,6 +93,8 @@ class ScriptedDevice : public Device {
     void apply(const ScriptEvent& e);
     // Bookkeeping at the start of every device call: due events, the stop rules.
     void enter();
+    // Applies the held mouse events once the press before them has been reported.
+    void releaseHeldMouse();
 
     std::vector<ScriptEvent> events_;
     int64_t endMs_ = 0;
@@ -100,10 +104,13 @@ class ScriptedDevice : public Device {
     int64_t lastClock_ = 0;
     uint64_t sameClockCalls_ = 0;
     uint64_t calls_ = 0;
+    uint64_t mousePolls_ = 0;
 
     MouseState mouse_;
     uint32_t wheelCount_ = 0;   // wraps instead of overflowing
     bool pressUnread_ = false;  // a mouse event with buttons down not yet reported
+    std::vector<uint32_t> heldMouse_;  // mouse events waiting for that report, from heldHead_
+    size_t heldHead_ = 0;
 
     std::vector<uint32_t> keyQueue_;  // indexes of key events, read from keyHead_
     size_t keyHead_ = 0;

@@ -128,15 +128,25 @@ TEST(ScriptedDevice, PointerMovesWithoutButtonsAreNotHeld) {
     expectPos(dev.pollMouse(), 2, 2, 0);
 }
 
-TEST(ScriptedDevice, CommandsAfterAnUnreadPressWaitForIt) {
+TEST(ScriptedDevice, LaterMouseCommandsWaitForAnUnreadPressButKeysDoNot) {
     ScriptedDevice dev(parsed("mouse 5 5 1\nwait 10\nmouse 6 6 0\nkey a\nwait 10\n"));
-    // The release and the key behind it are held, so the key cannot end this pause.
+    // The release waits until the press has been reported; the key goes on at its own time,
+    // so a screen that reads only the keyboard still gets it, and it ends this pause.
     dev.sleepMs(200);
-    EXPECT_EQ(dev.clockMs(), 200);
-    EXPECT_EQ(dev.pollKey(), "");
-    expectPos(dev.pollMouse(), 5, 5, 1);
+    EXPECT_EQ(dev.clockMs(), 10);
     EXPECT_EQ(dev.pollKey(), "a");
+    expectPos(dev.pollMouse(), 5, 5, 1);
     expectPos(dev.pollMouse(), 6, 6, 0);
+}
+
+TEST(ScriptedDevice, KeysReachAScreenThatNeverReadsTheMouse) {
+    ScriptedDevice dev(parsed("mouse 100 728 1\nwait 20\nmouse 100 728 0\nwait 20\nkey Escape\nwait 50\n"));
+    std::string key;
+    for (int i = 0; i < 100 && key.empty(); ++i) {
+        key = dev.pollKey();
+        dev.sleepMs(15);
+    }
+    EXPECT_EQ(key, "\x1b");
 }
 
 TEST(ScriptedDevice, PressStaysWhileNoLaterMouseCommandCame) {

@@ -226,6 +226,7 @@ ReplayRun replayScript(const Program& prog, const std::string& dir, const std::s
             if (!ok && writeError.empty())
                 writeError = "cannot write snap " + name + " into " + out.string();
         }
+        if (options.onSnap) options.onSnap(snap);
         if (options.keepSnaps) {
             const uint8_t* pixels = con.page(page);
             snap.pixels.assign(pixels, pixels + Console::kPageBytes);
@@ -240,6 +241,8 @@ ReplayRun replayScript(const Program& prog, const std::string& dir, const std::s
         run.error = stop.message;
     }
     viewer.reset();
+    run.mousePolls = dev.mousePolls();
+    run.clockMs = dev.clockMs();
 
     if (!writeError.empty()) {
         run.exitStatus = 2;

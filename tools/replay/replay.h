@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,16 @@ struct ReplayRun {
     int exitStatus = 0;  // the program's exit code; 3 script ran out; 2 usage or script error
     std::string error;   // for status 2: the message, naming the line
     std::vector<ReplaySnap> snaps;
+    uint64_t mousePolls = 0;  // pollMouse calls of the run: one per pass of every polling loop
+    int64_t clockMs = 0;      // virtual time when the run ended
 };
 
 struct ReplayOptions {
     // Keep every snap in ReplayRun::snaps; the command line, which only writes files, turns
     // this off so that long scripts with many snaps do not pile up pictures in memory.
     bool keepSnaps = true;
+    // Called at every snap (pixels left empty), e.g. to check the state as the run goes on.
+    std::function<void(const ReplaySnap&)> onSnap;
 };
 
 // Runs the program on the script with dir as the current directory (restored afterwards).
