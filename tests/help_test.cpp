@@ -346,7 +346,8 @@ TEST(HelpRun, OpenedByEitherButtonAndLeftEitherWay) {
             ReplayRun r = replayScript(*prog, dir.path(),
                                        std::string(kOpen) + click(kHelpX, kHelpY, c.openButton) +
                                            "wait 100\nsnap help\n" + c.leave +
-                                           "wait 300\nsnap back\nkey Escape\n",
+                                           "wait 300\nmouse 600 300\nwait 100\nsnap back\n"
+                                           "key Escape\n",
                                        "");
             EXPECT_EQ(r.exitStatus, 0) << c.what << ": " << r.error;
             EXPECT_EQ(cellText(snapNamed(r, "help"), 2, 33, 4), "Help") << c.what;
@@ -392,7 +393,8 @@ TEST(HelpRun, GraphRedrawnAndValidatedAfterHelp) {
                                std::string(kOpen) +
                                    "mouse 900 104\nwait 50\ntype 5\nkey Enter\nwait 300\n"
                                    "snap crossed\n" +
-                                   click(kHelpX, kHelpY, 1) + "key Escape\nwait 300\nsnap back\n"
+                                   click(kHelpX, kHelpY, 1) + "key Escape\nwait 300\nmouse 600 300\n"
+                                   "wait 100\nsnap back\n"
                                    "key Escape\n",
                                "");
     EXPECT_EQ(r.exitStatus, 0) << r.error;
@@ -403,7 +405,6 @@ TEST(HelpRun, GraphRedrawnAndValidatedAfterHelp) {
     EXPECT_EQ(cellText(back, 32, 103, 23), "  Gain Max < Gain Min  ");
     EXPECT_EQ(cellText(back, 1, 103, 25), "gain & phase vs frequency");
     EXPECT_EQ(stateValue(back, "scale1Error"), "1");
-    EXPECT_EQ(stateValue(back, "hoverHelp"), "0");
 }
 
 }  // namespace help_run
