@@ -1,0 +1,58 @@
+// A short random-input soak in the test run (the long one is `viewer-soak --passes N`): random
+// mouse moves, clicks of both buttons, wheel turns and typed keys on both programs, over the
+// bundled examples and over a folder of awkward files, with the viewer's invariants checked at
+// every snap and a clean exit on Escape.
+#include <fstream>
+#include <string>
+
+#include "tests/shell_replay.h"
+#include "tools/soak/soak.h"
+
+namespace {
+
+using namespace shelltest;
+
+void fillAwkwardFolder(const TempDir& dir) {
+    writeTouchstone(dir, "short.s1p", 50, false);
+    writeTouchstone(dir, "refused.s2p", 49, true);
+    writeTouchstone(dir, "two.s2p", 57, true, 1e6, 1e6 + 56e3);
+    writeTouchstone(dir, "equal.s2p", 60, true, 3e6, 3e6);
+    writeTouchstone(dir, "falling.S2P", 101, true, 9e6, 1e6);
+    writeTouchstone(dir, "zero.s1p", 301, false, 0.0, 3e6);
+    std::ofstream(dir.file("garbage.s2p"), std::ios::binary) << "\x01\x02# \xff 1 2 3\n\n";
+}
+
+TEST(Soak, RandomInputKeepsTheInvariantsAndEndsCleanly) {
+    TempDir awkward;
+    fillAwkwardFolder(awkward);
+    SoakOptions options;
+    options.folders = {std::string(VIEWER_SOURCE_DIR) + "/examples", awkward.path()};
+    options.runs = 4;
+    options.eventsPerRun = 600;
+    for (const Program* prog : {&reflviewProgram(), &transviewProgram()}) {
+        const SoakReport report = runSoak(*prog, options);
+        EXPECT_EQ(report.runs, 4);
+        EXPECT_GT(report.snaps, 40u);
+        for (const std::string& f : report.failures) ADD_FAILURE() << f;
+    }
+}
+
+TEST(Soak, InvariantCheckSpotsBrokenStates) {
+    const std::string good =
+        "displayMode 10\nparamChoice 1\nportCount 1\nmarker1Index 0\nmarker2Index 400\n"
+        "marker1Grab 1\nmarker2Grab 0\npointCount 401\n";
+    EXPECT_EQ(checkInvariants(reflviewProgram(), good), "");
+    EXPECT_NE(checkInvariants(transviewProgram(), good), "");  // mode 10 is not one of transview's
+    const std::pair<const char*, const char*> broken[] = {
+        {"displayMode 10", "displayMode 11"}, {"paramChoice 1", "paramChoice 2"},
+        {"marker2Index 400", "marker2Index 401"}, {"marker1Index 0", "marker1Index -1"},
+        {"marker2Grab 0", "marker2Grab 1"},
+    };
+    for (const auto& b : broken) {
+        std::string s = good;
+        s.replace(s.find(b.first), std::string(b.first).size(), b.second);
+        EXPECT_NE(checkInvariants(reflviewProgram(), s), "") << b.second;
+    }
+}
+
+}  // namespace
