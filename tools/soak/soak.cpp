@@ -169,6 +169,7 @@ std::map<std::string, std::string> parseState(const std::string& state) {
 
 bool copyFolder(const fs::path& from, const fs::path& to) {
     std::error_code ec;
+    if (!fs::is_directory(from, ec)) return false;
     fs::create_directories(to, ec);
     if (ec) return false;
     for (const auto& entry : fs::directory_iterator(from, ec)) {
