@@ -449,7 +449,11 @@ void Console::fillBox(double x1, double y1, double x2, double y2, int colour) {
     uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
     const uint8_t c = colourIndex(colour);
     const size_t n = static_cast<size_t>(xb - xa + 1);
-    for (int64_t y = ya; y <= yb; ++y) std::memset(page + y * kWidth + xa, c, n);
+    if (n == kWidth) {
+        std::memset(page + ya * kWidth, c, n * static_cast<size_t>(yb - ya + 1));
+    } else {
+        for (int64_t y = ya; y <= yb; ++y) std::memset(page + y * kWidth + xa, c, n);
+    }
     touch(work_);
 }
 

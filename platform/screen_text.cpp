@@ -9,7 +9,6 @@
 #include "platform/screen_text.h"
 
 #include <cstring>
-#include <unordered_map>
 
 #include "platform/console.h"
 #include "platform/font.h"
@@ -22,13 +21,6 @@ struct Bitmap {
     Bitmap inverted() const { return Bitmap{~hi, ~lo}; }
 };
 
-struct BitmapHash {
-    size_t operator()(const Bitmap& b) const {
-        uint64_t h = b.hi * 0x9E3779B97F4A7C15ull ^ (b.lo + 0x632BE59BD9B4E019ull + (b.hi << 6));
-        return static_cast<size_t>(h ^ (h >> 29));
-    }
-};
-
 Bitmap glyphBitmap(const uint8_t* rows) {
     Bitmap b;
     for (int r = 0; r < 8; ++r) b.hi = (b.hi << 8) | rows[r];
@@ -36,57 +28,87 @@ Bitmap glyphBitmap(const uint8_t* rows) {
     return b;
 }
 
-// Glyph pattern to the lowest byte drawn with it.
-const std::unordered_map<Bitmap, int, BitmapHash>& glyphIndex() {
-    static const auto index = [] {
-        std::unordered_map<Bitmap, int, BitmapHash> m;
-        m.reserve(512);
-        for (int ch = 0; ch < 256; ++ch) m.emplace(glyphBitmap(kFontGlyphs[ch]), ch);
-        return m;
-    }();
+// Glyph pattern to the lowest byte drawn with it: an open-addressing table of 1024 slots
+// for the at most 256 patterns, probed linearly.
+class GlyphIndex {
+public:
+    GlyphIndex() {
+        for (int16_t& c : code_) c = -1;
+        for (int ch = 0; ch < 256; ++ch) {
+            const Bitmap key = glyphBitmap(kFontGlyphs[ch]);
+            size_t i = slot(key);
+            while (code_[i] >= 0 && !(keys_[i] == key)) i = (i + 1) & (kSlots - 1);
+            if (code_[i] < 0) {  // the first, lowest byte of a pattern stays
+                keys_[i] = key;
+                code_[i] = static_cast<int16_t>(ch);
+            }
+        }
+    }
+    int find(const Bitmap& key) const {
+        for (size_t i = slot(key);; i = (i + 1) & (kSlots - 1)) {
+            if (code_[i] < 0) return -1;
+            if (keys_[i] == key) return code_[i];
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 1024;
+    static size_t slot(const Bitmap& b) {
+        return static_cast<size_t>((b.hi * 0x9E3779B97F4A7C15ull ^ b.lo * 0xC2B2AE3D27D4EB4Full) >> 54);
+    }
+    Bitmap keys_[kSlots];
+    int16_t code_[kSlots];
+};
+
+const GlyphIndex& glyphIndex() {
+    static const GlyphIndex index;
     return index;
 }
 
 bool isGraphColour(uint8_t c) { return c == 7 || c == 8 || c == 9; }
 
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// The high bit of each byte of a row of eight pixels set where the pixel has colour c.
+uint64_t equalBytes(uint64_t row, uint8_t c) {
+    const uint64_t x = row ^ (kOnes * c);
+    const uint64_t nonZero = ((x & ~kHighBits) + ~kHighBits) | x;
+    return ~nonZero & kHighBits;
+}
+
+// Those high bits as a glyph row byte, the first pixel in memory as the most significant bit.
+uint8_t packRow(uint64_t highBits) {
+    return static_cast<uint8_t>(((highBits >> 7) * 0x8040201008040201ull) >> 56);
+}
+
 // The byte drawn in the cell whose top left pixel is at p, 32 for a flat cell, -1 otherwise.
 int decodeCell(const uint8_t* p) {
+    uint64_t rows[16];
+    for (int r = 0; r < 16; ++r) std::memcpy(&rows[r], p + static_cast<size_t>(r) * Console::kWidth, 8);
     const uint8_t a = p[0];
-    const uint64_t flat = 0x0101010101010101ull * a;
-    bool isFlat = true;
-    for (int r = 0; r < 16 && isFlat; ++r) {
-        uint64_t row;
-        std::memcpy(&row, p + static_cast<size_t>(r) * Console::kWidth, 8);
-        isFlat = row == flat;
-    }
-    if (isFlat) return ' ';
-
-    int b = -1;
-    uint8_t rows[16];
+    uint64_t isA[16];
+    int other = -1;  // the first row with a second colour
     for (int r = 0; r < 16; ++r) {
-        const uint8_t* q = p + static_cast<size_t>(r) * Console::kWidth;
-        uint8_t bits = 0;
-        for (int k = 0; k < 8; ++k) {
-            if (q[k] == a) {
-                bits |= static_cast<uint8_t>(0x80 >> k);
-            } else if (b < 0) {
-                b = q[k];
-            } else if (q[k] != b) {
-                return -1;  // a third colour
-            }
-        }
-        rows[r] = bits;
+        isA[r] = equalBytes(rows[r], a);
+        if (other < 0 && isA[r] != kHighBits) other = r;
     }
-    if (isGraphColour(a) || isGraphColour(static_cast<uint8_t>(b))) return -1;
+    if (other < 0) return ' ';
 
-    const auto& index = glyphIndex();
-    const Bitmap asFg = glyphBitmap(rows);
-    auto one = index.find(asFg);
-    auto other = index.find(asFg.inverted());
-    int ch = -1;
-    if (one != index.end()) ch = one->second;
-    if (other != index.end() && (ch < 0 || other->second < ch)) ch = other->second;
-    return ch;
+    const int k = __builtin_ctzll(~isA[other] & kHighBits) / 8;
+    const uint8_t b = static_cast<uint8_t>(rows[other] >> (8 * k));
+    if (isGraphColour(a) || isGraphColour(b)) return -1;
+    uint8_t bits[16];
+    for (int r = 0; r < 16; ++r) {
+        if ((isA[r] | equalBytes(rows[r], b)) != kHighBits) return -1;  // a third colour
+        bits[r] = packRow(isA[r]);
+    }
+
+    const GlyphIndex& index = glyphIndex();
+    const Bitmap asFg = glyphBitmap(bits);
+    const int one = index.find(asFg), two = index.find(asFg.inverted());
+    if (one < 0) return two;
+    return two < 0 || one < two ? one : two;
 }
 
 const uint8_t* cellOrigin(const Console& con, int page, int row, int col) {
