@@ -38,7 +38,7 @@ public:
     void copyPage(int src, int dst);
     // The work page to colour 0 and the cursor home.
     void clearScreen();
-    const uint8_t* page(int p) const;
+    const uint8_t* page(int p) const;  // nullptr for a page number other than 0, 1, 2
 
     // Palette.
     void setPaletteEntry(int index, int r, int g, int b);
