@@ -17,6 +17,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "platform/files.h"
@@ -50,6 +53,44 @@ struct ClassTable {
 };
 constexpr ClassTable kClass;
 
+// The first byte at or after p that is not a number character, counting the "E" and "e"
+// passed over. Sixteen bytes at a time where the buffer allows it.
+const unsigned char* scanNumberChars(const unsigned char* p, const unsigned char* end,
+                                     unsigned& exponents) {
+#if defined(__SSE2__)
+    // A number character is '+' .. '9' except '/', or 'E' / 'e'. The range test is unsigned:
+    // v - '+' <= 14, done with the signed compare on values offset by 128.
+    const __m128i plus = _mm_set1_epi8('+');
+    const __m128i offset = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i rangeTop = _mm_set1_epi8(static_cast<char>(14 + 1 - 128));
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i lowerE = _mm_set1_epi8('e');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i shifted = _mm_xor_si128(_mm_sub_epi8(v, plus), offset);
+        const __m128i inRange = _mm_cmpgt_epi8(rangeTop, shifted);
+        const __m128i notSlash = _mm_andnot_si128(_mm_cmpeq_epi8(v, slash), inRange);
+        const __m128i isE = _mm_cmpeq_epi8(_mm_or_si128(v, caseBit), lowerE);
+        const unsigned numberMask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(notSlash, isE)));
+        const unsigned eMask = static_cast<unsigned>(_mm_movemask_epi8(isE));
+        if (numberMask != 0xFFFFu) {
+            const unsigned n = static_cast<unsigned>(__builtin_ctz(~numberMask));
+            exponents += static_cast<unsigned>(__builtin_popcount(eMask & ((1u << n) - 1u)));
+            return p + n;
+        }
+        exponents += static_cast<unsigned>(__builtin_popcount(eMask));
+        p += 16;
+    }
+#endif
+    while (p < end && kClass.c[*p] == kNumberChar) {
+        if (*p == 'e' || *p == 'E') ++exponents;
+        ++p;
+    }
+    return p;
+}
+
 enum class Format { DB, MA, RI };
 
 // The longest leading part of the token that forms a decimal number (optional sign, digits
@@ -67,23 +108,30 @@ double convertToken(const char* s, size_t n) {
     return v;
 }
 
-// True when the token surely converts to a finite number, found without converting it: a
-// token has at most 64 characters, so only a positive exponent of three or more significant
-// digits can leave the range of a double.
-bool surelyFinite(const char* s, size_t n) {
-    size_t i = 0;
-    while (i < n && s[i] != 'e' && s[i] != 'E') ++i;
-    if (i == n) return true;
-    ++i;
-    if (i < n && s[i] == '-') return true;
-    if (i < n && s[i] == '+') ++i;
-    while (i < n && s[i] == '0') ++i;
+// True when the token, holding the given count of "E" and "e", surely converts to a finite
+// number, found without converting it. A token has at most 64 characters, so only an
+// exponent of three or more significant digits can leave the range of a double; a token
+// whose one "E" is followed by a sign and one or two digits up to its end is finite.
+// Whatever this cannot tell at a glance is left to the full conversion.
+bool surelyFinite(const char* s, size_t n, unsigned exponents) {
+    if (exponents == 0) return true;
+    if (exponents > 1) return false;
+    size_t i = n;
     int digits = 0;
-    while (i < n && s[i] >= '0' && s[i] <= '9') {
+    while (i > 0 && s[i - 1] >= '0' && s[i - 1] <= '9') {
+        --i;
         ++digits;
-        ++i;
     }
-    return digits < 3;
+    size_t j = i;
+    while (j < n && s[j] == '0') {  // leading zeros of the exponent
+        ++j;
+        --digits;
+    }
+    if (i > 0 && (s[i - 1] == '+' || s[i - 1] == '-')) {
+        if (s[i - 1] == '-') digits = 0;  // a negative exponent can only underflow to zero
+        --i;
+    }
+    return i > 0 && (s[i - 1] == 'e' || s[i - 1] == 'E') && digits < 3;
 }
 
 bool wordIs(const char* w, size_t n, const char* keyword) {
@@ -121,18 +169,14 @@ public:
                 continue;
             }
             switch (kClass.c[c]) {
-                case kNumberChar:
+                case kNumberChar: {
                     if (hashCount_ == 0) return Outcome::NotCompatible;  // data before "#"
-                    if (!inNumber_) {
-                        if (++col_ > expected_) return Outcome::NotCompatible;
-                        inNumber_ = true;
-                        tokLen_ = 0;
-                    }
-                    if (tokLen_ == kMaxToken) return Outcome::NotCompatible;
-                    tok_[tokLen_++] = static_cast<char>(c);
+                    if (++col_ > expected_) return Outcome::NotCompatible;
+                    p = takeNumber(p - 1, end);
+                    if (p == nullptr) return Outcome::NotCompatible;
                     break;
+                }
                 case kBlank:
-                    if (inNumber_ && !endNumber()) return Outcome::NotCompatible;
                     break;
                 case kLineFeed: {
                     LineEnd e = endLine();
@@ -236,21 +280,45 @@ private:
         return column <= 3 || column >= 8;
     }
 
-    bool endNumber() {
-        inNumber_ = false;
-        const size_t n = static_cast<size_t>(tokLen_);
+    // Reads the number starting at s: number characters, with ignored bytes (a carriage return,
+    // other letters) skipped, up to the first blank, tab, line feed, "!" or "#", which is left
+    // for the caller. Returns where reading goes on, or nullptr when the file is refused.
+    const unsigned char* takeNumber(const unsigned char* s, const unsigned char* end) {
+        unsigned exponents = 0;
+        const unsigned char* q = scanNumberChars(s, end, exponents);
+        if (q == end || kClass.c[*q] != kOther) {
+            // The usual case: the token lies in one piece in the buffer.
+            const size_t len = static_cast<size_t>(q - s);
+            if (len > kMaxToken) return nullptr;
+            return endNumber(reinterpret_cast<const char*>(s), len, exponents) ? q : nullptr;
+        }
+        exponents = 0;
+        size_t len = 0;
+        for (q = s; q < end; ++q) {
+            const uint8_t cls = kClass.c[*q];
+            if (cls == kNumberChar) {
+                if (len == kMaxToken) return nullptr;
+                if (*q == 'e' || *q == 'E') ++exponents;
+                tok_[len++] = static_cast<char>(*q);
+            } else if (cls != kOther) {
+                break;
+            }
+        }
+        return endNumber(tok_, len, exponents) ? q : nullptr;
+    }
+
+    bool endNumber(const char* t, size_t n, unsigned exponents) {
         if (stored(col_)) {
-            const double v = convertToken(tok_, n);
+            const double v = convertToken(t, n);
             if (!std::isfinite(v)) return false;
             vals_[col_ - 1] = v;
             return true;
         }
         // A dropped column is still refused when it is not a finite number.
-        return surelyFinite(tok_, n) || std::isfinite(convertToken(tok_, n));
+        return surelyFinite(t, n, exponents) || std::isfinite(convertToken(t, n));
     }
 
     LineEnd endLine() {
-        if (inNumber_ && !endNumber()) return LineEnd::Fail;
         const int cols = col_;
         col_ = 0;
         if (cols == 0) return LineEnd::Next;  // a line holding no number
@@ -340,9 +408,7 @@ private:
 
     // Current data line.
     int col_ = 0;
-    bool inNumber_ = false;
-    char tok_[kMaxToken] = {};
-    int tokLen_ = 0;
+    char tok_[kMaxToken] = {};  // a number interrupted by ignored bytes, gathered
     double vals_[9] = {};
 };
 

@@ -1,0 +1,162 @@
+// Speed of loading a sweep: the reader alone and read + derive + convert, for two-port files
+// of 401, 801 and 32767 points written with 17 significant digits per number, each beside a
+// plain read of the same file into memory; and a full recompute of all points in every
+// display mode of both programs (ns/pt is the cost per point).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "formats/touchstone.h"
+#include "platform/files.h"
+#include "quantities/derive_sweep.h"
+
+namespace {
+
+const char* const kFormats[] = {"DB", "MA", "RI"};
+
+// A two-port sweep of a smooth band-pass shape from 10 MHz to 3 GHz in the given format.
+std::string makeFile(int points, int format) {
+    std::string text = "! two-port benchmark sweep\n# HZ S ";
+    text += kFormats[format];
+    text += " R 50\n";
+    char line[512];
+    for (int i = 0; i < points; ++i) {
+        const double f = 10e6 + (3e9 - 10e6) * i / (points - 1);
+        const double x = static_cast<double>(i) / (points - 1);
+        double v[8];
+        for (int p = 0; p < 4; ++p) {
+            const double mag = 0.05 + 0.9 * std::fabs(std::sin(3.1 * x + p));
+            const double deg = std::fmod(-720.0 * x + 40.0 * p, 360.0) - 180.0 * (p & 1);
+            if (format == 0) {
+                v[2 * p] = 20.0 * std::log10(mag);
+                v[2 * p + 1] = deg;
+            } else if (format == 1) {
+                v[2 * p] = mag;
+                v[2 * p + 1] = deg;
+            } else {
+                v[2 * p] = mag * std::cos(deg * M_PI / 180.0);
+                v[2 * p + 1] = mag * std::sin(deg * M_PI / 180.0);
+            }
+        }
+        std::snprintf(line, sizeof line,
+                      "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", f, v[0], v[1],
+                      v[2], v[3], v[4], v[5], v[6], v[7]);
+        text += line;
+    }
+    return text;
+}
+
+// The benchmark files live in one temporary directory for the whole run.
+std::string benchFile(int points, int format) {
+    static std::string dir;
+    if (dir.empty()) {
+        char tmpl[] = "/tmp/reader_bench_XXXXXX";
+        const char* d = mkdtemp(tmpl);
+        if (d == nullptr) std::abort();
+        dir = d;
+        std::atexit([] {
+            for (int points : {401, 801, kMaxPoints})
+                for (const char* f : kFormats)
+                    std::remove((dir + "/sweep" + std::to_string(points) + "_" + f + ".s2p").c_str());
+            std::remove(dir.c_str());
+        });
+    }
+    const std::string name =
+        dir + "/sweep" + std::to_string(points) + "_" + kFormats[format] + ".s2p";
+    if (!fileExists(name)) {
+        const std::string text = makeFile(points, format);
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        if (f == nullptr) std::abort();
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    return name;
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    const std::string name = benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<char> buf;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        readWholeFile(name, buf, 1ull << 28);
+        benchmark::DoNotOptimize(buf.data());
+        bytes = buf.size();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_Read(benchmark::State& state) {
+    const std::string name = benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<char> buf;
+    readWholeFile(name, buf, 1ull << 28);
+    static SweepData sd;
+    ViewerState st;
+    int nRead = 0;
+    for (auto _ : state) {
+        if (!readTouchstone(name, ProgramKind::Transview, st, sd, nRead)) state.SkipWithError("not read");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
+template <bool Refl>
+void BM_ReadDeriveConvert(benchmark::State& state) {
+    const std::string name = benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<char> buf;
+    readWholeFile(name, buf, 1ull << 28);
+    const Program& prog = Refl ? reflviewProgram() : transviewProgram();
+    static SweepData sd;
+    ViewerState st;
+    int nRead = 0;
+    for (auto _ : state) {
+        if (!readTouchstone(name, prog.kind, st, sd, nRead)) state.SkipWithError("not read");
+        deriveSweep(prog, st, sd, nRead);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
+template <bool Refl>
+void BM_Recompute(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    const int choice = static_cast<int>(state.range(1));
+    const std::string name = benchFile(kMaxPoints, 0);
+    const Program& prog = Refl ? reflviewProgram() : transviewProgram();
+    static SweepData sd;
+    ViewerState st;
+    int nRead = 0;
+    if (!readTouchstone(name, prog.kind, st, sd, nRead)) state.SkipWithError("not read");
+    deriveSweep(prog, st, sd, nRead);
+    st.displayMode = mode;
+    st.paramChoice = choice;
+    for (auto _ : state) {
+        recomputeAllPoints(prog, st, sd);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns/pt"] = benchmark::Counter(
+        nRead * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int points : {401, 801}) b->Args({points, 0});
+    for (int format = 0; format < 3; ++format) b->Args({kMaxPoints, format});
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlainRead)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Read)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ReadDeriveConvert, true)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ReadDeriveConvert, false)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Recompute, true)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 10, 1), {1, 3}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Recompute, false)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 2, 1), {1, 3}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The benchmark program's entry point (one for all of bench/).
+BENCHMARK_MAIN();
