@@ -80,20 +80,35 @@ struct PointX {
     double operator()(int k) const { return origin + width * k / intervals; }
 };
 
-struct Curve {
-    const double* values;
-    const ScaleMap* map;
-    int colour;
-};
+// One chain of segments in one colour. Each point's y is worked out once; a segment with an
+// end that is not a number is left out.
+class Chain {
+public:
+    Chain(Console& con, const PointX& x, const double* values, const ScaleMap& map, int colour)
+        : con_(con), x_(x), values_(values), map_(map), colour_(colour) {}
 
-// The segment from point i - 1 to point i; a segment with an end that is not a number is
-// left out.
-void segment(Console& con, const PointX& x, const Curve& c, int i) {
-    const float ya = c.map->y(c.values[i - 1]);
-    const float yb = c.map->y(c.values[i]);
-    if (ya != ya || yb != yb) return;
-    con.drawLine(x(i - 1), ya, x(i), yb, c.colour);
-}
+    void start(int k) {
+        xPrev_ = x_(k);
+        yPrev_ = map_.y(values_[k]);
+    }
+    // The segment from the previous point to point k.
+    void to(int k) {
+        const double x = x_(k);
+        const float y = map_.y(values_[k]);
+        if (y == y && yPrev_ == yPrev_) con_.drawLine(xPrev_, yPrev_, x, y, colour_);
+        xPrev_ = x;
+        yPrev_ = y;
+    }
+
+private:
+    Console& con_;
+    const PointX& x_;
+    const double* values_;
+    const ScaleMap& map_;
+    int colour_;
+    double xPrev_ = 0;
+    float yPrev_ = 0;
+};
 
 }  // namespace
 
@@ -120,11 +135,13 @@ void drawCurves(Viewer& v) {
 
         const PointX xs{x0, st.graphWidth, count - 1};
 
-        const Curve c1{sd.curve1.data(), &left, kLeftColour};
-        const Curve c1b{sd.curve1B.data(), &left, kLeftColourB};
+        Chain c1(con, xs, sd.curve1.data(), left, kLeftColour);
+        Chain c1b(con, xs, sd.curve1B.data(), left, kLeftColourB);
+        c1.start(0);
+        if (both) c1b.start(0);
         for (int i = 1; i <= last; ++i) {
-            segment(con, xs, c1, i);
-            if (both) segment(con, xs, c1b, i);
+            c1.to(i);
+            if (both) c1b.to(i);
         }
 
         if (st.showMode == 0) {
@@ -133,11 +150,15 @@ void drawCurves(Viewer& v) {
             const int trim = st.delayTrim > 0 ? st.delayTrim : 0;
             const int first = (trim + 1) / 2 + 1;
             const int end = last - trim / 2;
-            const Curve c2{sd.curve2.data(), &right, kRightColour};
-            const Curve c2b{sd.curve2B.data(), &right, kRightColourB};
+            Chain c2(con, xs, sd.curve2.data(), right, kRightColour);
+            Chain c2b(con, xs, sd.curve2B.data(), right, kRightColourB);
+            if (first <= end) {
+                c2.start(first - 1);
+                if (both) c2b.start(first - 1);
+            }
             for (int i = first; i <= end; ++i) {
-                segment(con, xs, c2, i);
-                if (both) segment(con, xs, c2b, i);
+                c2.to(i);
+                if (both) c2b.to(i);
             }
         }
     }
