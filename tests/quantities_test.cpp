@@ -1,0 +1,427 @@
+// Sweep derivation (range, markers, sweep law, grid) and the displayed quantities of both
+// viewers, against values worked out by hand from the circuit formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "core/program.h"
+#include "quantities/derive_sweep.h"
+#include "quantities/reflection.h"
+#include "quantities/transmission.h"
+
+namespace {
+
+constexpr double kPi7 = 3.1415926;
+constexpr double kUntouched = 12345.0;
+
+void fillCurves(SweepData& sd) {
+    for (auto* v : {&sd.curve1, &sd.curve2, &sd.curve1B, &sd.curve2B})
+        std::fill(v->begin(), v->end(), kUntouched);
+}
+
+// A sweep of n points from f0 to f1, linear or logarithmic, set straight into the stores.
+void setSweep(SweepData& sd, int n, double f0, double f1, bool log) {
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / (n - 1);
+        sd.freqRead[i] = log ? f0 * std::pow(f1 / f0, t) : f0 + (f1 - f0) * t;
+    }
+}
+
+// The reflection coefficient of impedance z against r0, in dB and degrees (full-precision pi).
+void storeGamma(std::complex<double> z, double r0, float& db, float& deg) {
+    const std::complex<double> g = (z - r0) / (z + r0);
+    db = static_cast<float>(20.0 * std::log10(std::abs(g)));
+    deg = static_cast<float>(std::arg(g) * 180.0 / M_PI);
+}
+
+// ---- deriveSweep ----
+
+TEST(DeriveSweep, LinearSweepOf401Points) {
+    const Program& prog = transviewProgram();
+    ViewerState st;
+    SweepData sd;
+    setSweep(sd, 401, 1e6, 5e6, false);
+    deriveSweep(prog, st, sd, 401);
+    EXPECT_EQ(sd.pointCount, 401);
+    EXPECT_EQ(st.sweepLog, 0);
+    EXPECT_DOUBLE_EQ(sd.freqPlot[200], 3e6);
+    EXPECT_DOUBLE_EQ(st.center, 3e6);
+    EXPECT_DOUBLE_EQ(st.span, 4e6);
+    EXPECT_DOUBLE_EQ(st.freqMin, 1e6);
+    EXPECT_DOUBLE_EQ(st.freqMax, 5e6);
+    EXPECT_DOUBLE_EQ(sd.freqPlot[0], 1e6);
+    EXPECT_DOUBLE_EQ(sd.freqPlot[400], 5e6);
+}
+
+TEST(DeriveSweep, LogarithmicSweepOf401Points) {
+    const Program& prog = reflviewProgram();
+    ViewerState st;
+    SweepData sd;
+    setSweep(sd, 401, 1e6, 100e6, true);
+    deriveSweep(prog, st, sd, 401);
+    EXPECT_EQ(st.sweepLog, 1);
+    EXPECT_NEAR(sd.freqPlot[200], 10e6, 1e-3);
+    EXPECT_NEAR(sd.freqPlot[400], 100e6, 1e-3);
+    EXPECT_DOUBLE_EQ(sd.freqPlot[0], 1e6);
+}
+
+TEST(DeriveSweep, ShortSweepsGetTheirOwnLaw) {
+    // The law is decided at the file's own middle point, whatever an earlier file left at
+    // index 200.
+    struct Case {
+        const char* what;
+        int points;
+        bool log;
+        double stale200;
+    };
+    const Case cases[] = {
+        {"linear 51 points after start-up", 51, false, 0.0},
+        {"logarithmic 51 points after start-up", 51, true, 0.0},
+        {"linear 51 points after a longer file", 51, false, 1e7},
+        {"logarithmic 51 points after a longer file", 51, true, 1e12},
+        {"logarithmic 50 points", 50, true, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewerState st;
+        SweepData sd;
+        sd.freqRead[200] = c.stale200;
+        setSweep(sd, c.points, 1e6, 1e9, c.log);
+        deriveSweep(transviewProgram(), st, sd, c.points);
+        EXPECT_EQ(st.sweepLog, c.log ? 1 : 0);
+        for (int k = 0; k < c.points; ++k) EXPECT_NEAR(sd.freqPlot[k] / sd.freqRead[k], 1.0, 1e-12);
+    }
+}
+
+TEST(DeriveSweep, UndefinedLogarithmicPredictionGivesLinear) {
+    ViewerState st;
+    SweepData sd;
+    setSweep(sd, 101, 0.0, 1e6, false);  // starts at 0 Hz
+    st.sweepLog = 1;
+    deriveSweep(reflviewProgram(), st, sd, 101);
+    EXPECT_EQ(st.sweepLog, 0);
+}
+
+TEST(DeriveSweep, MarkerStartPoints) {
+    struct Case {
+        int points;
+        int m1;
+        int m2;
+    };
+    for (const Case& c : {Case{401, 50, 100}, Case{51, 6, 12}, Case{801, 100, 200}}) {
+        SCOPED_TRACE(c.points);
+        ViewerState st;
+        SweepData sd;
+        setSweep(sd, c.points, 1e6, 2e6, false);
+        deriveSweep(transviewProgram(), st, sd, c.points);
+        EXPECT_EQ(st.marker1Index, c.m1);
+        EXPECT_EQ(st.marker2Index, c.m2);
+    }
+}
+
+TEST(DeriveSweep, ResetsTheViewAndConvertsEveryPoint) {
+    const Program& prog = reflviewProgram();
+    ViewerState st;
+    st.displayMode = 7;
+    st.paramChoice = 3;
+    st.stepping = 1;
+    st.scanDone = 0;
+    st.portCount = 1;
+    SweepData sd;
+    fillCurves(sd);
+    setSweep(sd, 60, 1e6, 2e6, false);
+    deriveSweep(prog, st, sd, 60);
+    EXPECT_EQ(st.displayMode, 0);
+    EXPECT_EQ(st.paramChoice, 1);
+    EXPECT_EQ(st.stepping, 0);
+    EXPECT_EQ(st.scanDone, 1);
+    EXPECT_EQ(st.pointIdx, 0);
+    // Stores of zero: Gamma = 1 at 0 degrees, an exact open, at every point.
+    for (int k = 0; k < 60; ++k) EXPECT_EQ(sd.curve1[k], 1e30);
+    EXPECT_EQ(sd.curve1[60], kUntouched);
+    EXPECT_EQ(sd.curve1B[0], kUntouched);  // a one-port file shows only s11
+    EXPECT_EQ(sd.curve2B[0], kUntouched);
+}
+
+TEST(DeriveSweep, RecomputeConvertsEveryPointAndLeavesIndexZero) {
+    const Program& prog = transviewProgram();
+    ViewerState st;
+    SweepData sd;
+    setSweep(sd, 80, 1e6, 2e6, false);
+    for (int k = 0; k < 80; ++k) sd.s21Db[k] = static_cast<float>(-k);
+    deriveSweep(prog, st, sd, 80);
+    fillCurves(sd);
+    st.displayMode = 1;
+    recomputeAllPoints(prog, st, sd);
+    EXPECT_EQ(st.pointIdx, 0);
+    EXPECT_DOUBLE_EQ(sd.curve1[0], 1.0);
+    EXPECT_NEAR(sd.curve1[79], std::pow(10.0, -79.0 / 20.0), 1e-15);
+    EXPECT_EQ(sd.curve1[80], kUntouched);
+}
+
+// ---- reflview ----
+
+struct ReflPoint {
+    ViewerState st;
+    SweepData sd;
+    ReflPoint(float db, float deg, double hz, float db22 = 0, float deg22 = 0, double r0 = 50) {
+        sd.pointCount = 1;
+        sd.refImpedance = r0;
+        sd.s11Db[0] = db;
+        sd.s11Deg[0] = deg;
+        sd.s22Db[0] = db22;
+        sd.s22Deg[0] = deg22;
+        sd.freqPlot[0] = hz;
+        st.portCount = 2;
+        computeImpedances(st, sd);
+    }
+    void convert(int mode, int choice = 1) {
+        st.displayMode = mode;
+        st.paramChoice = choice;
+        st.pointIdx = 0;
+        convertPointRefl(st, sd);
+    }
+};
+
+TEST(Reflection, MatchedLoadIsFiftyOhms) {
+    for (float deg : {0.0f, 45.0f, -170.0f}) {
+        ReflPoint p(-100.0f, deg, 1e6);
+        p.convert(0);
+        // |Gamma| = 1e-5 moves Z by at most 50 * 2e-5 ohms and 2e-5 radians.
+        EXPECT_NEAR(p.sd.curve1[0], 50.0, 1.1e-3);
+        EXPECT_NEAR(p.sd.curve2[0], 0.0, 1.2e-3);
+    }
+}
+
+TEST(Reflection, ShortIsNearlyButNotExactlyZero) {
+    ReflPoint p(0.0f, 180.0f, 1e6);
+    EXPECT_LT(std::fabs(p.sd.r11[0]), 1e-5);
+    EXPECT_LT(std::fabs(p.sd.x11[0]), 1e-5);
+    EXPECT_NE(p.sd.x11[0], 0.0);
+    p.convert(1);
+    EXPECT_NE(p.sd.curve2[0], 1e-32);
+}
+
+TEST(Reflection, ReactancesAtOneMegahertz) {
+    ReflPoint c(0.0f, -90.0f, 1e6);  // about -j50 ohms
+    c.convert(2);
+    EXPECT_NEAR(c.sd.curve1[0], 1e12 / (2 * kPi7 * 1e6 * 50), 0.01);
+    EXPECT_GT(c.sd.curve2[0], 1e5);
+    ReflPoint l(0.0f, 90.0f, 1e6);  // about +j50 ohms
+    l.convert(3);
+    EXPECT_NEAR(l.sd.curve1[0], 1e9 * 50 / (2 * kPi7 * 1e6), 0.01);
+    EXPECT_GT(l.sd.curve2[0], 1e5);
+}
+
+TEST(Reflection, LinearMagnitude) {
+    ReflPoint p(-6.02f, 33.0f, 1e6);
+    p.convert(9);
+    EXPECT_NEAR(p.sd.curve1[0], 0.5, 1e-3);
+    EXPECT_EQ(p.sd.curve2[0], 33.0);
+    p.convert(4);
+    EXPECT_EQ(p.sd.curve1[0], static_cast<double>(-6.02f));
+    EXPECT_EQ(p.sd.curve2[0], 33.0);
+}
+
+TEST(Reflection, EveryModeOfOneImpedance) {
+    // Z = 30 + j40 at 10 MHz: |Z| = 50; series L = 40 / w; parallel: G = 30/2500, B = -40/2500.
+    const double f = 10e6;
+    const double w = 2 * kPi7 * f;
+    const double r = 30, x = 40, z2 = r * r + x * x;
+    float db, deg;
+    storeGamma({r, x}, 50, db, deg);
+    struct Case {
+        int mode;
+        double q1;
+        double q2;
+    };
+    const Case cases[] = {
+        {0, 50.0, std::atan2(x, r) * 180 / kPi7},
+        {10, 50.0, std::atan2(x, r) * 180 / kPi7},
+        {1, r, x},
+        {2, -1e12 / (w * x), x / r},
+        {3, 1e9 * x / w, x / r},
+        {5, -1e12 * x / (w * z2), x / r},
+        {6, 1e9 * z2 / (w * x), x / r},
+        {7, -1e12 * x / (w * z2), z2 / r},
+        {8, 1e9 * z2 / (w * x), z2 / r},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ReflPoint p(db, deg, f);
+        p.convert(c.mode);
+        EXPECT_NEAR(p.sd.curve1[0] / c.q1, 1.0, 2e-6);
+        EXPECT_NEAR(p.sd.curve2[0] / c.q2, 1.0, 2e-6);
+    }
+}
+
+TEST(Reflection, ReferenceImpedanceOfTheFile) {
+    // Gamma = 0.2 against 75 ohms is 75 * 1.2 / 0.8 = 112.5 ohms.
+    ReflPoint p(static_cast<float>(20 * std::log10(0.2)), 0.0f, 1e6, 0, 0, 75.0);
+    p.convert(1);
+    EXPECT_NEAR(p.sd.curve1[0], 112.5, 1e-4);
+    // And a matched 75-ohm load is 75 ohms.
+    ReflPoint m(-400.0f, 0.0f, 1e6, 0, 0, 75.0);
+    m.convert(0);
+    EXPECT_NEAR(m.sd.curve1[0], 75.0, 1e-9);
+}
+
+TEST(Reflection, ExactOpenIsAVeryLargeResistance) {
+    ReflPoint p(0.0f, 0.0f, 1e6);
+    EXPECT_EQ(p.sd.r11[0], 1e30);
+    EXPECT_EQ(p.sd.x11[0], 0.0);
+    p.convert(1);
+    EXPECT_EQ(p.sd.curve1[0], 1e30);
+    EXPECT_EQ(p.sd.curve2[0], 1e-32);  // the zero guard
+    p.convert(0);
+    EXPECT_EQ(p.sd.curve1[0], 1e30);
+}
+
+TEST(Reflection, BothParametersGoToTheirOwnCurves) {
+    // s11 gives Z = 30 + j40, s22 gives Z = 100 - j20; mode 7 shows parallel R = |Z|^2 / R.
+    float db11, deg11, db22, deg22;
+    storeGamma({30, 40}, 50, db11, deg11);
+    storeGamma({100, -20}, 50, db22, deg22);
+    ReflPoint p(db11, deg11, 1e6, db22, deg22);
+    fillCurves(p.sd);
+    p.convert(7, 3);
+    EXPECT_NEAR(p.sd.curve2[0], 2500.0 / 30, 1e-3);
+    EXPECT_NEAR(p.sd.curve2B[0], 10400.0 / 100, 1e-3);
+    p.convert(1, 2);
+    EXPECT_NEAR(p.sd.curve1[0], 100, 1e-3);
+    EXPECT_NEAR(p.sd.curve2[0], -20, 1e-3);
+}
+
+TEST(Reflection, ModeOutsideTheTableWritesNothing) {
+    ReflPoint p(-3.0f, 10.0f, 1e6);
+    fillCurves(p.sd);
+    for (int mode : {-1, 11, 99}) {
+        p.convert(mode, 3);
+        EXPECT_EQ(p.sd.curve1[0], kUntouched);
+        EXPECT_EQ(p.sd.curve2B[0], kUntouched);
+    }
+}
+
+TEST(Reflection, ZeroHertzGivesNonFiniteReactanceQuantitiesWithoutHarm) {
+    ReflPoint p(0.0f, -90.0f, 0.0);
+    p.convert(2);
+    EXPECT_FALSE(std::isfinite(p.sd.curve1[0]));
+    EXPECT_TRUE(std::isfinite(p.sd.curve2[0]));
+}
+
+// ---- transview ----
+
+struct TransSweep {
+    ViewerState st;
+    SweepData sd;
+    explicit TransSweep(int n) {
+        sd.pointCount = static_cast<int16_t>(n);
+        fillCurves(sd);
+    }
+    void recompute(int mode, int a, int choice = 1) {
+        st.displayMode = mode;
+        st.delayAperture = a;
+        st.paramChoice = choice;
+        recomputeAllPoints(transviewProgram(), st, sd);
+    }
+};
+
+TEST(Transmission, GainAndPhase) {
+    TransSweep t(50);
+    t.sd.s21Db[3] = -6.02f;
+    t.sd.s21Deg[3] = -45.0f;
+    t.recompute(1, 2);
+    EXPECT_NEAR(t.sd.curve1[3], 0.5, 1e-3);
+    EXPECT_EQ(t.sd.curve2[3], -45.0);
+    t.recompute(0, 2);
+    EXPECT_EQ(t.sd.curve1[3], static_cast<double>(-6.02f));
+    EXPECT_EQ(t.sd.curve2[3], -45.0);
+}
+
+TEST(Transmission, LinearPhaseGivesConstantDelay) {
+    // 36 degrees less per point, points 1 MHz apart, aperture 2: 0.1 us everywhere written.
+    TransSweep t(401);
+    for (int k = 0; k < 401; ++k) {
+        t.sd.freqRead[k] = 1e6 * (k + 1);
+        t.sd.s21Deg[k] = static_cast<float>(std::remainder(-36.0 * k, 360.0));
+    }
+    t.recompute(2, 2);
+    EXPECT_EQ(t.sd.curve2[0], kUntouched);
+    EXPECT_EQ(t.sd.curve2[400], kUntouched);
+    for (int k = 1; k <= 399; ++k) ASSERT_NEAR(t.sd.curve2[k], 0.1, 1e-6) << k;
+}
+
+TEST(Transmission, PhaseStepTakenTheShortWay) {
+    TransSweep t(3);
+    t.sd.freqRead[0] = 1e6;
+    t.sd.freqRead[2] = 2e6;
+    t.sd.s21Deg[0] = -170.0f;
+    t.sd.s21Deg[2] = 170.0f;  // -20 degrees the short way: a positive delay
+    t.sd.s12Deg[0] = 170.0f;
+    t.sd.s12Deg[2] = -170.0f;  // +20 degrees: a negative delay
+    t.recompute(2, 2, 3);
+    EXPECT_NEAR(t.sd.curve2[1], 1e6 * 20.0 / 360.0 / 1e6, 1e-6);
+    EXPECT_NEAR(t.sd.curve2B[1], -1e6 * 20.0 / 360.0 / 1e6, 1e-6);
+}
+
+TEST(Transmission, DelayStretchOfEveryAperture) {
+    // The delay of the points k - a and k lands at k - floor(a / 2): every index from
+    // ceil(a / 2) to n - 1 - floor(a / 2) is written, the ends are not.
+    struct Case {
+        int n;
+        int a;
+        int first;
+        int last;
+    };
+    const Case cases[] = {{401, 2, 1, 399}, {57, 9, 5, 52}, {301, 3, 2, 299},
+                          {111, 17, 9, 102}, {401, 64, 32, 368}, {50, 1, 1, 49}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.n << " points, aperture " << c.a);
+        TransSweep t(c.n);
+        for (int k = 0; k < c.n; ++k) {
+            t.sd.freqRead[k] = 1e6 + 5e4 * k;
+            t.sd.s21Deg[k] = static_cast<float>(std::remainder(-1.8 * k, 360.0));
+        }
+        t.recompute(2, c.a);
+        for (int k = 0; k < c.n; ++k) {
+            if (k < c.first || k > c.last) {
+                EXPECT_EQ(t.sd.curve2[k], kUntouched) << k;
+            } else {
+                // 1.8 degrees per 0.05 MHz is 0.1 us.
+                EXPECT_NEAR(t.sd.curve2[k], 0.1, 1e-5) << k;
+            }
+        }
+    }
+}
+
+TEST(Transmission, ApertureBeyondTheSweepWritesNoDelay) {
+    TransSweep t(50);
+    t.recompute(2, 50);
+    for (int k = 0; k < 50; ++k) EXPECT_EQ(t.sd.curve2[k], kUntouched);
+    EXPECT_EQ(t.sd.curve1[49], 0.0);  // the gain is still written
+}
+
+TEST(Transmission, EqualFrequenciesLeaveANonFiniteDelay) {
+    TransSweep t(3);
+    t.sd.freqRead[0] = 5e6;
+    t.sd.freqRead[2] = 5e6;
+    t.sd.s21Deg[2] = -10.0f;
+    t.recompute(2, 2);
+    EXPECT_TRUE(std::isinf(t.sd.curve2[1]));
+}
+
+TEST(Transmission, ParameterChoiceRoutesS21AndS12) {
+    TransSweep t(50);
+    t.sd.s21Db[0] = -1.0f;
+    t.sd.s12Db[0] = -30.0f;
+    t.recompute(0, 2, 2);
+    EXPECT_EQ(t.sd.curve1[0], -30.0);
+    EXPECT_EQ(t.sd.curve1B[0], kUntouched);
+    t.recompute(0, 2, 3);
+    EXPECT_EQ(t.sd.curve1[0], -1.0);
+    EXPECT_EQ(t.sd.curve1B[0], -30.0);
+}
+
+}  // namespace
