@@ -1,5 +1,7 @@
 // The help screens: the text of each page with its colours, and how the page is left
 // (Escape, or a click on the exit item with the button latches of the main loop).
+#include "ui/help.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,10 +12,9 @@
 #include "core/program.h"
 #include "core/viewer.h"
 #include "platform/console.h"
-#include "platform/scripted_device.h"
 #include "platform/screen_text.h"
+#include "platform/scripted_device.h"
 #include "tools/replay/replay.h"
-#include "ui/help.h"
 #include "viewer_run.h"
 
 namespace {
@@ -69,7 +70,9 @@ void expectRows(const Console& con, const RowText* rows, size_t n) {
 const char* kNumberLine =
     "To change a number, put the mouse cursor on this number then type the new number + \"enter\"";
 
-ScriptTimeline escapeAtOnce() { return ScriptTimeline().key("\x1b"); }
+ScriptTimeline escapeAtOnce() {
+    return ScriptTimeline().key("\x1b");
+}
 
 TEST(HelpPage, NumberEntryLineIsNinetyCharacters) {
     EXPECT_EQ(std::string(kNumberLine).size(), 90u);
@@ -91,16 +94,20 @@ TEST(HelpPage, ReflviewTextReadsWhole) {
         {11, 4, "                - L(nH) & Q(U) :inductance & quality factor (parallel model)"},
         {12, 4, "                - C(pF) & R(Ω) :capacitance & parallel resistance"},
         {13, 4, "                - L(nH) & R(Ω) :inductance & parallel resistance"},
-        {14, 4, "                - │S11│(U) & arg(s11)(deg) : s11 module (linear scale) & s11 phase"},
+        {14, 4,
+         "                - │S11│(U) & arg(s11)(deg) : s11 module (linear scale) & s11 phase"},
         {15, 4, "                - │z│(Ω) : impedance module (log scale)"},
         {16, 1, ""},
-        {17, 4, "If the file extension is s2p , select the parameters to be displayed : input (S11), "
-                "output (S22) or both"},
-        {18, 4, "To select between different possibilities, use the mouse buttons (left or right) or "
-                "the mouse scroll wheel"},
+        {17, 4,
+         "If the file extension is s2p , select the parameters to be displayed : input (S11), "
+         "output (S22) or both"},
+        {18, 4,
+         "To select between different possibilities, use the mouse buttons (left or right) or "
+         "the mouse scroll wheel"},
         {19, 4, kNumberLine},
-        {20, 4, "To increment/decrement a digit of a number, put the mouse cursor on the digit, then "
-                "move the mouse scroll wheel"},
+        {20, 4,
+         "To increment/decrement a digit of a number, put the mouse cursor on the digit, then "
+         "move the mouse scroll wheel"},
         {21, 4, "Adjust the scales to your needs: Ω, deg, pF, nH, U, Hz"},
         {22, 4, "To setup the scales, you can use : n=nF,u=uF,u=uH,m=mH,k=kΩ,m=MΩ"},
         {23, 4, "To move the markers, use the mouse."},
@@ -130,15 +137,18 @@ TEST(HelpPage, TransviewTextReadsWhole) {
         {10, 4, "                                       - S12 ( reverse insertion gain )"},
         {11, 4, "                                       - S21 & S12"},
         {12, 1, ""},
-        {13, 4, "To select between different possibilities, use the mouse buttons (left or right) or "
-                "the mouse scroll wheel"},
+        {13, 4,
+         "To select between different possibilities, use the mouse buttons (left or right) or "
+         "the mouse scroll wheel"},
         {14, 4, kNumberLine},
-        {15, 4, "To increment/decrement a digit of a number, put the mouse cursor on the digit, then "
-                "move the mouse scroll wheel"},
+        {15, 4,
+         "To increment/decrement a digit of a number, put the mouse cursor on the digit, then "
+         "move the mouse scroll wheel"},
         {16, 1, ""},
         {17, 4, "Adjust the scales to your needs: dB, U, deg, us"},
-        {18, 4, "To measure delays : choose a delay aperture between 0.25% and 16% of the scan (the "
-                "lower limit varies with meas/scan)"},
+        {18, 4,
+         "To measure delays : choose a delay aperture between 0.25% and 16% of the scan (the "
+         "lower limit varies with meas/scan)"},
         {19, 4, "To move the markers, use the mouse"},
         {20, 4, "With display, you can choose to display only the gain"},
         {21, 1, ""},
@@ -173,17 +183,17 @@ TEST(HelpPage, ReflviewColouredWords) {
     HelpRun r(reflviewProgram(), escapeAtOnce());
     ASSERT_TRUE(r.run());
     const ColourRun runs[] = {
-        {2, 33, 36, 14},     // Help
-        {5, 4, 80, 15},      //
-        {17, 4, 45, 15},     // "If the file extension is s2p , select the "
-        {17, 46, 55, 6},     // parameters
-        {17, 56, 107, 15},   // " to be displayed ..."
-        {21, 4, 36, 15},     // "Adjust the scales to your needs: "
-        {21, 37, 57, 6},     // "Ω, deg, pF, nH, U, Hz"
-        {23, 4, 15, 15},     {23, 16, 22, 6}, {23, 23, 38, 15},  // markers
-        {24, 4, 8, 15},      {24, 9, 15, 6},  {24, 16, 64, 15},  // display
-        {25, 4, 49, 15},     {25, 50, 68, 6},                    // Copy Screen to File
-        {45, 4, 18, 1},      // the exit item
+        {2, 33, 36, 14},    // Help
+        {5, 4, 80, 15},     //
+        {17, 4, 45, 15},    // "If the file extension is s2p , select the "
+        {17, 46, 55, 6},    // parameters
+        {17, 56, 107, 15},  // " to be displayed ..."
+        {21, 4, 36, 15},    // "Adjust the scales to your needs: "
+        {21, 37, 57, 6},    // "Ω, deg, pF, nH, U, Hz"
+        {23, 4, 15, 15},   {23, 16, 22, 6}, {23, 23, 38, 15},  // markers
+        {24, 4, 8, 15},    {24, 9, 15, 6},  {24, 16, 64, 15},  // display
+        {25, 4, 49, 15},   {25, 50, 68, 6},                    // Copy Screen to File
+        {45, 4, 18, 1},                                        // the exit item
     };
     expectColours(r.con, runs, sizeof runs / sizeof runs[0]);
 }
@@ -192,15 +202,13 @@ TEST(HelpPage, TransviewColouredWords) {
     HelpRun r(transviewProgram(), escapeAtOnce());
     ASSERT_TRUE(r.run());
     const ColourRun runs[] = {
-        {2, 33, 36, 14},
-        {5, 4, 21, 15},   {5, 22, 33, 6},   {5, 34, 75, 15},   // gain & phase
-        {6, 22, 33, 6},   {7, 22, 33, 6},                      // gain & phase, gain & delay
-        {9, 4, 14, 15},   {9, 15, 24, 6},   {9, 25, 74, 15},   // parameters
-        {17, 4, 36, 15},  {17, 37, 51, 6},                     // dB, U, deg, us
-        {18, 4, 32, 15},  {18, 33, 46, 6},  {18, 47, 110, 15}, // delay aperture
-        {18, 111, 119, 6}, {18, 120, 120, 15},                 // meas/scan
-        {19, 16, 22, 6},  {20, 9, 15, 6},   {22, 50, 68, 6},
-        {45, 4, 18, 1},
+        {2, 33, 36, 14},   {5, 4, 21, 15},     {5, 22, 33, 6},    {5, 34, 75, 15},  // gain & phase
+        {6, 22, 33, 6},    {7, 22, 33, 6},                         // gain & phase, gain & delay
+        {9, 4, 14, 15},    {9, 15, 24, 6},     {9, 25, 74, 15},    // parameters
+        {17, 4, 36, 15},   {17, 37, 51, 6},                        // dB, U, deg, us
+        {18, 4, 32, 15},   {18, 33, 46, 6},    {18, 47, 110, 15},  // delay aperture
+        {18, 111, 119, 6}, {18, 120, 120, 15},                     // meas/scan
+        {19, 16, 22, 6},   {20, 9, 15, 6},     {22, 50, 68, 6},   {45, 4, 18, 1},
     };
     expectColours(r.con, runs, sizeof runs / sizeof runs[0]);
 }
@@ -393,7 +401,8 @@ TEST(HelpRun, GraphRedrawnAndValidatedAfterHelp) {
                                std::string(kOpen) +
                                    "mouse 900 104\nwait 50\ntype 5\nkey Enter\nwait 300\n"
                                    "snap crossed\n" +
-                                   click(kHelpX, kHelpY, 1) + "key Escape\nwait 300\nmouse 600 300\n"
+                                   click(kHelpX, kHelpY, 1) +
+                                   "key Escape\nwait 300\nmouse 600 300\n"
                                    "wait 100\nsnap back\n"
                                    "key Escape\n",
                                "");

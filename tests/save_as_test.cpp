@@ -1,6 +1,10 @@
 // The Save As dialog (layout, pointer areas, typing a name, the overwrite warning, the ways
 // out) and the BMP copy of the screen (layout of the file, independent readers, failures).
+#include "ui/save_as.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +15,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "core/program.h"
@@ -20,10 +22,9 @@
 #include "formats/bmp.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/scripted_device.h"
 #include "platform/screen_text.h"
+#include "platform/scripted_device.h"
 #include "tools/replay/replay.h"
-#include "ui/save_as.h"
 #include "viewer_run.h"
 
 namespace {
@@ -37,13 +38,14 @@ std::string rstrip(std::string s) {
 
 // The colours of the program's palette, entries 0 to 16.
 const int kPalette[17][3] = {
-    {0, 0, 0},     {144, 144, 0}, {0, 168, 0},    {0, 168, 168}, {0, 0, 0},    {0, 0, 0},
-    {168, 84, 0},  {0, 76, 76},   {84, 84, 84},   {112, 112, 112}, {84, 252, 84}, {0, 0, 0},
+    {0, 0, 0},     {144, 144, 0},  {0, 168, 0},    {0, 168, 168},   {0, 0, 0},       {0, 0, 0},
+    {168, 84, 0},  {0, 76, 76},    {84, 84, 84},   {112, 112, 112}, {84, 252, 84},   {0, 0, 0},
     {252, 84, 84}, {252, 84, 252}, {252, 252, 84}, {252, 228, 184}, {160, 160, 160},
 };
 
 void setProgramPalette(Console& con) {
-    for (int i = 0; i < 17; ++i) con.setPaletteEntry(i, kPalette[i][0], kPalette[i][1], kPalette[i][2]);
+    for (int i = 0; i < 17; ++i)
+        con.setPaletteEntry(i, kPalette[i][0], kPalette[i][1], kPalette[i][2]);
 }
 
 // Every pixel of one text cell of page 0 has this colour.
@@ -136,15 +138,14 @@ TEST(SaveAsDialog, PointerAreas) {
         int x, y;
         bool name, save, exit;
     } cases[] = {
-        {25, 113, true, false, false},  {503, 128, true, false, false},
-        {24, 120, false, false, false}, {504, 120, false, false, false},
+        {25, 113, true, false, false},   {503, 128, true, false, false},
+        {24, 120, false, false, false},  {504, 120, false, false, false},
         {100, 112, false, false, false}, {100, 129, false, false, false},
-        {25, 177, false, true, false},  {263, 192, false, true, false},
+        {25, 177, false, true, false},   {263, 192, false, true, false},
         {264, 185, false, false, false}, {100, 176, false, false, false},
-        {100, 193, false, false, false},
-        {25, 705, false, false, true},  {119, 720, false, false, true},
-        {120, 710, false, false, false}, {100, 704, false, false, false},
-        {24, 710, false, false, false},
+        {100, 193, false, false, false}, {25, 705, false, false, true},
+        {119, 720, false, false, true},  {120, 710, false, false, false},
+        {100, 704, false, false, false}, {24, 710, false, false, false},
         {100, 152, false, false, false},  // the type line does not react
     };
     for (const auto& c : cases) {
@@ -232,7 +233,8 @@ TEST(SaveAsDialog, TypingAName) {
         {"backspace on nothing", {"a", "\b", "\b", "q", "\r"}, "q"},
         {"all name characters", {"A", "z", "_", "0", "9", "Z", "\r"}, "Az_09Z"},
         {"cursor and function keys ignored",
-         {"a", std::string("\0H", 2), std::string("\0;", 2), "b", "\r"}, "ab"},
+         {"a", std::string("\0H", 2), std::string("\0;", 2), "b", "\r"},
+         "ab"},
         {"no way out of the directory", {".", ".", "/", "e", "t", "c", "/", "x", "\r"}, "etcx"},
         {"blanks and signs dropped", {"a", " ", "-", "+", "*", "b", "\r"}, "ab"},
         {"second name replaces the first", {"a", "\r", "b", "\r"}, "b"},
@@ -398,7 +400,8 @@ struct CopyFixture {
 
 uint32_t u32(const std::string& b, size_t at) {
     return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
-           static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+           static_cast<uint8_t>(b[at + 2]) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 uint32_t u16(const std::string& b, size_t at) {
     return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8;
@@ -417,16 +420,17 @@ TEST(ScreenCopy, FileLayout) {
         int size;
         uint32_t value;
     } fields[] = {
-        {2, 4, 787510}, {6, 4, 0},  {10, 4, 1078}, {14, 4, 40}, {18, 4, 1024}, {22, 4, 768},
-        {26, 2, 1},     {28, 2, 8}, {30, 4, 0},    {34, 4, 0},  {38, 4, 0},    {42, 4, 0},
-        {46, 4, 256},   {50, 4, 256},
+        {2, 4, 787510}, {6, 4, 0},  {10, 4, 1078}, {14, 4, 40},  {18, 4, 1024},
+        {22, 4, 768},   {26, 2, 1}, {28, 2, 8},    {30, 4, 0},   {34, 4, 0},
+        {38, 4, 0},     {42, 4, 0}, {46, 4, 256},  {50, 4, 256},
     };
     for (const Field& fl : fields)
         EXPECT_EQ(fl.size == 4 ? u32(b, fl.at) : u16(b, fl.at), fl.value) << "offset " << fl.at;
     // Colour table: blue, green, red, 0 for every entry.
     for (int i = 0; i < 256; ++i) {
         Rgb want = f.con.getPaletteEntry(i);
-        if (i < 17) want = Rgb{uint8_t(kPalette[i][0]), uint8_t(kPalette[i][1]), uint8_t(kPalette[i][2])};
+        if (i < 17)
+            want = Rgb{uint8_t(kPalette[i][0]), uint8_t(kPalette[i][1]), uint8_t(kPalette[i][2])};
         const size_t at = 54 + 4 * static_cast<size_t>(i);
         EXPECT_EQ(static_cast<uint8_t>(b[at]), want.b) << i;
         EXPECT_EQ(static_cast<uint8_t>(b[at + 1]), want.g) << i;
@@ -443,7 +447,9 @@ TEST(ScreenCopy, FileLayout) {
         ASSERT_EQ(0, std::memcmp(b.data() + 1078 + (767 - y) * 1024, page + y * 1024, 1024)) << y;
 }
 
-bool haveTool(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
+bool haveTool(const std::string& path) {
+    return ::access(path.c_str(), X_OK) == 0;
+}
 
 TEST(ScreenCopy, ImagingLibraryReadsTheSamePixels) {
     if (!haveTool("/usr/bin/python3") ||
@@ -467,7 +473,8 @@ TEST(ScreenCopy, ImagingLibraryReadsTheSamePixels) {
     const std::string pal = readFile("palette.raw");
     ASSERT_GE(pal.size(), 17u * 3);
     for (int i = 0; i < 17; ++i)
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(static_cast<uint8_t>(pal[3 * i + k]), kPalette[i][k]) << i;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(static_cast<uint8_t>(pal[3 * i + k]), kPalette[i][k]) << i;
 }
 
 TEST(ScreenCopy, ImageMagickReadsTheSameColours) {
@@ -483,7 +490,8 @@ TEST(ScreenCopy, ImageMagickReadsTheSameColours) {
     int wrong = 0;
     for (int i = 0; i < Console::kPageBytes; ++i) {
         Rgb c = f.con.getPaletteEntry(page[i]);
-        if (static_cast<uint8_t>(rgb[3 * i]) != c.r || static_cast<uint8_t>(rgb[3 * i + 1]) != c.g ||
+        if (static_cast<uint8_t>(rgb[3 * i]) != c.r ||
+            static_cast<uint8_t>(rgb[3 * i + 1]) != c.g ||
             static_cast<uint8_t>(rgb[3 * i + 2]) != c.b)
             ++wrong;
     }
@@ -596,9 +604,15 @@ namespace e2e {
 using namespace viewer_run;
 
 // The menu item, the "save" item and the name field.
-std::string openSaveAs() { return click(900, 440, 1); }
-std::string chooseSave() { return click(150, 185, 1) + "wait 300\n"; }
-std::string onName() { return "mouse 100 120\nwait 50\n"; }
+std::string openSaveAs() {
+    return click(900, 440, 1);
+}
+std::string chooseSave() {
+    return click(150, 185, 1) + "wait 300\n";
+}
+std::string onName() {
+    return "mouse 100 120\nwait 50\n";
+}
 
 ReplayRun run(const Program& prog, const TempDir& dir, const std::string& script) {
     ReplayRun r = replayScript(prog, dir.path(), script, "");
@@ -610,8 +624,9 @@ TEST(SaveAsRun, SaveAtOnceWritesNonameWithTheRedrawnGraph) {
     for (const Program* prog : {&reflviewProgram(), &transviewProgram()}) {
         TempDir dir;
         putMeasurement(*prog);
-        ReplayRun r = run(*prog, dir, std::string(kOpen) + openSaveAs() + "snap dialog\n" +
-                                          chooseSave() + "snap after\nkey Escape\n");
+        ReplayRun r = run(*prog, dir,
+                          std::string(kOpen) + openSaveAs() + "snap dialog\n" + chooseSave() +
+                              "snap after\nkey Escape\n");
         const ReplaySnap& graph = snapNamed(r, "graph");
         EXPECT_EQ(cellText(snapNamed(r, "dialog"), 5, 5, 7), "Save As");
         const std::string bytes = readFile("noname.bmp");
@@ -662,7 +677,8 @@ TEST(SaveAsRun, TypedNames) {
                               "snap named\n" + chooseSave() + "key Escape\n");
         EXPECT_EQ(readFile(c.file).size(), 787510u) << c.what;
         const std::string name = std::string(c.file).substr(0, std::string(c.file).size() - 4);
-        EXPECT_EQ(cellText(snapNamed(r, "named"), 8, 23, static_cast<int>(name.size())), name) << c.what;
+        EXPECT_EQ(cellText(snapNamed(r, "named"), 8, 23, static_cast<int>(name.size())), name)
+            << c.what;
         EXPECT_EQ(listFiles("*.bmp").size(), 1u) << c.what;
     }
 }
@@ -710,8 +726,7 @@ TEST(SaveAsRun, RightPressOnTheItemDoesNothing) {
     putMeasurement(reflviewProgram());
     ReplayRun r = run(reflviewProgram(), dir,
                       std::string(kOpen) + click(900, 440, 2) + "wait 200\nsnap held\n" +
-                          "mouse 600 300\nwait 100\nsnap after\n" +
-                          chooseSave() + "key Escape\n");
+                          "mouse 600 300\nwait 100\nsnap after\n" + chooseSave() + "key Escape\n");
     const ReplaySnap& after = snapNamed(r, "after");
     EXPECT_NE(cellText(snapNamed(r, "held"), 5, 5, 7), "Save As");
     EXPECT_EQ(stateValue(after, "fileName"), "noname");
@@ -726,8 +741,9 @@ TEST(SaveAsRun, FailureShownOnTheRedrawnScreenAndPictureKept) {
     putMeasurement(reflviewProgram());
     writeFile("noname.bmp", "keep me");
     ASSERT_EQ(::chmod("noname.bmp", 0444), 0);
-    ReplayRun r = run(reflviewProgram(), dir,
-                      std::string(kOpen) + openSaveAs() + chooseSave() + "snap after\nkey Escape\n");
+    ReplayRun r =
+        run(reflviewProgram(), dir,
+            std::string(kOpen) + openSaveAs() + chooseSave() + "snap after\nkey Escape\n");
     const ReplaySnap& after = snapNamed(r, "after");
     EXPECT_EQ(cellText(after, 34, 103, 23), "     Save failed       ");
     EXPECT_EQ(cellText(after, 35, 103, 23), " picture not written   ");
@@ -751,10 +767,9 @@ TEST(SaveAsRun, ReadOnlyDirectoryFailureShown) {
     putMeasurement(reflviewProgram());
     writeFile("noname.bmp", "keep me");
     ASSERT_EQ(::chmod(".", 0555), 0);
-    ReplayRun r = replayScript(reflviewProgram(), dir.path(),
-                               std::string(kOpen) + openSaveAs() + chooseSave() +
-                                   "snap after\nkey Escape\n",
-                               "");
+    ReplayRun r = replayScript(
+        reflviewProgram(), dir.path(),
+        std::string(kOpen) + openSaveAs() + chooseSave() + "snap after\nkey Escape\n", "");
     ::chmod(".", 0755);
     EXPECT_EQ(r.exitStatus, 0) << r.error;
     EXPECT_EQ(cellText(snapNamed(r, "after"), 34, 103, 23), "     Save failed       ");
@@ -773,7 +788,8 @@ TEST(SaveAsRun, FileAccessAndTheSameFileAgain) {
                               "mouse 103 300\nwait 50\nmouse 103 300 1\nwait 50\n"
                               "mouse 300 300 1\nwait 50\nmouse 300 300\nwait 50\nmouse 600 300\n"
                               "wait 100\nsnap changed\n" +
-                              click(900, 632, 1) + "wait 300\n" + "mouse 520 24 1\nwait 100\n"
+                              click(900, 632, 1) + "wait 300\n" +
+                              "mouse 520 24 1\nwait 100\n"
                               "mouse 520 24 0\nwait 300\nsnap again\nkey Escape\n");
         const ReplaySnap& changed = snapNamed(r, "changed");
         ASSERT_EQ(stateValue(changed, "showMode"), "1");
@@ -790,12 +806,13 @@ TEST(SaveAsRun, FileAccessAndTheSameFileAgain) {
         TempDir dir;
         putMeasurement(transviewProgram());
         // Title twice to gain & delay, the aperture doubled, the display choice switched.
-        ReplayRun r = run(transviewProgram(), dir,
-                          std::string(kOpen) + click(900, 30, 1) + click(900, 30, 1) +
-                              "wait 200\n" + click(900, 344, 1) + "wait 200\n" +
-                              click(900, 392, 1) + "wait 200\nsnap changed\n" +
-                              click(900, 632, 1) + "wait 300\n" + "mouse 520 24 1\nwait 100\n"
-                              "mouse 520 24 0\nwait 300\nsnap again\nkey Escape\n");
+        ReplayRun r =
+            run(transviewProgram(), dir,
+                std::string(kOpen) + click(900, 30, 1) + click(900, 30, 1) + "wait 200\n" +
+                    click(900, 344, 1) + "wait 200\n" + click(900, 392, 1) +
+                    "wait 200\nsnap changed\n" + click(900, 632, 1) + "wait 300\n" +
+                    "mouse 520 24 1\nwait 100\n"
+                    "mouse 520 24 0\nwait 300\nsnap again\nkey Escape\n");
         const ReplaySnap& changed = snapNamed(r, "changed");
         ASSERT_EQ(stateValue(changed, "displayMode"), "2");
         ASSERT_EQ(stateValue(changed, "delayAperture"), "4");

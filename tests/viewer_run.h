@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "core/program.h"
@@ -23,7 +23,7 @@ namespace viewer_run {
 // A fresh directory made the current one for the life of the object; the previous current
 // directory comes back afterwards.
 class TempDir {
-public:
+  public:
     TempDir() {
         char buf[] = "/tmp/viewer_run_XXXXXX";
         path_ = ::mkdtemp(buf);
@@ -38,14 +38,14 @@ public:
     }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     std::string old_;
 };
 
 // Another directory made the current one for the life of the object.
 class InDir {
-public:
+  public:
     explicit InDir(const std::string& dir) {
         char cwd[4096];
         old_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
@@ -55,7 +55,7 @@ public:
         if (::chdir(old_.c_str()) != 0) std::perror("chdir");
     }
 
-private:
+  private:
     std::string old_;
 };
 
@@ -93,7 +93,8 @@ inline void putMeasurement(const Program& prog) {
             const double f = 1e6 * (1 + i), w = 2 * 3.14159265358979 * f;
             const double r = 25, x = -1 / (w * 10e-12);
             const double den = (r + 50) * (r + 50) + x * x;
-            const double re = ((r - 50) * (r + 50) + x * x) / den, im = (x * (r + 50) - (r - 50) * x) / den;
+            const double re = ((r - 50) * (r + 50) + x * x) / den,
+                         im = (x * (r + 50) - (r - 50) * x) / den;
             char line[128];
             std::snprintf(line, sizeof line, "%.1f %.9f %.9f\n", 1.0 + i, re, im);
             text += line;
@@ -122,7 +123,6 @@ inline std::string click(int x, int y, int buttons) {
            "\nwait 50\nmouse " + at + "\nwait 50\n";
 }
 
-
 inline const ReplaySnap& snapNamed(const ReplayRun& run, const std::string& name) {
     for (const ReplaySnap& s : run.snaps)
         if (s.name == name) return s;
@@ -137,7 +137,8 @@ inline std::string stateValue(const ReplaySnap& s, const std::string& field) {
         size_t eol = s.state.find('\n', at);
         if (eol == std::string::npos) eol = s.state.size();
         const std::string line = s.state.substr(at, eol - at);
-        if (line.compare(0, field.size() + 1, field + " ") == 0) return line.substr(field.size() + 1);
+        if (line.compare(0, field.size() + 1, field + " ") == 0)
+            return line.substr(field.size() + 1);
         at = eol + 1;
     }
     ADD_FAILURE() << "no field " << field;
@@ -150,9 +151,12 @@ inline std::vector<std::string> cellsOf(const std::string& line) {
     for (size_t i = 0; i < line.size();) {
         size_t n = 1;
         const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
+        if (c >= 0xF0)
+            n = 4;
+        else if (c >= 0xE0)
+            n = 3;
+        else if (c >= 0xC0)
+            n = 2;
         cells.push_back(line.substr(i, n));
         i += n;
     }

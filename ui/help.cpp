@@ -16,7 +16,9 @@ constexpr const char* kExitTextCrossed = "Exit Help (ESC)";
 
 // The exit item's sensitive area in pixels: left and right edges excluded, the bottom
 // edge included.
-bool overExitItem(int x, int y) { return x > 24 && x < 152 && y > 704 && y <= 720; }
+bool overExitItem(int x, int y) {
+    return x > 24 && x < 152 && y > 704 && y <= 720;
+}
 
 void drawHelpPage(Console& con, const HelpPage& page) {
     con.clearScreen();

@@ -40,14 +40,22 @@ std::string padded(std::string s, size_t cells) {
 }
 
 // Pointer areas in pixels: left and right edges excluded, the bottom edge included.
-bool overNameField(int x, int y) { return x > 24 && x < 504 && y > 112 && y <= 128; }
-bool overSaveItem(int x, int y) { return x > 24 && x < 264 && y > 176 && y <= 192; }
-bool overExitItem(int x, int y) { return x > 24 && x < 120 && y > 704 && y <= 720; }
+bool overNameField(int x, int y) {
+    return x > 24 && x < 504 && y > 112 && y <= 128;
+}
+bool overSaveItem(int x, int y) {
+    return x > 24 && x < 264 && y > 176 && y <= 192;
+}
+bool overExitItem(int x, int y) {
+    return x > 24 && x < 120 && y > 704 && y <= 720;
+}
 
 class SaveAs {
-public:
+  public:
     explicit SaveAs(Viewer& v)
-        : v_(v), con_(v.con), st_(v.st),
+        : v_(v),
+          con_(v.con),
+          st_(v.st),
           texts_(isRefl(v.prog) ? reflviewSaveAsTexts() : transviewSaveAsTexts()) {}
 
     void run() {
@@ -57,7 +65,7 @@ public:
         con_.clearScreen();
     }
 
-private:
+  private:
     void print(int row, int col, const std::string& text) {
         con_.moveTextCursor(row, col);
         con_.printText(text);
@@ -261,7 +269,9 @@ bool isBmpBaseName(const std::string& name) {
     return true;
 }
 
-void saveAsDialog(Viewer& v) { SaveAs(v).run(); }
+void saveAsDialog(Viewer& v) {
+    SaveAs(v).run();
+}
 
 void copyScreenToBmp(Viewer& v) {
     // Only a name the dialog could have produced is written, so the picture never lands

@@ -10,22 +10,28 @@ const HelpLine kReflHelp[] = {
     {6, 4, 15, "                - Re(z)(\xEA) & Im(z)(\xEA)  :real part and imaginary part of z"},
     {7, 4, 15, "                - C(pF) & Q(U) :capacitance & quality factor (series model)"},
     {8, 4, 15, "                - L(nH) & Q(U) :inductance & quality factor (series model)"},
-    {9, 4, 15, "                - \xB3S11\xB3(dB) & arg(s11)(deg) : s11 module (dB scale) & s11 phase"},
+    {9, 4, 15,
+     "                - \xB3S11\xB3(dB) & arg(s11)(deg) : s11 module (dB scale) & s11 phase"},
     {10, 4, 15, "                - C(pF) & Q(U) :capacitance & quality factor (parallel model)"},
     {11, 4, 15, "                - L(nH) & Q(U) :inductance & quality factor (parallel model)"},
     {12, 4, 15, "                - C(pF) & R(\xEA) :capacitance & parallel resistance"},
     {13, 4, 15, "                - L(nH) & R(\xEA) :inductance & parallel resistance"},
-    {14, 4, 15, "                - \xB3S11\xB3(U) & arg(s11)(deg) : s11 module (linear scale) & s11 phase"},
+    {14, 4, 15,
+     "                - \xB3S11\xB3(U) & arg(s11)(deg) : s11 module (linear scale) & s11 phase"},
     {15, 4, 15, "                - \xB3z\xB3(\xEA) : impedance module (log scale)"},
-    {17, 4, 15, "If the file extension is s2p , select the parameters to be displayed : input (S11), "
-                "output (S22) or both"},
+    {17, 4, 15,
+     "If the file extension is s2p , select the parameters to be displayed : input (S11), "
+     "output (S22) or both"},
     {17, 46, 6, "parameters"},
-    {18, 4, 15, "To select between different possibilities, use the mouse buttons (left or right) or "
-                "the mouse scroll wheel"},
-    {19, 4, 15, "To change a number, put the mouse cursor on this number then type the new number + "
-                "\"enter\""},
-    {20, 4, 15, "To increment/decrement a digit of a number, put the mouse cursor on the digit, then "
-                "move the mouse scroll wheel"},
+    {18, 4, 15,
+     "To select between different possibilities, use the mouse buttons (left or right) or "
+     "the mouse scroll wheel"},
+    {19, 4, 15,
+     "To change a number, put the mouse cursor on this number then type the new number + "
+     "\"enter\""},
+    {20, 4, 15,
+     "To increment/decrement a digit of a number, put the mouse cursor on the digit, then "
+     "move the mouse scroll wheel"},
     {21, 4, 15, "Adjust the scales to your needs: "},
     {21, 37, 6, "\xEA, deg, pF, nH, U, Hz"},
     {22, 4, 15, "To setup the scales, you can use : n=nF,u=uF,u=uH,m=mH,k=k\xEA,m=M\xEA"},
@@ -36,10 +42,15 @@ const HelpLine kReflHelp[] = {
     {25, 4, 15, "To get a copy of the screen (a bmp file), use "},
     {25, 50, 6, "Copy Screen to File"},
 };
-const HelpPage kReflHelpPage = {kReflHelp, static_cast<int>(sizeof kReflHelp / sizeof kReflHelp[0])};
+const HelpPage kReflHelpPage = {kReflHelp,
+                                static_cast<int>(sizeof kReflHelp / sizeof kReflHelp[0])};
 
 const SaveAsTexts kReflSaveAs = {"  bmp     ", 12};
 }  // namespace
 
-const HelpPage& reflviewHelpPage() { return kReflHelpPage; }
-const SaveAsTexts& reflviewSaveAsTexts() { return kReflSaveAs; }
+const HelpPage& reflviewHelpPage() {
+    return kReflHelpPage;
+}
+const SaveAsTexts& reflviewSaveAsTexts() {
+    return kReflSaveAs;
+}

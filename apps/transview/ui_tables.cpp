@@ -15,16 +15,20 @@ const HelpLine kTransHelp[] = {
     {10, 4, 15, "                                       - S12 ( reverse insertion gain )"},
     {11, 4, 15, "                                       - S21 & S12"},
     {9, 15, 6, "parameters"},
-    {13, 4, 15, "To select between different possibilities, use the mouse buttons (left or right) or "
-                "the mouse scroll wheel"},
-    {14, 4, 15, "To change a number, put the mouse cursor on this number then type the new number + "
-                "\"enter\""},
-    {15, 4, 15, "To increment/decrement a digit of a number, put the mouse cursor on the digit, then "
-                "move the mouse scroll wheel"},
+    {13, 4, 15,
+     "To select between different possibilities, use the mouse buttons (left or right) or "
+     "the mouse scroll wheel"},
+    {14, 4, 15,
+     "To change a number, put the mouse cursor on this number then type the new number + "
+     "\"enter\""},
+    {15, 4, 15,
+     "To increment/decrement a digit of a number, put the mouse cursor on the digit, then "
+     "move the mouse scroll wheel"},
     {17, 4, 15, "Adjust the scales to your needs: "},
     {17, 37, 6, "dB, U, deg, us "},
-    {18, 4, 15, "To measure delays : choose a delay aperture between 0.25% and 16% of the scan (the "
-                "lower limit varies with meas/scan)"},
+    {18, 4, 15,
+     "To measure delays : choose a delay aperture between 0.25% and 16% of the scan (the "
+     "lower limit varies with meas/scan)"},
     {18, 33, 6, "delay aperture"},
     {18, 111, 6, "meas/scan"},
     {19, 4, 15, "To move the markers, use the mouse"},
@@ -40,5 +44,9 @@ const HelpPage kTransHelpPage = {kTransHelp,
 const SaveAsTexts kTransSaveAs = {" bmp       ", 2};
 }  // namespace
 
-const HelpPage& transviewHelpPage() { return kTransHelpPage; }
-const SaveAsTexts& transviewSaveAsTexts() { return kTransSaveAs; }
+const HelpPage& transviewHelpPage() {
+    return kTransHelpPage;
+}
+const SaveAsTexts& transviewSaveAsTexts() {
+    return kTransSaveAs;
+}
