@@ -1,7 +1,8 @@
 // Speed of loading a sweep: the reader alone and read + derive + convert, for two-port files
 // of 401, 801 and 32767 points written with 17 significant digits per number, each beside a
 // plain read of the same file into memory; and a full recompute of all points in every
-// display mode of both programs (ns/pt is the cost per point).
+// display mode of both programs (ns_per_point is the cost per point; the counter's unit
+// label reads "s" but the value is in nanoseconds).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -136,7 +137,7 @@ void BM_Recompute(benchmark::State& state) {
         recomputeAllPoints(prog, st, sd);
         benchmark::ClobberMemory();
     }
-    state.counters["ns/pt"] = benchmark::Counter(
+    state.counters["ns_per_point"] = benchmark::Counter(
         nRead * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 

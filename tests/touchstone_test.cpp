@@ -152,6 +152,7 @@ TEST(TouchstoneReader, RealWorldShapesReadAlike) {
         {"CR at the end", "# HZ S DB R 50\n1e6 -1 10\n2e6 -2 20\r"},
         {"leading plus", "# HZ S DB R 50\n+1e6 -1 +10\n+2e+6 -2 +20\n"},
         {"blank lines before the option line", "\n\n# HZ S DB R 50\n1e6 -1 10\n2e6 -2 20\n"},
+        {"byte order mark", "\xEF\xBB\xBF# HZ S DB R 50\n1e6 -1 10\n2e6 -2 20\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,6 +342,10 @@ TEST(TouchstoneReader, FilesThatCannotBeReadAreRefused) {
     EXPECT_FALSE(readTouchstone("folder.s1p", ProgramKind::Reflview, st, sd, n));
     ASSERT_EQ(mkfifo("pipe.s2p", 0644), 0);
     EXPECT_FALSE(readTouchstone("pipe.s2p", ProgramKind::Transview, st, sd, n));  // no hang
+    // Larger than 256 MB: refused without being read (a sparse file costs no space).
+    cwd.write("huge.s1p", "# HZ S DB R 50\n");
+    ASSERT_EQ(truncate("huge.s1p", 256ll * 1024 * 1024 + 1), 0);
+    EXPECT_FALSE(readTouchstone("huge.s1p", ProgramKind::Reflview, st, sd, n));
 }
 
 TEST(TouchstoneReader, UpTo32767PointsFit) {
