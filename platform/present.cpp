@@ -26,7 +26,9 @@ inline uint64_t load8(const uint8_t* p) {
     return w;
 }
 
-inline void store8(uint8_t* p, uint64_t w) { std::memcpy(p, &w, sizeof w); }
+inline void store8(uint8_t* p, uint64_t w) {
+    std::memcpy(p, &w, sizeof w);
+}
 
 // True when the kBlock bytes at a and b are equal.
 inline bool sameBlock(const uint8_t* a, const uint8_t* b) {
@@ -56,7 +58,8 @@ inline void convertGroup(uint64_t w, const uint8_t* src, uint32_t* dst, const ui
 }  // namespace
 
 Presenter::Presenter()
-    : last_(static_cast<size_t>(kWidth) * kHeight), pixels_(static_cast<size_t>(kWidth) * kHeight) {}
+    : last_(static_cast<size_t>(kWidth) * kHeight),
+      pixels_(static_cast<size_t>(kWidth) * kHeight) {}
 
 void Presenter::paletteOf(const Console& con, uint32_t* out256) {
     for (int i = 0; i < 256; ++i) {
@@ -68,7 +71,8 @@ void Presenter::paletteOf(const Console& con, uint32_t* out256) {
 void Presenter::convertAll(const uint8_t* page) {
     const size_t n = static_cast<size_t>(kWidth) * kHeight;
     uint32_t* dst = pixels_.data();
-    for (size_t i = 0; i < n; i += kGroup) convertGroup(load8(page + i), page + i, dst + i, palette_);
+    for (size_t i = 0; i < n; i += kGroup)
+        convertGroup(load8(page + i), page + i, dst + i, palette_);
     std::memcpy(last_.data(), page, n);
     valid_ = true;
 }
@@ -77,31 +81,34 @@ Presenter::Band Presenter::update(const uint8_t* page, const uint32_t* palette) 
     if (!valid_ || std::memcmp(palette, palette_, sizeof palette_) != 0) {
         std::memcpy(palette_, palette, sizeof palette_);
         convertAll(page);
-        return {0, kHeight};
+        return {0, kHeight, 0, kWidth};
     }
-    Band band{kHeight, 0};
+    Band band{kHeight, 0, kWidth, 0};
     for (int y = 0; y < kHeight; ++y) {
         const size_t row = static_cast<size_t>(y) * kWidth;
         const uint8_t* src = page + row;
         uint8_t* old = last_.data() + row;
         uint32_t* dst = pixels_.data() + row;
-        bool rowChanged = false;
+        int first = kWidth, last = -1;  // changed groups of this row
         for (int x = 0; x < kWidth; x += kBlock) {
             if (sameBlock(src + x, old + x)) continue;
-            rowChanged = true;
             for (int g = x; g < x + kBlock; g += kGroup) {
                 const uint64_t w = load8(src + g);
                 if (w == load8(old + g)) continue;
                 convertGroup(w, src + g, dst + g, palette_);
                 store8(old + g, w);
+                if (g < first) first = g;
+                last = g;
             }
         }
-        if (rowChanged) {
+        if (last >= 0) {
             if (y < band.y0) band.y0 = y;
             band.y1 = y + 1;
+            if (first < band.x0) band.x0 = first;
+            if (last + kGroup > band.x1) band.x1 = last + kGroup;
         }
     }
-    if (band.empty()) return {0, 0};
+    if (band.empty()) return {};
     return band;
 }
 

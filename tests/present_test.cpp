@@ -1,12 +1,15 @@
 // The presenter's pixels must always equal the page seen through the palette, however the
-// page changed since the last update, and the reported band must cover every changed row.
+// page changed since the last update, and the reported band must cover every changed pixel
+// (rows exactly, columns in whole groups of 8) and no more.
+#include "platform/present.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/present.h"
 
 namespace {
 
@@ -32,17 +35,21 @@ int wrongPixels(const Presenter& p, const std::vector<uint8_t>& page, const Pale
 std::vector<uint8_t> patternPage() {
     std::vector<uint8_t> page(kW * kH);
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) page[y * kW + x] = static_cast<uint8_t>((x / 3 + y * 7) & 0xFF);
+        for (int x = 0; x < kW; ++x)
+            page[y * kW + x] = static_cast<uint8_t>((x / 3 + y * 7) & 0xFF);
     return page;
 }
 
 TEST(Presenter, FirstUpdateConvertsEveryPixel) {
     const Palette pal;
-    for (const auto& page : {std::vector<uint8_t>(kW * kH, 0), std::vector<uint8_t>(kW * kH, 200), patternPage()}) {
+    for (const auto& page :
+         {std::vector<uint8_t>(kW * kH, 0), std::vector<uint8_t>(kW * kH, 200), patternPage()}) {
         Presenter p;
         const Presenter::Band b = p.update(page.data(), pal.c);
         EXPECT_EQ(b.y0, 0);
         EXPECT_EQ(b.y1, kH);
+        EXPECT_EQ(b.x0, 0);
+        EXPECT_EQ(b.x1, kW);
         EXPECT_EQ(wrongPixels(p, page, pal), 0);
     }
 }
@@ -60,6 +67,7 @@ struct Change {
     const char* what;
     std::vector<std::pair<int, int>> pixels;  // (x, y) set to a new index
     int y0, y1;                               // the rows that must be reported
+    int x0, x1;                               // and the columns, in whole groups of 8
 };
 
 std::vector<std::pair<int, int>> column(int x, int yFrom, int yTo) {
@@ -76,27 +84,31 @@ std::vector<std::pair<int, int>> row(int y, int xFrom, int xTo) {
 
 TEST(Presenter, ChangedSpansAreConvertedAndReported) {
     const std::vector<Change> cases = {
-        {"first pixel", {{0, 0}}, 0, 1},
-        {"last pixel", {{kW - 1, kH - 1}}, kH - 1, kH},
-        {"last pixel of a group", {{7, 10}}, 10, 11},
-        {"first pixel of a block", {{32, 11}}, 11, 12},
-        {"two far rows", {{5, 3}, {1000, 700}}, 3, 701},
-        {"a marker line", column(103, 3, 693), 3, 694},
-        {"a whole row", row(400, 0, kW - 1), 400, 401},
-        {"a short span across blocks", row(50, 28, 37), 50, 51},
+        {"first pixel", {{0, 0}}, 0, 1, 0, 8},
+        {"last pixel", {{kW - 1, kH - 1}}, kH - 1, kH, kW - 8, kW},
+        {"last pixel of a group", {{7, 10}}, 10, 11, 0, 8},
+        {"first pixel of a block", {{32, 11}}, 11, 12, 32, 40},
+        {"two far rows", {{5, 3}, {1000, 700}}, 3, 701, 0, 1008},
+        {"a marker line", column(103, 3, 693), 3, 694, 96, 104},
+        {"a whole row", row(400, 0, kW - 1), 400, 401, 0, kW},
+        {"a short span across blocks", row(50, 28, 37), 50, 51, 24, 40},
     };
     const Palette pal;
     for (const uint8_t background : {uint8_t{0}, uint8_t{9}}) {
         for (const Change& c : cases) {
             SCOPED_TRACE(c.what);
             // A flat page and a patterned one: flat groups are converted by a shortcut.
-            std::vector<uint8_t> page = background == 0 ? std::vector<uint8_t>(kW * kH, 0) : patternPage();
+            std::vector<uint8_t> page =
+                background == 0 ? std::vector<uint8_t>(kW * kH, 0) : patternPage();
             Presenter p;
             p.update(page.data(), pal.c);
-            for (auto [x, y] : c.pixels) page[y * kW + x] = static_cast<uint8_t>(page[y * kW + x] + 77);
+            for (auto [x, y] : c.pixels)
+                page[y * kW + x] = static_cast<uint8_t>(page[y * kW + x] + 77);
             const Presenter::Band b = p.update(page.data(), pal.c);
             EXPECT_EQ(b.y0, c.y0);
             EXPECT_EQ(b.y1, c.y1);
+            EXPECT_EQ(b.x0, c.x0);
+            EXPECT_EQ(b.x1, c.x1);
             EXPECT_EQ(wrongPixels(p, page, pal), 0);
         }
     }
@@ -115,6 +127,8 @@ TEST(Presenter, ChangeUndoneBeforeTheNextUpdateIsStillShown) {
     const Presenter::Band back = p.update(a.data(), pal.c);
     EXPECT_EQ(back.y0, 100);
     EXPECT_EQ(back.y1, 200);
+    EXPECT_EQ(back.x0, 296);
+    EXPECT_EQ(back.x1, 304);
     EXPECT_EQ(wrongPixels(p, a, pal), 0);
 }
 
@@ -148,22 +162,22 @@ TEST(Presenter, RandomChangesStayExact) {
     Presenter p;
     p.update(page.data(), pal.c);
     for (int round = 0; round < 40; ++round) {
-        int lo = kH, hi = 0;
+        int lo = kH, hi = 0, left = kW, right = -1;
         const int n = static_cast<int>(rng() % 2000);
         for (int i = 0; i < n; ++i) {
             const int x = static_cast<int>(rng() % kW), y = static_cast<int>(rng() % kH);
             // A run of 1..40 pixels of one index, like a piece of text or a line.
             const int len = 1 + static_cast<int>(rng() % 40);
             const uint8_t v = static_cast<uint8_t>(rng());
-            bool any = false;
             for (int k = 0; k < len && x + k < kW; ++k) {
                 uint8_t& px = page[y * kW + x + k];
-                if (px != v) any = true;
+                if (px != v) {
+                    lo = std::min(lo, y);
+                    hi = std::max(hi, y + 1);
+                    left = std::min(left, x + k);
+                    right = std::max(right, x + k);
+                }
                 px = v;
-            }
-            if (any) {
-                lo = std::min(lo, y);
-                hi = std::max(hi, y + 1);
             }
         }
         const Presenter::Band b = p.update(page.data(), pal.c);
@@ -171,6 +185,8 @@ TEST(Presenter, RandomChangesStayExact) {
         if (hi > lo) {
             EXPECT_EQ(b.y0, lo);
             EXPECT_EQ(b.y1, hi);
+            EXPECT_EQ(b.x0, left / 8 * 8);
+            EXPECT_EQ(b.x1, right / 8 * 8 + 8);
         } else {
             EXPECT_TRUE(b.empty());
         }

@@ -30,8 +30,19 @@ constexpr int kH = Console::kHeight;
 constexpr int kSliceMs = 10;
 // From this pause length up, a waiting key ends the pause early.
 constexpr int kKeyEndsSleepMs = 100;
+// Shortest time between two presents of a changing page (about 60 a second): a marker drag
+// changes the page on every pass of the 100-a-second loop, and the display cannot show more
+// anyway. A change held back is shown by the next device call after the gap.
+constexpr auto kPresentGap = std::chrono::milliseconds(15);
+// Events are read at most once a millisecond: one pass of a loop calls the device three
+// times in a row.
+constexpr auto kPumpGap = std::chrono::milliseconds(1);
 
-std::string twoChar(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+using Clock = std::chrono::steady_clock;
+
+std::string twoChar(int scanCode) {
+    return std::string(1, '\0') + static_cast<char>(scanCode);
+}
 
 // Keys that reach the program as a key-down rather than as text: editing keys, function and
 // cursor keys (0 then the PC scan code) and the keypad (its characters whatever the state of
@@ -39,52 +50,111 @@ std::string twoChar(int scanCode) { return std::string(1, '\0') + static_cast<ch
 std::string keyDownText(const SDL_KeyboardEvent& e, bool& keypadChar) {
     keypadChar = false;
     switch (e.keysym.scancode) {
-        case SDL_SCANCODE_KP_0: keypadChar = true; return "0";
-        case SDL_SCANCODE_KP_1: keypadChar = true; return "1";
-        case SDL_SCANCODE_KP_2: keypadChar = true; return "2";
-        case SDL_SCANCODE_KP_3: keypadChar = true; return "3";
-        case SDL_SCANCODE_KP_4: keypadChar = true; return "4";
-        case SDL_SCANCODE_KP_5: keypadChar = true; return "5";
-        case SDL_SCANCODE_KP_6: keypadChar = true; return "6";
-        case SDL_SCANCODE_KP_7: keypadChar = true; return "7";
-        case SDL_SCANCODE_KP_8: keypadChar = true; return "8";
-        case SDL_SCANCODE_KP_9: keypadChar = true; return "9";
-        case SDL_SCANCODE_KP_PERIOD: keypadChar = true; return ".";
-        case SDL_SCANCODE_KP_MINUS: keypadChar = true; return "-";
-        case SDL_SCANCODE_KP_PLUS: keypadChar = true; return "+";
-        case SDL_SCANCODE_KP_MULTIPLY: keypadChar = true; return "*";
-        case SDL_SCANCODE_KP_DIVIDE: keypadChar = true; return "/";
-        case SDL_SCANCODE_KP_ENTER: return "\r";
-        default: break;
+        case SDL_SCANCODE_KP_0:
+            keypadChar = true;
+            return "0";
+        case SDL_SCANCODE_KP_1:
+            keypadChar = true;
+            return "1";
+        case SDL_SCANCODE_KP_2:
+            keypadChar = true;
+            return "2";
+        case SDL_SCANCODE_KP_3:
+            keypadChar = true;
+            return "3";
+        case SDL_SCANCODE_KP_4:
+            keypadChar = true;
+            return "4";
+        case SDL_SCANCODE_KP_5:
+            keypadChar = true;
+            return "5";
+        case SDL_SCANCODE_KP_6:
+            keypadChar = true;
+            return "6";
+        case SDL_SCANCODE_KP_7:
+            keypadChar = true;
+            return "7";
+        case SDL_SCANCODE_KP_8:
+            keypadChar = true;
+            return "8";
+        case SDL_SCANCODE_KP_9:
+            keypadChar = true;
+            return "9";
+        case SDL_SCANCODE_KP_PERIOD:
+            keypadChar = true;
+            return ".";
+        case SDL_SCANCODE_KP_MINUS:
+            keypadChar = true;
+            return "-";
+        case SDL_SCANCODE_KP_PLUS:
+            keypadChar = true;
+            return "+";
+        case SDL_SCANCODE_KP_MULTIPLY:
+            keypadChar = true;
+            return "*";
+        case SDL_SCANCODE_KP_DIVIDE:
+            keypadChar = true;
+            return "/";
+        case SDL_SCANCODE_KP_ENTER:
+            return "\r";
+        default:
+            break;
     }
     switch (e.keysym.sym) {
-        case SDLK_RETURN: return "\r";
-        case SDLK_ESCAPE: return "\x1b";
-        case SDLK_BACKSPACE: return "\b";
-        case SDLK_TAB: return "\t";
-        case SDLK_F1: return twoChar(59);
-        case SDLK_F2: return twoChar(60);
-        case SDLK_F3: return twoChar(61);
-        case SDLK_F4: return twoChar(62);
-        case SDLK_F5: return twoChar(63);
-        case SDLK_F6: return twoChar(64);
-        case SDLK_F7: return twoChar(65);
-        case SDLK_F8: return twoChar(66);
-        case SDLK_F9: return twoChar(67);
-        case SDLK_F10: return twoChar(68);
-        case SDLK_F11: return twoChar(133);
-        case SDLK_F12: return twoChar(134);
-        case SDLK_HOME: return twoChar(71);
-        case SDLK_UP: return twoChar(72);
-        case SDLK_PAGEUP: return twoChar(73);
-        case SDLK_LEFT: return twoChar(75);
-        case SDLK_RIGHT: return twoChar(77);
-        case SDLK_END: return twoChar(79);
-        case SDLK_DOWN: return twoChar(80);
-        case SDLK_PAGEDOWN: return twoChar(81);
-        case SDLK_INSERT: return twoChar(82);
-        case SDLK_DELETE: return twoChar(83);
-        default: return {};
+        case SDLK_RETURN:
+            return "\r";
+        case SDLK_ESCAPE:
+            return "\x1b";
+        case SDLK_BACKSPACE:
+            return "\b";
+        case SDLK_TAB:
+            return "\t";
+        case SDLK_F1:
+            return twoChar(59);
+        case SDLK_F2:
+            return twoChar(60);
+        case SDLK_F3:
+            return twoChar(61);
+        case SDLK_F4:
+            return twoChar(62);
+        case SDLK_F5:
+            return twoChar(63);
+        case SDLK_F6:
+            return twoChar(64);
+        case SDLK_F7:
+            return twoChar(65);
+        case SDLK_F8:
+            return twoChar(66);
+        case SDLK_F9:
+            return twoChar(67);
+        case SDLK_F10:
+            return twoChar(68);
+        case SDLK_F11:
+            return twoChar(133);
+        case SDLK_F12:
+            return twoChar(134);
+        case SDLK_HOME:
+            return twoChar(71);
+        case SDLK_UP:
+            return twoChar(72);
+        case SDLK_PAGEUP:
+            return twoChar(73);
+        case SDLK_LEFT:
+            return twoChar(75);
+        case SDLK_RIGHT:
+            return twoChar(77);
+        case SDLK_END:
+            return twoChar(79);
+        case SDLK_DOWN:
+            return twoChar(80);
+        case SDLK_PAGEDOWN:
+            return twoChar(81);
+        case SDLK_INSERT:
+            return twoChar(82);
+        case SDLK_DELETE:
+            return twoChar(83);
+        default:
+            return {};
     }
 }
 
@@ -98,16 +168,20 @@ int buttonBits(uint32_t sdlMask) {
 
 int buttonBit(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 1;
-        case SDL_BUTTON_RIGHT: return 2;
-        case SDL_BUTTON_MIDDLE: return 4;
-        default: return 0;
+        case SDL_BUTTON_LEFT:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        case SDL_BUTTON_MIDDLE:
+            return 4;
+        default:
+            return 0;
     }
 }
 
 class WindowDevice : public Device {
-public:
-    explicit WindowDevice(const Console& con) : con_(con), start_(std::chrono::steady_clock::now()) {}
+  public:
+    explicit WindowDevice(const Console& con) : con_(con), start_(Clock::now()) {}
     ~WindowDevice() override;
 
     bool open(const char* title, std::string& error);
@@ -118,13 +192,15 @@ public:
     void sleepMs(int ms) override;
     double seconds() override;
 
-private:
+  private:
     void pump();
     void handle(const SDL_Event& e);
     void showIfChanged();
 
     const Console& con_;
-    std::chrono::steady_clock::time_point start_;
+    Clock::time_point start_;
+    Clock::time_point lastPump_{};
+    Clock::time_point lastPresent_{};
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -152,6 +228,13 @@ WindowDevice::~WindowDevice() {
 bool WindowDevice::open(const char* title, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The picture is small and changes rarely: SDL's own software renderer on the window's
+    // shared-memory framebuffer costs least. An OpenGL renderer on a display without a
+    // graphics card (Mesa's software rasteriser, as under Xvfb) took four times the processor
+    // time while a marker was dragged. The environment variables of the same names still
+    // choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() +
                 " (no display? on a machine without one, run it under xvfb-run)";
@@ -177,7 +260,8 @@ bool WindowDevice::open(const char* title, std::string& error) {
         return false;
     }
     SDL_RenderSetLogicalSize(renderer_, kW, kH);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
     if (!texture_) {
         error = std::string("cannot make the window's picture: ") + SDL_GetError();
         return false;
@@ -253,6 +337,9 @@ void WindowDevice::handle(const SDL_Event& e) {
 }
 
 void WindowDevice::pump() {
+    const Clock::time_point now = Clock::now();
+    if (now - lastPump_ < kPumpGap) return;
+    lastPump_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
 }
@@ -261,11 +348,15 @@ void WindowDevice::showIfChanged() {
     const uint64_t v = con_.visibleVersion();
     const bool changed = !shownOnce_ || v != shownVersion_;
     if (!changed && !exposed_) return;
+    const Clock::time_point now = Clock::now();
+    if (!exposed_ && shownOnce_ && now - lastPresent_ < kPresentGap) return;
+    lastPresent_ = now;
     if (changed) {
         const Presenter::Band band = presenter_.update(con_);
         if (!band.empty()) {
-            const SDL_Rect r{0, band.y0, kW, band.y1 - band.y0};
-            SDL_UpdateTexture(texture_, &r, presenter_.pixels() + static_cast<size_t>(band.y0) * kW,
+            const SDL_Rect r{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
+            SDL_UpdateTexture(texture_, &r,
+                              presenter_.pixels() + static_cast<size_t>(band.y0) * kW + band.x0,
                               kW * static_cast<int>(sizeof(uint32_t)));
         }
         shownVersion_ = v;
@@ -318,10 +409,10 @@ void WindowDevice::sleepMs(int ms) {
     pump();
     showIfChanged();
     if (ms <= 0) return;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         if (ms >= kKeyEndsSleepMs && (quit_ || !keys_.empty())) return;
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = Clock::now();
         if (now >= end) return;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
         SDL_Delay(static_cast<uint32_t>(std::clamp<long long>(left, 1, kSliceMs)));
@@ -331,12 +422,13 @@ void WindowDevice::sleepMs(int ms) {
 }
 
 double WindowDevice::seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    return std::chrono::duration<double>(Clock::now() - start_).count();
 }
 
 }  // namespace
 
-std::unique_ptr<Device> openWindowDevice(const Console& con, const char* title, std::string& error) {
+std::unique_ptr<Device> openWindowDevice(const Console& con, const char* title,
+                                         std::string& error) {
     auto dev = std::make_unique<WindowDevice>(con);
     if (!dev->open(title, error)) return nullptr;
     return dev;

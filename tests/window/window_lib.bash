@@ -23,7 +23,7 @@ wl_cleanup() {
     if [ -n "$WL_PID" ] && kill -0 "$WL_PID" 2>/dev/null; then kill "$WL_PID" 2>/dev/null; sleep 0.3; kill -9 "$WL_PID" 2>/dev/null; fi
     if [ -n "$WL_XVFB_PID" ] && kill -0 "$WL_XVFB_PID" 2>/dev/null; then kill "$WL_XVFB_PID" 2>/dev/null; wait "$WL_XVFB_PID" 2>/dev/null; fi
     if [ -n "$WL_TMP" ] && [ -d "$WL_TMP" ]; then
-        if [ "$rc" -ne 0 ] && [ -n "${WL_KEEP:-}" ]; then echo "kept $WL_TMP"; else rm -rf "$WL_TMP"; fi
+        if [ -n "${WL_KEEP:-}" ]; then echo "kept $WL_TMP"; else rm -rf "$WL_TMP"; fi
     fi
     exit "$rc"
 }
@@ -219,3 +219,136 @@ wl_finish() {
     echo "all checks passed"
     exit 0
 }
+
+# ---------------------------------------------------------------------------------------
+# Steps done twice: once in the real window with xdotool, and written down as a replay
+# script. wl_checkpoint replays everything written so far on the scripted device and expects
+# the window to show exactly the replay's picture. The pauses are generous: the program's
+# loops poll every 10 to 15 ms, a wheel step waits 100 ms, and xdotool itself needs up to
+# 80 ms to start.
+
+WL_SCRIPT=""
+
+# wl_steps_begin PROG DIR: a new script for the program running in DIR. Each replay runs in a
+# fresh copy of DIR as it is now, so files written later by the real program or by an
+# earlier replay do not reach it.
+wl_steps_begin() {
+    WL_STEP_PROG=$1
+    WL_STEP_BASE="$WL_TMP/replay-base.$RANDOM"
+    mkdir -p "$WL_STEP_BASE"
+    cp -r "$2/." "$WL_STEP_BASE/"
+    WL_SCRIPT="$WL_TMP/steps.$RANDOM.txt"
+    : >"$WL_SCRIPT"
+}
+
+wl_script() { printf '%s\n' "$@" >>"$WL_SCRIPT"; }
+
+# wl_step_mouse X Y: the pointer moves to (X, Y) and rests there.
+wl_step_mouse() {
+    wl_move "$1" "$2"
+    sleep 0.3
+    wl_script "mouse $1 $2" "wait 300"
+}
+
+# wl_step_click X Y [BUTTON]: the pointer moves there, rests, and one button (1 left,
+# 3 right, 2 middle) is clicked.
+wl_step_click() {
+    local x=$1 y=$2 b=${3:-1} bits=1
+    case "$b" in 1) bits=1 ;; 2) bits=4 ;; 3) bits=2 ;; esac
+    wl_move "$x" "$y"
+    sleep 0.3
+    xdotool click "$b"
+    sleep 0.3
+    wl_script "mouse $x $y" "wait 300" "mouse $x $y $bits" "wait 50" "mouse $x $y" "wait 300"
+}
+
+# wl_step_drag X1 Y X2 [STEP]: left button down at (X1, Y), the pointer moved to X2 in steps,
+# the button released there.
+wl_step_drag() {
+    local x1=$1 y=$2 x2=$3 step=${4:-10} x
+    [ "$x2" -lt "$x1" ] && step=$((-step))
+    wl_move "$x1" "$y"
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.1
+    wl_script "mouse $x1 $y" "wait 300" "mouse $x1 $y 1" "wait 100"
+    x=$x1
+    while [ "$x" -ne "$x2" ]; do
+        x=$((x + step))
+        if { [ "$step" -gt 0 ] && [ "$x" -gt "$x2" ]; } || { [ "$step" -lt 0 ] && [ "$x" -lt "$x2" ]; }; then x=$x2; fi
+        wl_move "$x" "$y"
+        sleep 0.05
+        wl_script "mouse $x $y 1" "wait 50"
+    done
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 0.3
+    wl_script "wait 100" "mouse $x2 $y" "wait 300"
+}
+
+# wl_step_type TEXT: the characters typed one after another.
+wl_step_type() {
+    wl_focus
+    xdotool type --delay 40 "$1"
+    sleep 0.4
+    wl_script "type $1" "wait 400"
+}
+
+# wl_step_key NAME: one key by its replay name (Enter, Escape, Backspace, Space, Tab, F1 ...,
+# Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, or one character).
+wl_step_key() {
+    local k=$1 x
+    case "$k" in
+        Enter) x=Return ;; Backspace) x=BackSpace ;; Space) x=space ;; PgUp) x=Prior ;;
+        PgDn) x=Next ;; Ins) x=Insert ;; Del) x=Delete ;; *) x=$k ;;
+    esac
+    wl_focus
+    xdotool key "$x"
+    sleep 0.4
+    wl_script "key $k" "wait 400"
+}
+
+# wl_step_wheel N: N notches of the wheel (up when positive), each followed by a pause
+# longer than the program's wait after one wheel step.
+wl_step_wheel() {
+    local n=$1 b=4 d=1 i
+    [ "$n" -lt 0 ] && { b=5; d=-1; n=$((-n)); }
+    for i in $(seq 1 "$n"); do
+        xdotool click "$b"
+        sleep 0.25
+        wl_script "wheel $d" "wait 250"
+    done
+    sleep 0.2
+    wl_script "wait 200"
+}
+
+# wl_step_wait MS: nothing happens for a while.
+wl_step_wait() {
+    sleep "$(awk -v ms="$1" 'BEGIN{print ms / 1000}')"
+    wl_script "wait $1"
+}
+
+# wl_checkpoint NAME: the replay of every step so far, photographed at the end, must equal
+# the window's pixels now. Leaves the replay's picture in $WL_TMP/NAME.replay.bmp and its
+# screen text in $WL_TMP/NAME.replay.txt.
+wl_checkpoint() {
+    local name=$1 out="$WL_TMP/replay-out.$1" rc
+    WL_STEP_DIR="$WL_TMP/replay-dir.$name"
+    rm -rf "$WL_STEP_DIR" "$out"
+    cp -r "$WL_STEP_BASE" "$WL_STEP_DIR"
+    cp "$WL_SCRIPT" "$WL_TMP/$name.script"
+    printf '%s\n' "wait 100" "snap $name" >>"$WL_TMP/$name.script"
+    rc=$(wl_replay "$WL_STEP_PROG" "$WL_STEP_DIR" "$WL_TMP/$name.script" "$out")
+    if [ ! -f "$out/$name.bmp" ]; then
+        cat "$out/replay.log"
+        wl_fail "$name: the replay (exit code $rc) wrote no picture"
+        return 1
+    fi
+    cp "$out/$name.bmp" "$WL_TMP/$name.replay.bmp"
+    cp "$out/$name.txt" "$WL_TMP/$name.replay.txt" 2>/dev/null
+    wl_bmp_rgb "$out/$name.bmp" "$WL_TMP/$name.replay.rgb"
+    wl_expect_window "$name" "$WL_TMP/$name.replay.rgb"
+}
+
+# wl_colour_count PICTURE: how many different colours it holds.
+wl_colour_count() { "$WL_CONVERT" "$1" -format %k info: 2>/dev/null; }
