@@ -1,0 +1,247 @@
+// The start screen as a user meets it: the list with and without its scroll bar, wheel,
+// arrow and thumb scrolling that stop at the last page, picking with the left button only,
+// a refused file, the "no file" message, unusual names and very long lists.
+#include <cstdio>
+#include <string>
+
+#include "tests/shell_replay.h"
+
+namespace {
+
+using namespace shelltest;
+
+std::string numbered(int i, const char* ext = ".s1p") {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "f%02d%s", i, ext);
+    return buf;
+}
+
+void fillNames(const TempDir& dir, int count) {
+    for (int i = 0; i < count; ++i) touchFile(dir, numbered(i));
+}
+
+// The name shown on list row r (0-based), blanks after it trimmed.
+std::string listRow(const ReplaySnap& s, int r) {
+    std::string t = cells(s, r + 2, 63, 45);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+}
+
+TEST(Chooser, FortyFiveNamesFitWithoutAScrollBar) {
+    TempDir dir;
+    fillNames(dir, 45);
+    const ReplayRun r = run(reflviewProgram(), dir, "wait 100\nsnap s\nkey Escape\nwait 50\n");
+    EXPECT_EQ(r.exitStatus, 0);
+    const ReplaySnap* s = snap(r, "s");
+    ASSERT_TRUE(s);
+    for (int i = 0; i < 45; ++i) EXPECT_EQ(listRow(*s, i), numbered(i));
+    EXPECT_EQ(cells(*s, 6, 8, 36), "      A Network Analyzer Program    ");
+    EXPECT_EQ(cells(*s, 8, 8, 23), "            to display ");
+    EXPECT_EQ(cells(*s, 10, 8, 37), "  Z, R, L, C, S11, S22  measurements.");
+    EXPECT_EQ(cells(*s, 20, 8, 34), "   Choose the file to be displayed");
+    EXPECT_EQ(cells(*s, 46, 8, 12), " Exit (Esc) ");
+    // Colours: title yellow, prompt orange, exit button olive on black.
+    EXPECT_EQ(pixel(*s, 450, 20), 0);
+    EXPECT_EQ(pixel(*s, 457, 400), 0);
+}
+
+TEST(Chooser, FortySixNamesGetTheScrollBarAndScrollOneRowByWheel) {
+    TempDir dir;
+    fillNames(dir, 46);
+    const std::string script = "wait 100\nsnap top\n" + moveTo(600, 400) +
+                               "wheel 1\nwait 60\nsnap down\n"
+                               "wheel 1\nwait 60\nsnap still\n"
+                               "wheel -3\nwait 60\nsnap up\nkey Escape\nwait 50\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    EXPECT_EQ(r.exitStatus, 0);
+    const ReplaySnap* top = snap(r, "top");
+    const ReplaySnap* down = snap(r, "down");
+    const ReplaySnap* still = snap(r, "still");
+    const ReplaySnap* up = snap(r, "up");
+    ASSERT_TRUE(top && down && still && up);
+    EXPECT_EQ(listRow(*top, 0), numbered(0));
+    EXPECT_EQ(listRow(*top, 44), numbered(44));
+    EXPECT_EQ(cells(*top, 47, 63, 10), "          ");  // only 45 rows
+    // The bar: outline and up button, arrow, thumb from 33 to 33 + 44 * 694 / 45 = 711.
+    EXPECT_EQ(pixel(*top, 450, 20), 15);
+    EXPECT_EQ(pixel(*top, 452, 22), 16);
+    EXPECT_EQ(pixel(*top, 457, 24), 0);
+    EXPECT_EQ(pixel(*top, 457, 736), 0);
+    EXPECT_EQ(pixel(*top, 452, 738), 16);
+    EXPECT_EQ(pixel(*top, 457, 400), 16);
+    EXPECT_EQ(pixel(*top, 457, 711 - 1), 9);
+    EXPECT_EQ(pixel(*top, 457, 720), 0);
+    // One notch: one row, and the thumb moves to 48 .. 726.
+    EXPECT_EQ(listRow(*down, 0), numbered(1));
+    EXPECT_EQ(listRow(*down, 44), numbered(45));
+    EXPECT_EQ(pixel(*down, 457, 40), 0);
+    EXPECT_EQ(pixel(*down, 457, 720), 16);
+    // The last page: a further notch does nothing.
+    EXPECT_EQ(listRow(*still, 0), numbered(1));
+    // Three notches back at once: one row per pass, so back at the top.
+    EXPECT_EQ(listRow(*up, 0), numbered(0));
+}
+
+TEST(Chooser, WheelTurnedOutsideTheWindowCountsOnceOnReturn) {
+    TempDir dir;
+    fillNames(dir, 50);  // the last page starts at name 5
+    // The pointer at the window's edge (x = 0) is outside: the window reports it clamped there.
+    const std::string script = "wait 100\n" + moveTo(0, 300) + "wheel 3\nwait 100\nsnap outside\n" +
+                               moveTo(600, 300, 100) + "snap back\nkey Escape\nwait 50\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    ASSERT_TRUE(snap(r, "outside") && snap(r, "back"));
+    EXPECT_EQ(listRow(*snap(r, "outside"), 0), numbered(0));
+    EXPECT_EQ(listRow(*snap(r, "back"), 0), numbered(1));
+}
+
+TEST(Chooser, ArrowButtonsScrollWhileHeldAndStopAtTheEnds) {
+    TempDir dir;
+    fillNames(dir, 50);
+    const std::string script = "wait 100\nmouse 457 734 1\nwait 2500\nsnap bottom\nmouse 457 734\nwait 40\n"
+                               "mouse 457 26 1\nwait 350\nsnap one\nwait 2500\nsnap top\n"
+                               "mouse 457 26\nwait 40\nkey Escape\nwait 50\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    ASSERT_TRUE(snap(r, "bottom") && snap(r, "one") && snap(r, "top"));
+    EXPECT_EQ(listRow(*snap(r, "bottom"), 0), numbered(5));
+    EXPECT_EQ(listRow(*snap(r, "bottom"), 44), numbered(49));
+    // About three rows a second: 350 ms into the hold, two steps were made.
+    EXPECT_EQ(listRow(*snap(r, "one"), 0), numbered(3));
+    EXPECT_EQ(listRow(*snap(r, "top"), 0), numbered(0));
+}
+
+TEST(Chooser, ThumbDragScrollsInProportionAndStopsAtTheLastPage) {
+    TempDir dir;
+    fillNames(dir, 50);  // thumb 33 .. 33 + 44 * 694 / 49 = 656
+    const std::string script = "wait 100\nmouse 457 100 1\nwait 40\nmouse 457 130 1\nwait 40\nsnap part\n"
+                               "mouse 457 760 1\nwait 40\nsnap end\nmouse 457 101 1\nwait 40\nsnap back\n"
+                               "mouse 457 101\nwait 40\nkey Escape\nwait 50\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    ASSERT_TRUE(snap(r, "part") && snap(r, "end") && snap(r, "back"));
+    // (130 - 100) * 49 div 694 = 2.
+    EXPECT_EQ(listRow(*snap(r, "part"), 0), numbered(2));
+    EXPECT_EQ(listRow(*snap(r, "end"), 0), numbered(5));
+    EXPECT_EQ(listRow(*snap(r, "back"), 0), numbered(0));
+    // At the last page the thumb ends at the track's bottom, 33 + 5 * 694 / 49 + 623 = 726.
+    EXPECT_EQ(pixel(*snap(r, "end"), 457, 725), 9);
+    EXPECT_EQ(pixel(*snap(r, "end"), 457, 60), 0);
+}
+
+TEST(Chooser, HoldsThousandsOfNamesAndScrollsToTheLast) {
+    TempDir dir;
+    for (int i = 0; i < 3000; ++i) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "n%04d.s2p", i);
+        touchFile(dir, buf);
+    }
+    // Thumb 33 .. 33 + 44 * 694 / 2999 = 43: grab it and pull it past the track's end.
+    const std::string script = "wait 100\nmouse 457 35 1\nwait 40\nmouse 457 760 1\nwait 40\nsnap end\n"
+                               "mouse 457 760\nwait 40\nkey Escape\nwait 50\n";
+    const ReplayRun r = run(transviewProgram(), dir, script);
+    ASSERT_TRUE(snap(r, "end"));
+    EXPECT_EQ(listRow(*snap(r, "end"), 0), "n2955.s2p");
+    EXPECT_EQ(listRow(*snap(r, "end"), 44), "n2999.s2p");
+}
+
+TEST(Chooser, LeftPressLoadsAtOnceRightPressDoesNothing) {
+    TempDir dir;
+    writeTouchstone(dir, "a.s1p", 401, false);
+    const std::string script = "wait 100\n" + moveTo(520, 24) + "snap hover\nmouse 520 24 2\nwait 60\n" +
+                               "snap right\nmouse 520 24\nwait 40\nmouse 520 24 1\nwait 60\nsnap left\n"
+                               "key Escape\nwait 50\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    EXPECT_EQ(r.exitStatus, 0);
+    const ReplaySnap* hover = snap(r, "hover");
+    const ReplaySnap* right = snap(r, "right");
+    const ReplaySnap* left = snap(r, "left");
+    ASSERT_TRUE(hover && right && left);
+    // The hovered name is black on 15 over its own length only.
+    EXPECT_EQ(pixel(*hover, 496, 17), 15);
+    EXPECT_EQ(pixel(*hover, 496 + 5 * 8 + 2, 17), 0);
+    EXPECT_EQ(listRow(*right, 0), "a.s1p");
+    EXPECT_EQ(stateText(*right, "chosenFile"), "");
+    // Still held: the graph is up, the press was taken by the chooser alone.
+    EXPECT_EQ(cells(*left, 2, 103, 25), " Impedance vs frequency  ");
+    EXPECT_EQ(stateText(*left, "chosenFile"), "a.s1p");
+    EXPECT_EQ(state(*left, "mouseButtons"), 1);
+    EXPECT_EQ(state(*left, "scanDone"), 1);
+    EXPECT_EQ(state(*left, "marker1Index"), 50);
+    EXPECT_EQ(state(*left, "marker2Index"), 100);
+}
+
+TEST(Chooser, FileOfFortyNineLinesIsRefusedForThreeSecondsFiftyIsTaken) {
+    TempDir dir;
+    writeTouchstone(dir, "a49.s1p", 49, false);
+    writeTouchstone(dir, "b50.s1p", 50, false);
+    const std::string script = "wait 100\n" + click(520, 24) + "wait 1000\nsnap refused\nwait 1800\n" +
+                               "snap late\nwait 400\nsnap list\n" + click(520, 40) + "wait 60\nsnap taken\n" +
+                               "key Escape\nwait 50\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    EXPECT_EQ(r.exitStatus, 0);
+    ASSERT_TRUE(snap(r, "refused") && snap(r, "late") && snap(r, "list") && snap(r, "taken"));
+    for (const char* name : {"refused", "late"}) {
+        const ReplaySnap& s = *snap(r, name);
+        EXPECT_EQ(cells(s, 5, 5, 37), " error : the file is not compatible  ") << name;
+        EXPECT_EQ(cells(s, 7, 5, 6), " Wait ") << name;
+        EXPECT_EQ(listRow(s, 0), "") << name;
+    }
+    EXPECT_EQ(listRow(*snap(r, "list"), 0), "a49.s1p");
+    EXPECT_EQ(listRow(*snap(r, "list"), 1), "b50.s1p");
+    EXPECT_EQ(cells(*snap(r, "list"), 5, 5, 10), "          ");
+    EXPECT_EQ(cells(*snap(r, "taken"), 21, 103, 14), "meas/scan: 50 ");
+}
+
+TEST(Chooser, NoFileMessageIsLeftOnlyByEscape) {
+    TempDir dir;
+    touchFile(dir, "notes.txt");
+    const std::string script = "wait 100\nsnap msg\n" + click(100, 728) + click(100, 728, 2) + "snap clicked\n" +
+                               "key a\nwait 50\nkey Escape\nwait 50\n";
+    for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
+        const ReplayRun r = run(*p, dir, script);
+        EXPECT_EQ(r.exitStatus, 0) << p->name;
+        ASSERT_TRUE(snap(r, "msg") && snap(r, "clicked"));
+        for (const char* name : {"msg", "clicked"}) {
+            const ReplaySnap& s = *snap(r, name);
+            EXPECT_EQ(cells(s, 26, 8, 43), " In the current directory there is no file ");
+            EXPECT_EQ(cells(s, 27, 8, 43), isRefl(*p) ? " with the s1p or s2p extension             "
+                                                      : " with the s2p extension                    ");
+            EXPECT_EQ(pixel(s, cellX(8), cellY(26)), 6);  // black on orange
+        }
+    }
+}
+
+TEST(Chooser, ExitButtonHighlightsAndEndsTheProgram) {
+    TempDir dir;
+    touchFile(dir, "x.s2p");
+    const std::string script = "wait 100\nsnap plain\n" + moveTo(100, 728) + "snap lit\nmouse 100 728 2\nwait 40\n";
+    const ReplayRun r = run(transviewProgram(), dir, script);
+    EXPECT_EQ(r.exitStatus, 0);
+    ASSERT_TRUE(snap(r, "plain") && snap(r, "lit"));
+    EXPECT_EQ(pixel(*snap(r, "plain"), 58, 722), 0);
+    EXPECT_EQ(pixel(*snap(r, "lit"), 58, 722), 1);
+    EXPECT_EQ(cells(*snap(r, "lit"), 6, 8, 34), "        A Network Analyzer Program");
+    EXPECT_EQ(cells(*snap(r, "lit"), 9, 8, 47), "to display filters and amplifiers measurements.");
+}
+
+TEST(Chooser, UnusualNamesAreListedInFullAndLoad) {
+    TempDir dir;
+    const std::string accented = "caf\xC3\xA9.s1p";
+    const std::string longName = std::string(190, 'L') + ".s1p";
+    const std::string blanks = "my file, v2.s1p";
+    for (const std::string& n : {accented, longName, blanks}) writeTouchstone(dir, n, 60, false);
+    // Sorted ignoring case: caf..., LLL..., my file...
+    for (int row : {0, 1, 2}) {
+        const std::string script = "wait 100\nsnap list\n" + click(520, 24 + 16 * row) + "wait 60\nsnap graph\n" +
+                                   "key Escape\nwait 50\n";
+        const ReplayRun r = run(reflviewProgram(), dir, script);
+        EXPECT_EQ(r.exitStatus, 0);
+        ASSERT_TRUE(snap(r, "list") && snap(r, "graph"));
+        const ReplaySnap& list = *snap(r, "list");
+        EXPECT_EQ(listRow(list, 0), utf8(accented));
+        // Printed past the 45 blanked cells up to the screen's edge.
+        EXPECT_EQ(cells(list, 3, 63, 66), std::string(66, 'L'));
+        EXPECT_EQ(listRow(list, 2), blanks);
+        EXPECT_EQ(cells(*snap(r, "graph"), 21, 103, 14), "meas/scan: 60 ") << "row " << row;
+    }
+}
+
+}  // namespace
