@@ -85,7 +85,7 @@ struct Session {
     std::unique_ptr<Viewer> viewer;
 };
 
-void BM_PageCopy(benchmark::State& state) {
+void BM_Session_PageCopy(benchmark::State& state) {
     Console con;
     for (auto _ : state) {
         con.copyPage(1, 0);
@@ -93,18 +93,18 @@ void BM_PageCopy(benchmark::State& state) {
     }
 }
 
-void BM_Load(benchmark::State& state) {
+void BM_Session_Load(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
     for (auto _ : state)
         if (!s.load()) state.SkipWithError("the file was refused");
 }
 
-void BM_FullRedraw(benchmark::State& state) {
+void BM_Session_FullRedraw(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
     for (auto _ : state) fullRedraw(*s.viewer);
 }
 
-void BM_MarkerRedraw(benchmark::State& state) {
+void BM_Session_MarkerRedraw(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
     Viewer& v = *s.viewer;
     int offset = 100;
@@ -116,7 +116,7 @@ void BM_MarkerRedraw(benchmark::State& state) {
     }
 }
 
-void BM_BmpWrite(benchmark::State& state) {
+void BM_Session_BmpWrite(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
     char here[4096];
     if (!getcwd(here, sizeof here) || chdir(s.folder.path().c_str()) != 0) {
@@ -128,7 +128,7 @@ void BM_BmpWrite(benchmark::State& state) {
 }
 
 // One present of a freshly redrawn screen: the whole page converted through the palette.
-void BM_PresentFull(benchmark::State& state) {
+void BM_Session_PresentFull(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
     Presenter p;
     for (auto _ : state) {
@@ -138,7 +138,7 @@ void BM_PresentFull(benchmark::State& state) {
 }
 
 // One present during a marker drag: only what the move changed is converted.
-void BM_PresentMarkerMove(benchmark::State& state) {
+void BM_Session_PresentMarkerMove(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
     Viewer& v = *s.viewer;
     Presenter p;
@@ -157,10 +157,10 @@ void BM_PresentMarkerMove(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PageCopy);
-BENCHMARK(BM_Load)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullRedraw)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MarkerRedraw)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BmpWrite)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentFull)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentMarkerMove)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Session_PageCopy);
+BENCHMARK(BM_Session_Load)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Session_FullRedraw)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Session_MarkerRedraw)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Session_BmpWrite)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Session_PresentFull)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Session_PresentMarkerMove)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
