@@ -15,8 +15,10 @@ wl_steps_begin reflview "$ex"
 wl_step_mouse 10 10
 wl_checkpoint start
 
-# The first name of the list (text row 2): a left press loads it at once.
-wl_step_click 520 24
+# The capacitor example (or else the first name of the list): a left press loads it at once.
+row=$(grep -n -m1 'capacitor_esr\.s1p' "$WL_TMP/start.replay.txt" 2>/dev/null | cut -d: -f1)
+[ -n "$row" ] || row=2
+wl_step_click 520 $(((row - 1) * 16 + 8))
 wl_checkpoint loaded
 grep -q "Exit" "$WL_TMP/loaded.replay.txt" 2>/dev/null || wl_fail "after the pick the screen shows no menu: $(head -3 "$WL_TMP/loaded.replay.txt" 2>/dev/null)"
 

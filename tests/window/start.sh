@@ -27,6 +27,20 @@ xdotool key Escape
 wl_wait_exit 10
 [ "$WL_RC" = 0 ] && wl_log "Escape: exit code 0" || wl_fail "Escape on the start screen: exit code $WL_RC, not 0"
 
+# transview the same way.
+if [ -x "$WL_BUILD/transview" ]; then
+    wl_start_program transview "$ex"
+    size=$(wl_geometry)
+    [ "$size" = "1024x768" ] || wl_fail "the transview window is $size, not 1024x768"
+    wl_steps_begin transview "$ex"
+    wl_step_mouse 10 10
+    wl_checkpoint tstart
+    wl_focus
+    xdotool key Escape
+    wl_wait_exit 10
+    [ "$WL_RC" = 0 ] && wl_log "transview, Escape: exit code 0" || wl_fail "transview, Escape: exit code $WL_RC, not 0"
+fi
+
 for sig in TERM INT; do
     wl_start_program reflview "$ex"
     sleep 0.5
