@@ -53,8 +53,15 @@ struct ClassTable {
 };
 constexpr ClassTable kClass;
 
+// 0, 1 or 2 for a mask with no bit, one bit or more bits set: the exponent letters are
+// counted only that far (without the processor's population count, which is not assumed).
+inline unsigned oneOrMore(unsigned mask) {
+    if (mask == 0) return 0;
+    return (mask & (mask - 1)) == 0 ? 1 : 2;
+}
+
 // The first byte at or after p that is not a number character, counting the "E" and "e"
-// passed over. Sixteen bytes at a time where the buffer allows it.
+// passed over (two standing for two or more). Sixteen bytes at a time where the buffer allows it.
 const unsigned char* scanNumberChars(const unsigned char* p, const unsigned char* end,
                                      unsigned& exponents) {
 #if defined(__SSE2__)
@@ -77,10 +84,10 @@ const unsigned char* scanNumberChars(const unsigned char* p, const unsigned char
         const unsigned eMask = static_cast<unsigned>(_mm_movemask_epi8(isE));
         if (numberMask != 0xFFFFu) {
             const unsigned n = static_cast<unsigned>(__builtin_ctz(~numberMask));
-            exponents += static_cast<unsigned>(__builtin_popcount(eMask & ((1u << n) - 1u)));
+            exponents += oneOrMore(eMask & ((1u << n) - 1u));
             return p + n;
         }
-        exponents += static_cast<unsigned>(__builtin_popcount(eMask));
+        exponents += oneOrMore(eMask);
         p += 16;
     }
 #endif
