@@ -194,6 +194,40 @@ TEST(TouchstoneReader, NumberTokensTakeTheirLongestLeadingNumber) {
     }
 }
 
+TEST(TouchstoneReader, EveryByteInsideANumberIsDecidedAlikeNearAndFarFromTheEnd) {
+    // The number scan takes sixteen bytes at a time where the buffer allows and one at a time
+    // near its end; both must decide every byte value the same way.
+    for (const char* mantissa : {"5", "5.0000000000000000000"}) {
+        for (int b = 0; b < 256; ++b) {
+            SCOPED_TRACE(testing::Message() << mantissa << " byte " << b);
+            const std::string line = std::string("1000 ") + mantissa + static_cast<char>(b) + "7 3\n";
+            const std::string nearEnd = "# HZ S DB R 50\n" + line;
+            const std::string farFromEnd = nearEnd + "! " + std::string(40, 'x') + "\n";
+            SweepData a;
+            SweepData c;
+            int na = -1;
+            int nc = -1;
+            const bool okA = parseTouchstone(nearEnd.data(), nearEnd.size(), ProgramKind::Reflview, 1, a, na);
+            const bool okC =
+                parseTouchstone(farFromEnd.data(), farFromEnd.size(), ProgramKind::Reflview, 1, c, nc);
+            ASSERT_EQ(okA, okC);
+            ASSERT_EQ(na, nc);
+            EXPECT_EQ(a.s11Db[0], c.s11Db[0]);
+            const bool numberChar = (b >= '0' && b <= '9') || b == '+' || b == '-' || b == '.' ||
+                                    b == ',' || b == 'E' || b == 'e';
+            const bool ends = b == ' ' || b == '\t' || b == '\n' || b == '!' || b == '#';
+            if (!numberChar && !ends) {
+                // Passed over: the token reads on as 57.
+                ASSERT_TRUE(okA);
+                EXPECT_FLOAT_EQ(a.s11Db[0], std::string(mantissa) == "5" ? 57.0f : 5.00000000000000000007f);
+            }
+            if (ends) {
+                EXPECT_FALSE(okA);
+            }
+        }
+    }
+}
+
 TEST(TouchstoneReader, FrequencyKeepsDoublePrecision) {
     SweepData sd;
     ReadOutcome r = readRefl("f.s1p", "# HZ S DB R 50\n1234567.8912345678 0 0\n", sd);
