@@ -100,6 +100,26 @@ i128 ceilDiv(i128 n, i128 d) {  // d > 0
 bool bresenham(uint8_t* page, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint8_t c) {
     if (y0 == y1) return hLine(page, y0, x0, x1, c);
     if (x0 == x1) return vLine(page, x0, y0, y1, c);
+    if (x0 >= 0 && x0 < W && x1 >= 0 && x1 < W && y0 >= 0 && y0 < H && y1 >= 0 && y1 < H) {
+        // Both ends on the page (every curve segment): the same steps without clipping.
+        const bool xMaj = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
+        const int64_t d = xMaj ? std::llabs(x1 - x0) : std::llabs(y1 - y0);
+        const int64_t m = xMaj ? std::llabs(y1 - y0) : std::llabs(x1 - x0);
+        const int64_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? W : -W;
+        const int64_t stepA = xMaj ? sx : sy, stepB = xMaj ? sy : sx;
+        int64_t at = y0 * W + x0, r = d;
+        for (int64_t n = d;; --n) {
+            page[at] = c;
+            if (n == 0) break;
+            at += stepA;
+            r += 2 * m;
+            if (r >= 2 * d) {
+                r -= 2 * d;
+                at += stepB;
+            }
+        }
+        return true;
+    }
     const bool xMajor = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
     // Major axis a, minor axis b, with their page sizes and strides.
     const int64_t a0 = xMajor ? x0 : y0, a1 = xMajor ? x1 : y1;
@@ -407,6 +427,16 @@ int Console::getPixel(int x, int y) const {
 void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
     if (!finite4(x1, y1, x2, y2)) return;
     uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
+    // Ends that round onto the page (the curves, the grid): one exact rounding each.
+    if (x1 >= 0 && x1 < W - 0.5 && x2 >= 0 && x2 < W - 0.5 && y1 >= 0 && y1 < H - 0.5 && y2 >= 0 && y2 < H - 0.5) {
+        auto nearest = [](double v) {  // v >= 0: halves up, which is away from zero
+            const int64_t i = static_cast<int64_t>(v);
+            return v - static_cast<double>(i) >= 0.5 ? i + 1 : i;
+        };
+        if (bresenham(page, nearest(x1), nearest(y1), nearest(x2), nearest(y2), colourIndex(colour)))
+            touch(work_);
+        return;
+    }
     // Rows and columns clip exactly at any distance.
     if (std::round(y1) == std::round(y2) || std::round(x1) == std::round(x2)) {
         const bool drew = std::round(y1) == std::round(y2)
