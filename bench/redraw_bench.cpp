@@ -1,20 +1,25 @@
 // Speed of the graph screen's two redraws - the full redraw after a change of a setting and the
-// marker redraw while a marker is dragged - at 401, 801 and 32767 points, each program in its
-// first display mode, measured beside one page copy in the same run.
+// marker redraw while a marker is dragged - each program in its first display mode, measured
+// beside one page copy in the same run.
 //
-// The sweeps come from circuit models written into the raw stores and derived as a load
-// would: reflview reads a series R-L-C (5 ohms, 100 nH, 100 pF) from 1 to 100 MHz, transview a
-// band-pass filter (centre 10.7 MHz, Q 20) from 1 to 30 MHz with S12 40 dB below S21.
+// Two kinds of sweep: the bundled examples, read and derived as a load does, and sweeps of
+// 401, 801 and 32767 points written from circuit models straight into the raw stores:
+// reflview a series R-L-C (5 ohms, 100 nH, 100 pF) from 1 to 100 MHz, transview a band-pass
+// filter (centre 10.7 MHz, Q 20) from 1 to 30 MHz with S12 40 dB below S21.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <complex>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "core/markers.h"
 #include "core/program.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
+#include "formats/touchstone.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "quantities/derive_sweep.h"
@@ -40,13 +45,33 @@ struct Bench {
     IdleDevice dev;
     Viewer v;
 
-    Bench(const Program& p, int points) : v(p, con, dev) {
+    explicit Bench(const Program& p) : v(p, con, dev) {
         for (int m = 0; m < p.modeCount; ++m) {
             v.st.scale1Max[m] = p.modes[m].scale1Max;
             v.st.scale1Min[m] = p.modes[m].scale1Min;
             v.st.scale2Max[m] = p.modes[m].scale2Max;
             v.st.scale2Min[m] = p.modes[m].scale2Min;
         }
+    }
+
+    // A bundled example, read and derived as a load does; false when it cannot be read.
+    bool load(const std::string& name) {
+        std::string path = __FILE__;
+        path = path.substr(0, path.rfind("bench/")) + "examples/" + name;
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const int ports = name.size() > 3 && name.compare(name.size() - 3, 3, "s1p") == 0 ? 1 : 2;
+        v.st.portCount = isRefl(v.prog) ? ports : 2;
+        int n = 0;
+        if (bytes.empty() || !parseTouchstone(bytes.data(), bytes.size(), v.prog.kind, v.st.portCount, v.sd, n))
+            return false;
+        deriveSweep(v.prog, v.st, v.sd, n);
+        fullRedraw(v);
+        return true;
+    }
+
+    void model(int points) {
+        const Program& p = v.prog;
         SweepData& sd = v.sd;
         const bool refl = isRefl(p);
         const double fmin = 1e6, fmax = refl ? 100e6 : 30e6;
@@ -65,15 +90,56 @@ struct Bench {
             }
         }
         v.st.portCount = 1;
-        v.st.marker1Index = markerIndex(v.st, sd, v.st.marker1Offset);
-        v.st.marker2Index = markerIndex(v.st, sd, v.st.marker2Offset);
         deriveSweep(p, v.st, sd, points);
-        v.st.scanDone = 1;
         fullRedraw(v);
     }
 };
 
 const Program& programOf(int64_t i) { return i == 0 ? reflviewProgram() : transviewProgram(); }
+
+std::unique_ptr<Bench> modelBench(const benchmark::State& state) {
+    auto b = std::make_unique<Bench>(programOf(state.range(0)));
+    b->model(static_cast<int>(state.range(1)));
+    return b;
+}
+
+struct Example {
+    const char* file;
+    int program;  // 0 reflview, 1 transview
+};
+const Example kExamples[] = {{"series_rlc.s1p", 0},      {"capacitor_esr.s1p", 0}, {"inductor_srf.s1p", 0},
+                             {"bandpass_filter.s2p", 1}, {"amplifier.s2p", 1},     {"bandpass_filter.s2p", 0}};
+
+std::unique_ptr<Bench> exampleBench(benchmark::State& state) {
+    const Example& e = kExamples[state.range(0)];
+    auto b = std::make_unique<Bench>(programOf(e.program));
+    if (!b->load(e.file)) {
+        state.SkipWithError("example not readable");
+        return nullptr;
+    }
+    state.SetLabel(std::string(b->v.prog.name) + " " + e.file + " " + std::to_string(b->v.sd.pointCount) + " points");
+    return b;
+}
+
+void fullRedraws(benchmark::State& state, Bench* b) {
+    for (auto _ : state) {
+        fullRedraw(b->v);
+        benchmark::ClobberMemory();
+    }
+}
+
+// A drag: the first marker moves one pixel at a time across the graph and back.
+void markerRedraws(benchmark::State& state, Bench* b) {
+    int offset = 100, step = 1;
+    for (auto _ : state) {
+        offset += step;
+        if (offset == 800 || offset == 0) step = -step;
+        b->v.st.marker1Offset = offset;
+        b->v.st.marker1Index = markerIndex(b->v.st, b->v.sd, offset);
+        markerRedraw(b->v);
+        benchmark::ClobberMemory();
+    }
+}
 
 void BM_RedrawCopyPage(benchmark::State& state) {
     Console con;
@@ -87,25 +153,21 @@ void BM_RedrawCopyPage(benchmark::State& state) {
 }
 
 void BM_FullRedraw(benchmark::State& state) {
-    auto b = std::make_unique<Bench>(programOf(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) {
-        fullRedraw(b->v);
-        benchmark::ClobberMemory();
-    }
+    auto b = modelBench(state);
+    fullRedraws(state, b.get());
 }
 
-// A drag: the first marker moves one pixel at a time across the graph and back.
 void BM_MarkerRedraw(benchmark::State& state) {
-    auto b = std::make_unique<Bench>(programOf(state.range(0)), static_cast<int>(state.range(1)));
-    int offset = 100, step = 1;
-    for (auto _ : state) {
-        offset += step;
-        if (offset == 800 || offset == 0) step = -step;
-        b->v.st.marker1Offset = offset;
-        b->v.st.marker1Index = markerIndex(b->v.st, b->v.sd, offset);
-        markerRedraw(b->v);
-        benchmark::ClobberMemory();
-    }
+    auto b = modelBench(state);
+    markerRedraws(state, b.get());
+}
+
+void BM_ExampleFullRedraw(benchmark::State& state) {
+    if (auto b = exampleBench(state)) fullRedraws(state, b.get());
+}
+
+void BM_ExampleMarkerRedraw(benchmark::State& state) {
+    if (auto b = exampleBench(state)) markerRedraws(state, b.get());
 }
 
 void pointCounts(benchmark::internal::Benchmark* bm) {
@@ -117,6 +179,8 @@ void pointCounts(benchmark::internal::Benchmark* bm) {
 }  // namespace
 
 BENCHMARK(BM_RedrawCopyPage);
+BENCHMARK(BM_ExampleFullRedraw)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExampleMarkerRedraw)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRedraw)->Apply(pointCounts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MarkerRedraw)->Apply(pointCounts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawCopyPage)->Name("BM_RedrawCopyPage/again");

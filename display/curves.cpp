@@ -1,5 +1,6 @@
 // The marker lines and the curves on the composition page 1, then page 1 shown on page 0.
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -73,41 +74,68 @@ private:
     float factor_ = 0, offset_ = 0;
 };
 
-// x of sweep point k: the points are spread evenly over the width whatever the sweep law.
-struct PointX {
-    double origin, width;
-    int intervals;
-    double operator()(int k) const { return origin + width * k / intervals; }
+// The pixel column of sweep point k: graphOrigin + graphWidth * k / (pointCount - 1) rounded
+// to the nearest pixel, halves up, as drawLine rounds it. The points are spread evenly over the
+// width whatever the sweep law. Worked out exactly in integers and stepped point by point,
+// since the whole-pixel geometry makes every column a fraction with denominator
+// pointCount - 1: round(w k / n) = floor((2 w k + n) / (2 n)).
+class PointColumns {
+public:
+    PointColumns(int origin, int width, int intervals)
+        : origin_(origin), den_(2 * static_cast<int64_t>(intervals)),
+          stepQuot_(2 * static_cast<int64_t>(width) / den_), stepRem_(2 * static_cast<int64_t>(width) % den_),
+          width_(width), intervals_(intervals) {}
+
+    void seek(int k) {
+        const int64_t num = 2 * static_cast<int64_t>(width_) * k + intervals_;
+        quot_ = num / den_;
+        rem_ = num % den_;
+    }
+    void next() {
+        quot_ += stepQuot_;
+        rem_ += stepRem_;
+        if (rem_ >= den_) {
+            rem_ -= den_;
+            ++quot_;
+        }
+    }
+    double column() const { return static_cast<double>(origin_ + quot_); }
+
+private:
+    int64_t origin_, den_, stepQuot_, stepRem_;
+    int width_, intervals_;
+    int64_t quot_ = 0, rem_ = 0;
 };
 
-// One chain of segments in one colour. Each point's y is worked out once; a segment with an
-// end that is not a number is left out.
+// One chain of segments in one colour, drawn point after point. Each point's y is worked out
+// once; a segment with an end that is not a number is left out.
 class Chain {
 public:
-    Chain(Console& con, const PointX& x, const double* values, const ScaleMap& map, int colour)
+    Chain(Console& con, const PointColumns& x, const double* values, const ScaleMap& map, int colour)
         : con_(con), x_(x), values_(values), map_(map), colour_(colour) {}
 
     void start(int k) {
-        xPrev_ = x_(k);
+        x_.seek(k);
         yPrev_ = map_.y(values_[k]);
+        k_ = k;
     }
-    // The segment from the previous point to point k.
-    void to(int k) {
-        const double x = x_(k);
-        const float y = map_.y(values_[k]);
-        if (y == y && yPrev_ == yPrev_) con_.drawLine(xPrev_, yPrev_, x, y, colour_);
-        xPrev_ = x;
+    // The segment from the previous point to the next one.
+    void next() {
+        const double xa = x_.column();
+        x_.next();
+        const float y = map_.y(values_[++k_]);
+        if (y == y && yPrev_ == yPrev_) con_.drawLine(xa, yPrev_, x_.column(), y, colour_);
         yPrev_ = y;
     }
 
 private:
     Console& con_;
-    const PointX& x_;
+    PointColumns x_;
     const double* values_;
     const ScaleMap& map_;
     int colour_;
-    double xPrev_ = 0;
     float yPrev_ = 0;
+    int k_ = 0;
 };
 
 }  // namespace
@@ -133,15 +161,15 @@ void drawCurves(Viewer& v) {
         const ScaleMap right(st, st.scale2Max[m], st.scale2Min[m], false);
         const bool both = st.paramChoice == kParamBoth;
 
-        const PointX xs{x0, st.graphWidth, count - 1};
+        const PointColumns xs(st.graphOrigin, static_cast<int>(st.graphWidth), count - 1);
 
         Chain c1(con, xs, sd.curve1.data(), left, kLeftColour);
         Chain c1b(con, xs, sd.curve1B.data(), left, kLeftColourB);
         c1.start(0);
         if (both) c1b.start(0);
         for (int i = 1; i <= last; ++i) {
-            c1.to(i);
-            if (both) c1b.to(i);
+            c1.next();
+            if (both) c1b.next();
         }
 
         if (st.showMode == 0) {
@@ -157,8 +185,8 @@ void drawCurves(Viewer& v) {
                 if (both) c2b.start(first - 1);
             }
             for (int i = first; i <= end; ++i) {
-                c2.to(i);
-                if (both) c2b.to(i);
+                c2.next();
+                if (both) c2b.next();
             }
         }
     }
