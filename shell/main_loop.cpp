@@ -35,23 +35,33 @@ bool noErrors(const ViewerState& st) {
     return st.scale1Error == 0 && st.scale2Error == 0 && st.freqError == 0;
 }
 
-bool isNumberKey(char c) { return c == '-' || c == '.' || (c >= '0' && c <= '9'); }
+bool isNumberKey(char c) {
+    return c == '-' || c == '.' || (c >= '0' && c <= '9');
+}
 
 int32_t& hoverOf(ViewerState& st, FieldId f) {
     switch (f) {
-        case kField1Max: return st.hoverS1Max;
-        case kField1Min: return st.hoverS1Min;
-        case kField2Max: return st.hoverS2Max;
-        default: return st.hoverS2Min;
+        case kField1Max:
+            return st.hoverS1Max;
+        case kField1Min:
+            return st.hoverS1Min;
+        case kField2Max:
+            return st.hoverS2Max;
+        default:
+            return st.hoverS2Min;
     }
 }
 
 int32_t& wheelSeenOf(ViewerState& st, FieldId f) {
     switch (f) {
-        case kField1Max: return st.wheelSeen1Max;
-        case kField1Min: return st.wheelSeen1Min;
-        case kField2Max: return st.wheelSeen2Max;
-        default: return st.wheelSeen2Min;
+        case kField1Max:
+            return st.wheelSeen1Max;
+        case kField1Min:
+            return st.wheelSeen1Min;
+        case kField2Max:
+            return st.wheelSeen2Max;
+        default:
+            return st.wheelSeen2Min;
     }
 }
 
@@ -82,8 +92,12 @@ bool paramShown(const Viewer& v) {
     return !shellTexts(v.prog).paramNeedsTwoPorts || v.st.portCount == 2;
 }
 
-bool leftPress(const ViewerState& st) { return st.mouseButtons == 1 && st.leftLatch == 0; }
-bool rightPress(const ViewerState& st) { return st.mouseButtons == 2 && st.rightLatch == 0; }
+bool leftPress(const ViewerState& st) {
+    return st.mouseButtons == 1 && st.leftLatch == 0;
+}
+bool rightPress(const ViewerState& st) {
+    return st.mouseButtons == 2 && st.rightLatch == 0;
+}
 
 void clearLatchesWhenUp(ViewerState& st) {
     if (st.mouseButtons == 0) st.leftLatch = st.rightLatch = 0;
@@ -151,8 +165,10 @@ bool scaleField(Viewer& v, FieldId f) {
             v.con.setTextColour(0, texts.promptBackground);
             v.con.printText(spec.prompt);
             v.con.setTextColour(15, 0);
-            if (f == kField1Max || f == kField1Min) editScale1Field(v);
-            else editScale2Field(v);
+            if (f == kField1Max || f == kField1Min)
+                editScale1Field(v);
+            else
+                editScale2Field(v);
             validateScales(v);
             if (st.quitRequest == 1) return false;
             st.leftLatch = 1;
@@ -163,8 +179,7 @@ bool scaleField(Viewer& v, FieldId f) {
         }
     }
     int32_t& seen = wheelSeenOf(st, f);
-    if (hover == 1 && st.mouseWheel != seen)
-        wheelStepField(v, f, st.mouseWheel > seen ? +1 : -1);
+    if (hover == 1 && st.mouseWheel != seen) wheelStepField(v, f, st.mouseWheel > seen ? +1 : -1);
     seen = st.mouseWheel;
     return true;
 }
@@ -272,7 +287,8 @@ NextScreen menuItems(Viewer& v) {
 
 // Marker n (the other one is `other`): released outside its zone with no button down,
 // caught inside its zone when neither is caught, dragged by the left button along x.
-void markerStep(Viewer& v, int32_t& offset, int32_t& index, int32_t& grab, const int32_t& otherGrab) {
+void markerStep(Viewer& v, int32_t& offset, int32_t& index, int32_t& grab,
+                const int32_t& otherGrab) {
     ViewerState& st = v.st;
     const int x = st.mouseX;
     const int y = st.mouseY;
@@ -348,7 +364,8 @@ void drawParameter(Viewer& v, bool on) {
     con.printText(std::string(14, ' '));
     if (on) {
         if (choice >= 1 && choice <= 3)
-            printAt(con, 24, pc + texts.paramHighlightOffset, texts.paramHighlight[choice - 1], 0, 15);
+            printAt(con, 24, pc + texts.paramHighlightOffset, texts.paramHighlight[choice - 1], 0,
+                    15);
     } else if (choice == 1 || choice == 2) {
         printAt(con, 24, pc + 13, texts.paramNormal[choice - 1], 15, 0);
     } else if (choice == 3) {
@@ -370,8 +387,10 @@ void hoverStep(Viewer& v) {
     const ShellTexts& texts = shellTexts(v.prog);
 
     hoverField(st.hoverMode, inTitle(st), [&](bool on) {
-        if (texts.highlightByRedraw) fullRedraw(v);  // the panel draws the title from hoverMode
-        else drawTitleLines(v, on);
+        if (texts.highlightByRedraw)
+            fullRedraw(v);  // the panel draws the title from hoverMode
+        else
+            drawTitleLines(v, on);
     });
     con.setTextColour(15, 0);
     for (FieldId f : {kField1Max, kField1Min, kField2Max, kField2Min}) {
@@ -388,8 +407,10 @@ void hoverStep(Viewer& v) {
         con.setTextColour(15, 0);
     }
     hoverField(st.hoverShow, inRow(st, 25), [&](bool on) {
-        if (texts.highlightByRedraw) fullRedraw(v);  // the panel draws the row from hoverShow
-        else drawShowRow(v, on);
+        if (texts.highlightByRedraw)
+            fullRedraw(v);  // the panel draws the row from hoverShow
+        else
+            drawShowRow(v, on);
     });
     con.setTextColour(15, 0);
     for (const MenuItem* item : {&kCopyItem, &kHelpItem, &kFileItem, &kExitItem}) {
@@ -414,7 +435,8 @@ bool stepPoints(Viewer& v) {
     const int waitMs = shellTexts(v.prog).stepWaitMs;
     st.stepping = 1;
     // lastPoint outlives the file it was set for: start over when it is beyond this one.
-    st.pointIdx = static_cast<int16_t>(st.lastPoint >= 0 && st.lastPoint < count ? st.lastPoint : 0);
+    st.pointIdx =
+        static_cast<int16_t>(st.lastPoint >= 0 && st.lastPoint < count ? st.lastPoint : 0);
     fullRedraw(v);
     for (;;) {
         v.dev.pollMouse();  // the mouse does nothing while stepping

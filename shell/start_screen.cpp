@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr int kListRow = 2;       // text row of the first name
-constexpr int kListCol = 63;      // text column of the names (pixel x 496)
-constexpr int kListPage = 44;     // listTop never exceeds listLast - kListPage
-constexpr int kBlankCells = 45;   // cells blanked before a name is redrawn
-constexpr int kTrackTop = 33;     // the thumb's track, pixel rows 33..727
+constexpr int kListRow = 2;      // text row of the first name
+constexpr int kListCol = 63;     // text column of the names (pixel x 496)
+constexpr int kListPage = 44;    // listTop never exceeds listLast - kListPage
+constexpr int kBlankCells = 45;  // cells blanked before a name is redrawn
+constexpr int kTrackTop = 33;    // the thumb's track, pixel rows 33..727
 constexpr int kTrackBottom = 727;
 constexpr int kTrackLength = 694;
 constexpr int kBarLeft = 450;
@@ -123,8 +123,10 @@ void paintThumb(Console& con, const Chooser& c) {
 
 void printExitButton(Console& con, bool highlighted) {
     con.moveTextCursor(46, 8);
-    if (highlighted) con.setTextColour(0, 1);
-    else con.setTextColour(1, 0);
+    if (highlighted)
+        con.setTextColour(0, 1);
+    else
+        con.setTextColour(1, 0);
     con.printText(kExitText);
 }
 
@@ -229,8 +231,8 @@ NextScreen runStartScreen(Viewer& v) {
             if (buttons == 0) st.leftLatch = st.rightLatch = 0;
         }
 
-        const bool onList = x >= 481 && x <= 879 && y >= 17 && y < 16 * c.listShown + 32 &&
-                            c.thumbGrabY == 0;
+        const bool onList =
+            x >= 481 && x <= 879 && y >= 17 && y < 16 * c.listShown + 32 && c.thumbGrabY == 0;
         if (onList) {
             c.listHover = true;
             c.hoverRow = (y - 16) / 16 + 1;
@@ -251,14 +253,16 @@ NextScreen runStartScreen(Viewer& v) {
             con.setTextColour(15, 0);
             // A left press picks the name at once, without waiting for the release.
             if (buttons == 1)
-                return loadPickedFile(v, c.fileList[static_cast<size_t>(c.listTop + c.hoverRow - 1)]);
+                return loadPickedFile(v,
+                                      c.fileList[static_cast<size_t>(c.listTop + c.hoverRow - 1)]);
         } else if (c.listHover && c.thumbGrabY == 0) {
             c.listHover = false;
             c.hiRow = 0;
             redrawNames(v, c);
         }
 
-        if (buttons == 1 && x >= kBarLeft && x <= kBarRight && y >= 20 && y <= 32 && c.listTop > 0) {
+        if (buttons == 1 && x >= kBarLeft && x <= kBarRight && y >= 20 && y <= 32 &&
+            c.listTop > 0) {
             --c.listTop;
             redrawNames(v, c);
             v.dev.sleepMs(300);

@@ -7,8 +7,8 @@
 
 #include "core/viewer.h"
 #include "platform/console.h"
-#include "platform/scripted_device.h"
 #include "platform/screen_text.h"
+#include "platform/scripted_device.h"
 #include "ui/numeric_fields.h"
 
 namespace {
@@ -19,9 +19,11 @@ TEST(NumberInText, ReadsTheLeadingNumberOnly) {
         double value;
     };
     const Case cases[] = {
-        {"12.5", 12.5}, {"-.5", -0.5}, {"1.2.3", 1.2}, {"5-3", 5.0},  {"", 0.0},
-        {"-", 0.0},     {".", 0.0},    {"-.", 0.0},    {"47", 47.0},  {"0.001", 0.001},
-        {"--5", 0.0},   {"3.", 3.0},   {".25", 0.25},  {"-12-", -12}, {"1234567890123", 1234567890123.0},
+        {"12.5", 12.5},   {"-.5", -0.5}, {"1.2.3", 1.2},
+        {"5-3", 5.0},     {"", 0.0},     {"-", 0.0},
+        {".", 0.0},       {"-.", 0.0},   {"47", 47.0},
+        {"0.001", 0.001}, {"--5", 0.0},  {"3.", 3.0},
+        {".25", 0.25},    {"-12-", -12}, {"1234567890123", 1234567890123.0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(numberInText(c.text), c.value) << c.text;
 }
@@ -42,7 +44,9 @@ struct Bench {
 };
 
 // Pointer x for the cell d columns right of panelCol (d = text column - panelCol).
-int xForCell(int d, int inCell = 3) { return (101 + d - 1) * 8 + inCell; }
+int xForCell(int d, int inCell = 3) {
+    return (101 + d - 1) * 8 + inCell;
+}
 
 TEST(WheelDigitStep, PlaceValueOfTheCellUnderThePointer) {
     struct Case {
@@ -51,9 +55,9 @@ TEST(WheelDigitStep, PlaceValueOfTheCellUnderThePointer) {
         double step;
     };
     const Case cases[] = {
-        {true, -90, 1e9}, {true, 5, 1e9},   {true, 12, 1e9},   {true, 13, 1e8}, {true, 18, 1000},
-        {true, 21, 1},    {true, 22, 0},    {true, 23, 0.1},   {true, 24, 0.01}, {true, 25, 0.001},
-        {true, 26, 0},    {true, 27, 0},    {false, 12, 1e6},  {false, 13, 1e5}, {false, 18, 1},
+        {true, -90, 1e9}, {true, 5, 1e9},   {true, 12, 1e9},   {true, 13, 1e8},   {true, 18, 1000},
+        {true, 21, 1},    {true, 22, 0},    {true, 23, 0.1},   {true, 24, 0.01},  {true, 25, 0.001},
+        {true, 26, 0},    {true, 27, 0},    {false, 12, 1e6},  {false, 13, 1e5},  {false, 18, 1},
         {false, 19, 0},   {false, 20, 0.1}, {false, 23, 1e-4}, {false, 24, 1e-5}, {false, 25, 0},
     };
     for (const Case& c : cases) {
@@ -62,7 +66,8 @@ TEST(WheelDigitStep, PlaceValueOfTheCellUnderThePointer) {
             b.v.st.mouseX = xForCell(c.d, inCell);
             b.v.st.wheelStep = -123;
             wheelDigitStep(b.v);
-            EXPECT_DOUBLE_EQ(b.v.st.wheelStep, c.step) << (c.refl ? "reflview" : "transview") << " d=" << c.d;
+            EXPECT_DOUBLE_EQ(b.v.st.wheelStep, c.step)
+                << (c.refl ? "reflview" : "transview") << " d=" << c.d;
         }
     }
 }
@@ -76,15 +81,24 @@ TEST(TypedValues, AcceptedOnlyInsideTheOpenInterval) {
         bool accepted;
     };
     const Case cases[] = {
-        {false, 0, kField1Max, -500, false},      {false, 0, kField1Min, -499.99, true},
-        {false, 0, kField1Max, 9999999.9998, false}, {false, 0, kField1Max, 9999999.9997, true},
-        {false, 0, kField2Max, 9999999, false},   {false, 0, kField2Min, -999999, false},
-        {false, 2, kField2Min, -999998.5, true},  {true, 0, kField1Max, -999999999.98, false},
-        {true, 0, kField1Max, -999999999.97, true}, {true, 0, kField2Min, 9999999999.98, false},
-        {true, 0, kField1Min, 0, true},           {true, 10, kField1Min, 0, false},
-        {true, 10, kField1Min, 5e-4, false},      {true, 10, kField1Min, 0.0008, false},
-        {true, 10, kField1Min, 0.001, true},      {true, 10, kField1Max, 0.0008, false},
-        {true, 10, kField2Min, -5, true},         {true, 9, kField1Min, -5, true},
+        {false, 0, kField1Max, -500, false},
+        {false, 0, kField1Min, -499.99, true},
+        {false, 0, kField1Max, 9999999.9998, false},
+        {false, 0, kField1Max, 9999999.9997, true},
+        {false, 0, kField2Max, 9999999, false},
+        {false, 0, kField2Min, -999999, false},
+        {false, 2, kField2Min, -999998.5, true},
+        {true, 0, kField1Max, -999999999.98, false},
+        {true, 0, kField1Max, -999999999.97, true},
+        {true, 0, kField2Min, 9999999999.98, false},
+        {true, 0, kField1Min, 0, true},
+        {true, 10, kField1Min, 0, false},
+        {true, 10, kField1Min, 5e-4, false},
+        {true, 10, kField1Min, 0.0008, false},
+        {true, 10, kField1Min, 0.001, true},
+        {true, 10, kField1Max, 0.0008, false},
+        {true, 10, kField2Min, -5, true},
+        {true, 9, kField1Min, -5, true},
     };
     for (const Case& c : cases) {
         Bench b(c.refl ? reflviewProgram() : transviewProgram());
@@ -98,14 +112,14 @@ TEST(TypedValues, AcceptedOnlyInsideTheOpenInterval) {
 TEST(SteppedValues, RefusedAtThePartnerAndTheLogFloor) {
     Bench b(reflviewProgram());
     ViewerState& st = b.v.st;
-    st.displayMode = 0;  // curve-1 Max 100, MIN 0
+    st.displayMode = 0;                                        // curve-1 Max 100, MIN 0
     EXPECT_FALSE(steppedValueAccepted(b.v, kField1Min, 100));  // would equal Max
     EXPECT_TRUE(steppedValueAccepted(b.v, kField1Min, 99.999));
-    EXPECT_FALSE(steppedValueAccepted(b.v, kField1Max, 0));    // would equal MIN
+    EXPECT_FALSE(steppedValueAccepted(b.v, kField1Max, 0));  // would equal MIN
     EXPECT_TRUE(steppedValueAccepted(b.v, kField1Min, -999999999.98));
     EXPECT_FALSE(steppedValueAccepted(b.v, kField1Min, -999999999.99));
     EXPECT_FALSE(steppedValueAccepted(b.v, kField2Max, -225));  // curve-2 MIN is -225
-    st.displayMode = 10;  // curve-1 Max 100, MIN 1
+    st.displayMode = 10;                                        // curve-1 Max 100, MIN 1
     EXPECT_FALSE(steppedValueAccepted(b.v, kField1Min, 0.0008));
     EXPECT_TRUE(steppedValueAccepted(b.v, kField1Min, 0.0009));
     EXPECT_TRUE(steppedValueAccepted(b.v, kField2Min, -300));  // the right scale stays linear
@@ -124,15 +138,15 @@ TEST(UnitLetters, EndTheEntryWithTheirMultiplierPerMode) {
         double multiplier;
     };
     const Case cases[] = {
-        {0, kField1Max, 'k', 1e3},  {0, kField1Max, 'm', 1e6},  {0, kField1Min, 'M', 1e6},
-        {0, kField1Max, 'p', 0},    {10, kField1Max, 'k', 1e3}, {1, kField1Max, 'K', 0},
-        {2, kField1Max, 'p', 1},    {2, kField1Max, 'n', 1e3},  {2, kField1Max, 'u', 1e6},
-        {2, kField1Max, 'k', 0},    {5, kField1Min, 'n', 1e3},  {7, kField1Min, 'u', 1e6},
-        {3, kField1Max, 'n', 1},    {3, kField1Max, 'u', 1e3},  {3, kField1Max, 'm', 1e6},
-        {3, kField1Max, 'M', 1e6},  {3, kField1Max, 'p', 0},    {8, kField1Min, 'u', 1e3},
-        {4, kField1Max, 'k', 0},    {9, kField1Max, 'm', 0},    {7, kField2Max, 'k', 1e3},
-        {1, kField2Min, 'M', 1e6},  {8, kField2Max, 'm', 1e6},  {2, kField2Max, 'k', 0},
-        {0, kField2Max, 'k', 0},    {10, kField2Min, 'k', 0},
+        {0, kField1Max, 'k', 1e3}, {0, kField1Max, 'm', 1e6},  {0, kField1Min, 'M', 1e6},
+        {0, kField1Max, 'p', 0},   {10, kField1Max, 'k', 1e3}, {1, kField1Max, 'K', 0},
+        {2, kField1Max, 'p', 1},   {2, kField1Max, 'n', 1e3},  {2, kField1Max, 'u', 1e6},
+        {2, kField1Max, 'k', 0},   {5, kField1Min, 'n', 1e3},  {7, kField1Min, 'u', 1e6},
+        {3, kField1Max, 'n', 1},   {3, kField1Max, 'u', 1e3},  {3, kField1Max, 'm', 1e6},
+        {3, kField1Max, 'M', 1e6}, {3, kField1Max, 'p', 0},    {8, kField1Min, 'u', 1e3},
+        {4, kField1Max, 'k', 0},   {9, kField1Max, 'm', 0},    {7, kField2Max, 'k', 1e3},
+        {1, kField2Min, 'M', 1e6}, {8, kField2Max, 'm', 1e6},  {2, kField2Max, 'k', 0},
+        {0, kField2Max, 'k', 0},   {10, kField2Min, 'k', 0},
     };
     for (const Case& c : cases) {
         Bench b(reflviewProgram());
@@ -151,7 +165,8 @@ TEST(UnitLetters, EndTheEntryWithTheirMultiplierPerMode) {
 
 // One typed entry of a field, opened by a click (the keys then come from the device).
 struct Entry {
-    Entry(const Program& p, int mode, FieldId field, const std::string& keys) : b(p, timeline(keys)) {
+    Entry(const Program& p, int mode, FieldId field, const std::string& keys)
+        : b(p, timeline(keys)) {
         ViewerState& st = b.v.st;
         st.displayMode = mode;
         (field == kField1Max   ? st.hoverS1Max
@@ -159,8 +174,10 @@ struct Entry {
          : field == kField2Max ? st.hoverS2Max
                                : st.hoverS2Min) = 1;
         try {
-            if (field == kField1Max || field == kField1Min) editScale1Field(b.v);
-            else editScale2Field(b.v);
+            if (field == kField1Max || field == kField1Min)
+                editScale1Field(b.v);
+            else
+                editScale2Field(b.v);
         } catch (const ScriptedDeviceStop&) {
             stillOpen = true;  // the keys ran out while the entry waited for more
         }
@@ -185,16 +202,25 @@ TEST(TypedEntry, StoresTheNumberTimesTheTerminatorsMultiplier) {
         double stored;
     };
     const Case cases[] = {
-        {true, 2, kField1Max, "47n", 47000},        {true, 2, kField1Max, "47k\r", 47},
-        {true, 2, kField1Max, "2.2u", 2.2e6},       {true, 3, kField1Max, "10u", 10000},
-        {true, 3, kField1Min, "3M", 3e6},           {true, 3, kField1Min, "3p\r", 3},
-        {true, 0, kField1Max, "4.7k", 4700},        {true, 7, kField2Max, "2k", 2000},
-        {true, 2, kField2Max, "2k\r", 2},           {true, 0, kField1Max, "1.2.3\r", 1.2},
-        {true, 0, kField1Max, "\r", 0},             {true, 10, kField1Min, "0.0005\r0.001\r", 0.001},
-        {true, 10, kField1Min, "\r2\r", 2},         {true, 0, kField1Max, "12\b3\r", 13},
-        {true, 0, kField1Max, "\b\b7\r", 7},        {true, 0, kField1Max, "9/8\r", 98},
+        {true, 2, kField1Max, "47n", 47000},
+        {true, 2, kField1Max, "47k\r", 47},
+        {true, 2, kField1Max, "2.2u", 2.2e6},
+        {true, 3, kField1Max, "10u", 10000},
+        {true, 3, kField1Min, "3M", 3e6},
+        {true, 3, kField1Min, "3p\r", 3},
+        {true, 0, kField1Max, "4.7k", 4700},
+        {true, 7, kField2Max, "2k", 2000},
+        {true, 2, kField2Max, "2k\r", 2},
+        {true, 0, kField1Max, "1.2.3\r", 1.2},
+        {true, 0, kField1Max, "\r", 0},
+        {true, 10, kField1Min, "0.0005\r0.001\r", 0.001},
+        {true, 10, kField1Min, "\r2\r", 2},
+        {true, 0, kField1Max, "12\b3\r", 13},
+        {true, 0, kField1Max, "\b\b7\r", 7},
+        {true, 0, kField1Max, "9/8\r", 98},
         {false, 0, kField1Min, "-500\r-499.99\r", -499.99},
-        {false, 0, kField2Max, "9999999\r12\r", 12}, {false, 0, kField1Max, "5k\r", 5},
+        {false, 0, kField2Max, "9999999\r12\r", 12},
+        {false, 0, kField1Max, "5k\r", 5},
         // The 14th character of a curve-1 field and the 12th of a curve-2 field are dropped.
         {true, 0, kField1Max, "1234567.890123\r", 1234567.89012},
         {true, 0, kField2Max, "12345.678901\r", 12345.6789},
@@ -278,7 +304,7 @@ TEST(WheelStep, StoresAcceptedStepsAndAsksForARecompute) {
     Bench b(reflviewProgram());
     ViewerState& st = b.v.st;
     st.hoverS1Min = 1;
-    st.mouseX = xForCell(19);  // the hundreds
+    st.mouseX = xForCell(19);                           // the hundreds
     EXPECT_FALSE(wheelStepField(b.v, kField1Min, +1));  // 0 + 100 would equal Max 100
     EXPECT_EQ(st.scale1Min[0], 0.0);
     EXPECT_EQ(st.recalc, 0);

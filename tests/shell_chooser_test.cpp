@@ -97,9 +97,10 @@ TEST(Chooser, WheelTurnedOutsideTheWindowCountsOnceOnReturn) {
 TEST(Chooser, ArrowButtonsScrollWhileHeldAndStopAtTheEnds) {
     TempDir dir;
     fillNames(dir, 50);
-    const std::string script = "wait 100\nmouse 457 734 1\nwait 2500\nsnap bottom\nmouse 457 734\nwait 40\n"
-                               "mouse 457 26 1\nwait 350\nsnap one\nwait 2500\nsnap top\n"
-                               "mouse 457 26\nwait 40\nkey Escape\nwait 50\n";
+    const std::string script =
+        "wait 100\nmouse 457 734 1\nwait 2500\nsnap bottom\nmouse 457 734\nwait 40\n"
+        "mouse 457 26 1\nwait 350\nsnap one\nwait 2500\nsnap top\n"
+        "mouse 457 26\nwait 40\nkey Escape\nwait 50\n";
     const ReplayRun r = run(reflviewProgram(), dir, script);
     ASSERT_TRUE(snap(r, "bottom") && snap(r, "one") && snap(r, "top"));
     EXPECT_EQ(listRow(*snap(r, "bottom"), 0), numbered(5));
@@ -112,9 +113,10 @@ TEST(Chooser, ArrowButtonsScrollWhileHeldAndStopAtTheEnds) {
 TEST(Chooser, ThumbDragScrollsInProportionAndStopsAtTheLastPage) {
     TempDir dir;
     fillNames(dir, 50);  // thumb 33 .. 33 + 44 * 694 / 49 = 656
-    const std::string script = "wait 100\nmouse 457 100 1\nwait 40\nmouse 457 130 1\nwait 40\nsnap part\n"
-                               "mouse 457 760 1\nwait 40\nsnap end\nmouse 457 101 1\nwait 40\nsnap back\n"
-                               "mouse 457 101\nwait 40\nkey Escape\nwait 50\n";
+    const std::string script =
+        "wait 100\nmouse 457 100 1\nwait 40\nmouse 457 130 1\nwait 40\nsnap part\n"
+        "mouse 457 760 1\nwait 40\nsnap end\nmouse 457 101 1\nwait 40\nsnap back\n"
+        "mouse 457 101\nwait 40\nkey Escape\nwait 50\n";
     const ReplayRun r = run(reflviewProgram(), dir, script);
     ASSERT_TRUE(snap(r, "part") && snap(r, "end") && snap(r, "back"));
     // (130 - 100) * 49 div 694 = 2.
@@ -134,8 +136,9 @@ TEST(Chooser, HoldsThousandsOfNamesAndScrollsToTheLast) {
         touchFile(dir, buf);
     }
     // Thumb 33 .. 33 + 44 * 694 / 2999 = 43: grab it and pull it past the track's end.
-    const std::string script = "wait 100\nmouse 457 35 1\nwait 40\nmouse 457 760 1\nwait 40\nsnap end\n"
-                               "mouse 457 760\nwait 40\nkey Escape\nwait 50\n";
+    const std::string script =
+        "wait 100\nmouse 457 35 1\nwait 40\nmouse 457 760 1\nwait 40\nsnap end\n"
+        "mouse 457 760\nwait 40\nkey Escape\nwait 50\n";
     const ReplayRun r = run(transviewProgram(), dir, script);
     ASSERT_TRUE(snap(r, "end"));
     EXPECT_EQ(listRow(*snap(r, "end"), 0), "n2955.s2p");
@@ -145,9 +148,10 @@ TEST(Chooser, HoldsThousandsOfNamesAndScrollsToTheLast) {
 TEST(Chooser, LeftPressLoadsAtOnceRightPressDoesNothing) {
     TempDir dir;
     writeTouchstone(dir, "a.s1p", 401, false);
-    const std::string script = "wait 100\n" + moveTo(520, 24) + "snap hover\nmouse 520 24 2\nwait 60\n" +
-                               "snap right\nmouse 520 24\nwait 40\nmouse 520 24 1\nwait 60\nsnap left\n"
-                               "key Escape\nwait 50\n";
+    const std::string script =
+        "wait 100\n" + moveTo(520, 24) + "snap hover\nmouse 520 24 2\nwait 60\n" +
+        "snap right\nmouse 520 24\nwait 40\nmouse 520 24 1\nwait 60\nsnap left\n"
+        "key Escape\nwait 50\n";
     const ReplayRun r = run(reflviewProgram(), dir, script);
     EXPECT_EQ(r.exitStatus, 0);
     const ReplaySnap* hover = snap(r, "hover");
@@ -172,9 +176,10 @@ TEST(Chooser, FileOfFortyNineLinesIsRefusedForThreeSecondsFiftyIsTaken) {
     TempDir dir;
     writeTouchstone(dir, "a49.s1p", 49, false);
     writeTouchstone(dir, "b50.s1p", 50, false);
-    const std::string script = "wait 100\n" + click(520, 24) + "wait 1000\nsnap refused\nwait 1800\n" +
-                               "snap late\nwait 400\nsnap list\n" + click(520, 40) + "wait 60\nsnap taken\n" +
-                               "key Escape\nwait 50\n";
+    const std::string script = "wait 100\n" + click(520, 24) +
+                               "wait 1000\nsnap refused\nwait 1800\n" +
+                               "snap late\nwait 400\nsnap list\n" + click(520, 40) +
+                               "wait 60\nsnap taken\n" + "key Escape\nwait 50\n";
     const ReplayRun r = run(reflviewProgram(), dir, script);
     EXPECT_EQ(r.exitStatus, 0);
     ASSERT_TRUE(snap(r, "refused") && snap(r, "late") && snap(r, "list") && snap(r, "taken"));
@@ -193,8 +198,8 @@ TEST(Chooser, FileOfFortyNineLinesIsRefusedForThreeSecondsFiftyIsTaken) {
 TEST(Chooser, NoFileMessageIsLeftOnlyByEscape) {
     TempDir dir;
     touchFile(dir, "notes.txt");
-    const std::string script = "wait 100\nsnap msg\n" + click(100, 728) + click(100, 728, 2) + "snap clicked\n" +
-                               "key a\nwait 50\nkey Escape\nwait 50\n";
+    const std::string script = "wait 100\nsnap msg\n" + click(100, 728) + click(100, 728, 2) +
+                               "snap clicked\n" + "key a\nwait 50\nkey Escape\nwait 50\n";
     for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
         const ReplayRun r = run(*p, dir, script);
         EXPECT_EQ(r.exitStatus, 0) << p->name;
@@ -202,8 +207,9 @@ TEST(Chooser, NoFileMessageIsLeftOnlyByEscape) {
         for (const char* name : {"msg", "clicked"}) {
             const ReplaySnap& s = *snap(r, name);
             EXPECT_EQ(cells(s, 26, 8, 43), " In the current directory there is no file ");
-            EXPECT_EQ(cells(s, 27, 8, 43), isRefl(*p) ? " with the s1p or s2p extension             "
-                                                      : " with the s2p extension                    ");
+            EXPECT_EQ(cells(s, 27, 8, 43), isRefl(*p)
+                                               ? " with the s1p or s2p extension             "
+                                               : " with the s2p extension                    ");
             EXPECT_EQ(pixel(s, cellX(8), cellY(26)), 6);  // black on orange
         }
     }
@@ -212,7 +218,8 @@ TEST(Chooser, NoFileMessageIsLeftOnlyByEscape) {
 TEST(Chooser, ExitButtonHighlightsAndEndsTheProgram) {
     TempDir dir;
     touchFile(dir, "x.s2p");
-    const std::string script = "wait 100\nsnap plain\n" + moveTo(100, 728) + "snap lit\nmouse 100 728 2\nwait 40\n";
+    const std::string script =
+        "wait 100\nsnap plain\n" + moveTo(100, 728) + "snap lit\nmouse 100 728 2\nwait 40\n";
     const ReplayRun r = run(transviewProgram(), dir, script);
     EXPECT_EQ(r.exitStatus, 0);
     ASSERT_TRUE(snap(r, "plain") && snap(r, "lit"));
@@ -230,8 +237,8 @@ TEST(Chooser, UnusualNamesAreListedInFullAndLoad) {
     for (const std::string& n : {accented, longName, blanks}) writeTouchstone(dir, n, 60, false);
     // Sorted ignoring case: caf..., LLL..., my file...
     for (int row : {0, 1, 2}) {
-        const std::string script = "wait 100\nsnap list\n" + click(520, 24 + 16 * row) + "wait 60\nsnap graph\n" +
-                                   "key Escape\nwait 50\n";
+        const std::string script = "wait 100\nsnap list\n" + click(520, 24 + 16 * row) +
+                                   "wait 60\nsnap graph\n" + "key Escape\nwait 50\n";
         const ReplayRun r = run(reflviewProgram(), dir, script);
         EXPECT_EQ(r.exitStatus, 0);
         ASSERT_TRUE(snap(r, "list") && snap(r, "graph"));

@@ -11,33 +11,40 @@ using namespace shelltest;
 
 // Panel rows: the pixel centre of a field's row.
 constexpr int kPanelX = 900;
-int rowY(int row) { return cellY(row); }
+int rowY(int row) {
+    return cellY(row);
+}
 
 // The pointer x over the cell d columns right of panelCol (101).
-int digitX(int d) { return (101 + d - 1) * 8 + 3; }
+int digitX(int d) {
+    return (101 + d - 1) * 8 + 3;
+}
 
 struct Files {
     Files() {
-        writeTouchstone(dir, "a.s1p", 401, false);   // reflview, one port
-        writeTouchstone(dir, "b.s2p", 401, true);    // both programs, two ports
+        writeTouchstone(dir, "a.s1p", 401, false);  // reflview, one port
+        writeTouchstone(dir, "b.s2p", 401, true);   // both programs, two ports
     }
     TempDir dir;
 };
 
-std::string finish() { return "key Escape\nwait 50\n"; }
+std::string finish() {
+    return "key Escape\nwait 50\n";
+}
 
 TEST(MainLoop, DisplayModeCyclesByButtonsAndWheelWithWrapping) {
     Files f;
     const std::string title = moveTo(kPanelX, 20);
-    const std::string script = pickFirst() + title + "snap lit\n" +
-                               // Right press on mode 0 wraps to the last mode.
-                               "mouse 900 20 2\nwait 200\nsnap right\nmouse 900 20\nwait 40\n" +
-                               // Left on the last mode gives 0; held for 200 ms it acts once.
-                               "mouse 900 20 1\nwait 200\nsnap left\nmouse 900 20\nwait 40\n" +
-                               "wheel 1\nwait 200\nsnap wheelUp\nwheel -1\nwait 200\nsnap wheelDown\n" +
-                               // The top eight pixel rows drop the wheel turns made there.
-                               moveTo(kPanelX, 5) + "wheel 1\nwait 200\nsnap top\n" + moveTo(kPanelX, 20, 200) +
-                               "snap below\n" + moveTo(600, 400) + "snap off\n" + finish();
+    const std::string script =
+        pickFirst() + title + "snap lit\n" +
+        // Right press on mode 0 wraps to the last mode.
+        "mouse 900 20 2\nwait 200\nsnap right\nmouse 900 20\nwait 40\n" +
+        // Left on the last mode gives 0; held for 200 ms it acts once.
+        "mouse 900 20 1\nwait 200\nsnap left\nmouse 900 20\nwait 40\n" +
+        "wheel 1\nwait 200\nsnap wheelUp\nwheel -1\nwait 200\nsnap wheelDown\n" +
+        // The top eight pixel rows drop the wheel turns made there.
+        moveTo(kPanelX, 5) + "wheel 1\nwait 200\nsnap top\n" + moveTo(kPanelX, 20, 200) +
+        "snap below\n" + moveTo(600, 400) + "snap off\n" + finish();
     for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
         const ReplayRun r = run(*p, f.dir, script);
         EXPECT_EQ(r.exitStatus, 0) << p->name;
@@ -46,8 +53,9 @@ TEST(MainLoop, DisplayModeCyclesByButtonsAndWheelWithWrapping) {
             const char* snap;
             int mode;
         };
-        for (const Expect& e : {Expect{"lit", 0}, Expect{"right", last}, Expect{"left", 0}, Expect{"wheelUp", 1},
-                                Expect{"wheelDown", 0}, Expect{"top", 0}, Expect{"below", 0}}) {
+        for (const Expect& e :
+             {Expect{"lit", 0}, Expect{"right", last}, Expect{"left", 0}, Expect{"wheelUp", 1},
+              Expect{"wheelDown", 0}, Expect{"top", 0}, Expect{"below", 0}}) {
             const ReplaySnap* s = snap(r, e.snap);
             ASSERT_TRUE(s) << e.snap;
             EXPECT_EQ(state(*s, "displayMode"), e.mode) << p->name << " " << e.snap;
@@ -61,7 +69,8 @@ TEST(MainLoop, DisplayModeCyclesByButtonsAndWheelWithWrapping) {
             EXPECT_EQ(cells(*snap(r, "lit"), 1, 103, 25), "gain & phase vs frequency");
             EXPECT_EQ(cells(*snap(r, "right"), 1, 103, 25), "gain & delay vs frequency");
         } else {
-            EXPECT_EQ(cells(*snap(r, "right"), 3, 103, 25), utf8("    \xB3z\xB3(\xEA)  log scale    "));
+            EXPECT_EQ(cells(*snap(r, "right"), 3, 103, 25),
+                      utf8("    \xB3z\xB3(\xEA)  log scale    "));
         }
     }
 }
@@ -71,17 +80,20 @@ TEST(MainLoop, TypedEntryByClickAndByDigitWithUnitLetters) {
     const std::string row6 = moveTo(kPanelX, rowY(6));
     const std::string script =
         pickFirst() + row6 + "mouse 900 88 1\nwait 40\nmouse 900 88\nwait 40\nsnap prompt\n" +
-        "type 4.x7\nwait 40\nkey Backspace\nwait 20\nsnap echo\n" + "type 7k\nwait 100\nsnap ohms\n" +
+        "type 4.x7\nwait 40\nkey Backspace\nwait 20\nsnap echo\n" +
+        "type 7k\nwait 100\nsnap ohms\n" +
         // A digit typed over row 7 opens the entry holding it.
         moveTo(kPanelX, rowY(7)) + "type 12\nwait 40\nsnap typed\nkey Enter\nwait 100\nsnap min\n" +
         // Capacitance (mode 2): 4, 7, n is 47000 pF; k leaves the entry open.
-        moveTo(kPanelX, 20) + "wheel 1\nwait 200\nwheel 1\nwait 200\n" + row6 + "type 47k\nwait 60\nsnap open\n" +
-        "type n\nwait 100\nsnap pf\n" +
+        moveTo(kPanelX, 20) + "wheel 1\nwait 200\nwheel 1\nwait 200\n" + row6 +
+        "type 47k\nwait 60\nsnap open\n" + "type n\nwait 100\nsnap pf\n" +
         // Inductance (mode 3): 1, 0, u is 10000 nH.
-        moveTo(kPanelX, 20) + "wheel 1\nwait 200\n" + row6 + "type 10u\nwait 100\nsnap nh\n" + finish();
+        moveTo(kPanelX, 20) + "wheel 1\nwait 200\n" + row6 + "type 10u\nwait 100\nsnap nh\n" +
+        finish();
     const ReplayRun r = run(reflviewProgram(), f.dir, script);
     EXPECT_EQ(r.exitStatus, 0);
-    for (const char* n : {"prompt", "echo", "ohms", "typed", "min", "open", "pf", "nh"}) ASSERT_TRUE(snap(r, n)) << n;
+    for (const char* n : {"prompt", "echo", "ohms", "typed", "min", "open", "pf", "nh"})
+        ASSERT_TRUE(snap(r, n)) << n;
     // The prompt: an underscore on 14 cells of yellow.
     EXPECT_EQ(cells(*snap(r, "prompt"), 6, 113, 14), "_             ");
     EXPECT_EQ(pixel(*snap(r, "prompt"), cellX(126), rowY(6)), 14);
@@ -102,9 +114,10 @@ TEST(MainLoop, TypedEntryByClickAndByDigitWithUnitLetters) {
 
 TEST(MainLoop, TypedIntervalsRefuseAndKeepTheEntryOpen) {
     Files f;
-    const std::string script = pickFirst() + moveTo(kPanelX, rowY(7)) + "type -500\nkey Enter\nwait 60\nsnap refused\n" +
-                               "type -499.99\nkey Enter\nwait 100\nsnap taken\n" + moveTo(kPanelX, rowY(10)) +
-                               "type 9999999\nkey Enter\ntype 12\nkey Enter\nwait 100\nsnap max2\n" + finish();
+    const std::string script =
+        pickFirst() + moveTo(kPanelX, rowY(7)) + "type -500\nkey Enter\nwait 60\nsnap refused\n" +
+        "type -499.99\nkey Enter\nwait 100\nsnap taken\n" + moveTo(kPanelX, rowY(10)) +
+        "type 9999999\nkey Enter\ntype 12\nkey Enter\nwait 100\nsnap max2\n" + finish();
     const ReplayRun r = run(transviewProgram(), f.dir, script);
     EXPECT_EQ(r.exitStatus, 0);
     ASSERT_TRUE(snap(r, "refused") && snap(r, "taken") && snap(r, "max2"));
@@ -116,14 +129,17 @@ TEST(MainLoop, TypedIntervalsRefuseAndKeepTheEntryOpen) {
 
 TEST(MainLoop, EscapeDuringAnEntryEndsTheProgram) {
     Files f;
-    const std::string byClick = pickFirst() + click(kPanelX, rowY(10)) + "type 12\nkey Escape\nwait 100\nsnap after\n";
-    const std::string byDigit = pickFirst() + moveTo(kPanelX, rowY(11)) + "type 3\nwait 40\nkey Escape\nwait 100\nsnap after\n";
+    const std::string byClick =
+        pickFirst() + click(kPanelX, rowY(10)) + "type 12\nkey Escape\nwait 100\nsnap after\n";
+    const std::string byDigit = pickFirst() + moveTo(kPanelX, rowY(11)) +
+                                "type 3\nwait 40\nkey Escape\nwait 100\nsnap after\n";
     for (const std::string& script : {byClick, byDigit}) {
         const ReplayRun r = run(reflviewProgram(), f.dir, script);
         EXPECT_EQ(r.exitStatus, 0);
         EXPECT_EQ(snap(r, "after"), nullptr);  // ended before the snapshot was due
     }
-    const ReplayRun plain = run(reflviewProgram(), f.dir, pickFirst() + "key Escape\nwait 50\nsnap after\n");
+    const ReplayRun plain =
+        run(reflviewProgram(), f.dir, pickFirst() + "key Escape\nwait 50\nsnap after\n");
     EXPECT_EQ(plain.exitStatus, 0);
     EXPECT_EQ(snap(plain, "after"), nullptr);
 }
@@ -133,14 +149,17 @@ TEST(MainLoop, WheelStepsTheDigitUnderThePointerWithinItsLimits) {
     const std::string hundreds = moveTo(digitX(19), rowY(6));
     const std::string script =
         pickFirst() + hundreds + "wheel 1\nwait 150\nsnap up\nwheel 5\nwait 150\nsnap once\n" +
-        moveTo(digitX(19), rowY(7)) + "wheel 1\nwait 150\nsnap partner\n" + moveTo(digitX(22), rowY(7)) +
-        "wheel 1\nwait 150\nsnap point\n" + moveTo(digitX(23), rowY(7)) + "wheel -1\nwait 150\nsnap tenth\n" +
+        moveTo(digitX(19), rowY(7)) + "wheel 1\nwait 150\nsnap partner\n" +
+        moveTo(digitX(22), rowY(7)) + "wheel 1\nwait 150\nsnap point\n" +
+        moveTo(digitX(23), rowY(7)) + "wheel -1\nwait 150\nsnap tenth\n" +
         // Mode 10: MIN 1 cannot step down by one to 0.
-        moveTo(kPanelX, 20) + "wheel -1\nwait 200\n" + moveTo(digitX(21), rowY(7)) + "wheel -1\nwait 150\nsnap floor\n" +
-        moveTo(digitX(25), rowY(7)) + "wheel -1\nwait 150\nsnap thousandth\n" + moveTo(600, 400) + finish();
+        moveTo(kPanelX, 20) + "wheel -1\nwait 200\n" + moveTo(digitX(21), rowY(7)) +
+        "wheel -1\nwait 150\nsnap floor\n" + moveTo(digitX(25), rowY(7)) +
+        "wheel -1\nwait 150\nsnap thousandth\n" + moveTo(600, 400) + finish();
     const ReplayRun r = run(reflviewProgram(), f.dir, script);
     EXPECT_EQ(r.exitStatus, 0);
-    for (const char* n : {"up", "once", "partner", "point", "tenth", "floor", "thousandth"}) ASSERT_TRUE(snap(r, n)) << n;
+    for (const char* n : {"up", "once", "partner", "point", "tenth", "floor", "thousandth"})
+        ASSERT_TRUE(snap(r, n)) << n;
     EXPECT_EQ(state(*snap(r, "up"), "scale1Max[0]"), 200);
     // The new value is shown highlighted again.
     EXPECT_EQ(cells(*snap(r, "up"), 6, 113, 14), "       200.000");
@@ -159,8 +178,10 @@ TEST(MainLoop, WheelStepsTheDigitUnderThePointerWithinItsLimits) {
 TEST(MainLoop, WheelStepRefusedAtThePartner) {
     Files f;
     // MIN 0 and Max 100: a hundred more would equal Max.
-    const std::string script = pickFirst() + moveTo(digitX(19), rowY(7)) + "wheel 1\nwait 150\nsnap s\n" +
-                               moveTo(digitX(19), rowY(10)) + "wheel -1\nwait 150\nwheel -1\nwait 150\nwheel -1\nwait 150\nwheel -1\nwait 150\nwheel -1\nwait 150\nsnap s2\n" +
+    const std::string script = pickFirst() + moveTo(digitX(19), rowY(7)) +
+                               "wheel 1\nwait 150\nsnap s\n" + moveTo(digitX(19), rowY(10)) +
+                               "wheel -1\nwait 150\nwheel -1\nwait 150\nwheel -1\nwait 150\nwheel "
+                               "-1\nwait 150\nwheel -1\nwait 150\nsnap s2\n" +
                                finish();
     const ReplayRun r = run(reflviewProgram(), f.dir, script);
     ASSERT_TRUE(snap(r, "s") && snap(r, "s2"));
@@ -184,7 +205,8 @@ TEST(MainLoop, ApertureCyclesWithinSixteenPercent) {
         writeTouchstone(dir, "t.s2p", c.points, true);
         std::string script = pickFirst() + click(kPanelX, 20, 2);  // mode 2, gain and delay
         int n = 0;
-        for (size_t i = 0; i < c.left.size(); ++i) script += click(kPanelX, rowY(22)) + snapAs("l" + std::to_string(n++));
+        for (size_t i = 0; i < c.left.size(); ++i)
+            script += click(kPanelX, rowY(22)) + snapAs("l" + std::to_string(n++));
         script += moveTo(600, 400);
         for (size_t i = 0; i < c.right.size(); ++i)
             script += click(kPanelX, rowY(22), 2) + snapAs("r" + std::to_string(i));
@@ -212,14 +234,18 @@ TEST(MainLoop, ApertureOfOneHundredAndOnePointsReadsInPercent) {
     TempDir dir;
     writeTouchstone(dir, "t.s2p", 101, true);
     std::string script = pickFirst() + click(kPanelX, 20, 2) + moveTo(600, 400) + snapAs("p2");
-    for (int i = 0; i < 3; ++i) script += click(kPanelX, rowY(22)) + moveTo(600, 400) + snapAs("p" + std::to_string(4 << i));
+    for (int i = 0; i < 3; ++i)
+        script +=
+            click(kPanelX, rowY(22)) + moveTo(600, 400) + snapAs("p" + std::to_string(4 << i));
     script += finish();
     const ReplayRun r = run(transviewProgram(), dir, script);
     for (const char* n : {"p2", "p4", "p8", "p16"}) {
         const ReplaySnap* s = snap(r, n);
         ASSERT_TRUE(s) << n;
         const std::string value = std::string(n + 1);
-        EXPECT_EQ(cells(*s, 22, 102, 11 + 1 + static_cast<int>(value.size()) + 1), "delay aper: " + value + "%") << n;
+        EXPECT_EQ(cells(*s, 22, 102, 11 + 1 + static_cast<int>(value.size()) + 1),
+                  "delay aper: " + value + "%")
+            << n;
     }
 }
 
@@ -227,15 +253,16 @@ TEST(MainLoop, ParameterAndDisplayToggles) {
     Files f;
     // b.s2p is the second name in reflview's list and the only one in transview's.
     const std::string pickTwoPort = "wait 100\n" + click(520, 40) + "wait 60\n";
-    const std::string toggles = click(kPanelX, rowY(24)) + snapAs("p2") + click(kPanelX, rowY(24)) + snapAs("p3") +
-                                moveTo(kPanelX, rowY(24)) + snapAs("p3lit") + click(kPanelX, rowY(24)) +
-                                snapAs("p1") + click(kPanelX, rowY(24), 2) + snapAs("p3b") +
-                                click(kPanelX, rowY(25)) + snapAs("show1") + click(kPanelX, rowY(25), 2) +
-                                snapAs("show0") + finish();
+    const std::string toggles =
+        click(kPanelX, rowY(24)) + snapAs("p2") + click(kPanelX, rowY(24)) + snapAs("p3") +
+        moveTo(kPanelX, rowY(24)) + snapAs("p3lit") + click(kPanelX, rowY(24)) + snapAs("p1") +
+        click(kPanelX, rowY(24), 2) + snapAs("p3b") + click(kPanelX, rowY(25)) + snapAs("show1") +
+        click(kPanelX, rowY(25), 2) + snapAs("show0") + finish();
     {
         const ReplayRun r = run(reflviewProgram(), f.dir, pickTwoPort + toggles);
         EXPECT_EQ(r.exitStatus, 0);
-        for (const char* n : {"p2", "p3", "p3lit", "p1", "p3b", "show1", "show0"}) ASSERT_TRUE(snap(r, n)) << n;
+        for (const char* n : {"p2", "p3", "p3lit", "p1", "p3b", "show1", "show0"})
+            ASSERT_TRUE(snap(r, n)) << n;
         EXPECT_EQ(state(*snap(r, "p2"), "paramChoice"), 2);
         EXPECT_EQ(state(*snap(r, "p3"), "paramChoice"), 3);
         EXPECT_EQ(cells(*snap(r, "p3lit"), 24, 113, 14), " s11 & s22    ");
@@ -248,7 +275,8 @@ TEST(MainLoop, ParameterAndDisplayToggles) {
     {
         const ReplayRun r = run(transviewProgram(), f.dir, pickFirst() + toggles);
         EXPECT_EQ(r.exitStatus, 0);
-        for (const char* n : {"p2", "p3", "p3lit", "p1", "p3b", "show1", "show0"}) ASSERT_TRUE(snap(r, n)) << n;
+        for (const char* n : {"p2", "p3", "p3lit", "p1", "p3b", "show1", "show0"})
+            ASSERT_TRUE(snap(r, n)) << n;
         EXPECT_EQ(state(*snap(r, "p2"), "paramChoice"), 2);
         EXPECT_EQ(cells(*snap(r, "p3lit"), 24, 113, 14), " s21 & s12    ");
         EXPECT_EQ(state(*snap(r, "p1"), "paramChoice"), 1);
@@ -258,8 +286,9 @@ TEST(MainLoop, ParameterAndDisplayToggles) {
     }
     {
         // A one-port file: the parameter row neither highlights nor takes clicks.
-        const ReplayRun r = run(reflviewProgram(), f.dir, pickFirst() + click(kPanelX, rowY(24)) +
-                                                              moveTo(kPanelX, rowY(24)) + snapAs("one") + finish());
+        const ReplayRun r = run(reflviewProgram(), f.dir,
+                                pickFirst() + click(kPanelX, rowY(24)) + moveTo(kPanelX, rowY(24)) +
+                                    snapAs("one") + finish());
         ASSERT_TRUE(snap(r, "one"));
         EXPECT_EQ(state(*snap(r, "one"), "paramChoice"), 1);
         EXPECT_EQ(state(*snap(r, "one"), "hoverParam"), 0);
@@ -269,8 +298,8 @@ TEST(MainLoop, ParameterAndDisplayToggles) {
 
 TEST(MainLoop, DigitOverTheParameterRowOpensNoEntry) {
     Files f;
-    const std::string script = "wait 100\n" + click(520, 40) + "wait 60\n" + moveTo(kPanelX, rowY(24)) +
-                               "type 5\nwait 60\nsnap s\n" + finish();
+    const std::string script = "wait 100\n" + click(520, 40) + "wait 60\n" +
+                               moveTo(kPanelX, rowY(24)) + "type 5\nwait 60\nsnap s\n" + finish();
     const ReplayRun r = run(reflviewProgram(), f.dir, script);
     ASSERT_TRUE(snap(r, "s"));
     EXPECT_EQ(cells(*snap(r, "s"), 24, 113, 14).find('5'), std::string::npos);
@@ -280,16 +309,21 @@ TEST(MainLoop, DigitOverTheParameterRowOpensNoEntry) {
 TEST(MainLoop, MarkersAreCaughtDraggedClampedAndReleased) {
     Files f;
     const std::string script =
-        pickFirst() + moveTo(103, 300) + snapAs("caught") + "mouse 103 300 1\nwait 40\nmouse 400 750 1\nwait 40\n" +
-        snapAs("dragged") + "mouse 900 300 1\nwait 40\n" + snapAs("beyond") + "mouse 803 300 1\nwait 40\n" +
-        snapAs("edge") + "mouse 803 300\nwait 40\n" + snapAs("kept") + moveTo(600, 300) + snapAs("free") +
+        pickFirst() + moveTo(103, 300) + snapAs("caught") +
+        "mouse 103 300 1\nwait 40\nmouse 400 750 1\nwait 40\n" + snapAs("dragged") +
+        "mouse 900 300 1\nwait 40\n" + snapAs("beyond") + "mouse 803 300 1\nwait 40\n" +
+        snapAs("edge") + "mouse 803 300\nwait 40\n" + snapAs("kept") + moveTo(600, 300) +
+        snapAs("free") +
         // Put marker 1 on marker 2's pixel: the pointer there catches marker 1.
-        moveTo(803, 300) + "mouse 803 300 1\nwait 40\nmouse 203 300 1\nwait 40\nmouse 203 300\nwait 40\n" +
-        moveTo(600, 300) + moveTo(203, 300) + snapAs("shared") + "mouse 203 300 1\nwait 40\nmouse 303 300 1\nwait 40\n" +
-        "mouse 303 300\nwait 40\n" + snapAs("split") + finish();
+        moveTo(803, 300) +
+        "mouse 803 300 1\nwait 40\nmouse 203 300 1\nwait 40\nmouse 203 300\nwait 40\n" +
+        moveTo(600, 300) + moveTo(203, 300) + snapAs("shared") +
+        "mouse 203 300 1\nwait 40\nmouse 303 300 1\nwait 40\n" + "mouse 303 300\nwait 40\n" +
+        snapAs("split") + finish();
     const ReplayRun r = run(reflviewProgram(), f.dir, script);
     EXPECT_EQ(r.exitStatus, 0);
-    for (const char* n : {"caught", "dragged", "beyond", "edge", "kept", "free", "shared", "split"}) ASSERT_TRUE(snap(r, n)) << n;
+    for (const char* n : {"caught", "dragged", "beyond", "edge", "kept", "free", "shared", "split"})
+        ASSERT_TRUE(snap(r, n)) << n;
     EXPECT_EQ(state(*snap(r, "caught"), "marker1Grab"), 1);
     EXPECT_EQ(state(*snap(r, "caught"), "marker2Grab"), 0);
     // x 400: offset 397, point 400 * 397 / 800 = 198.5, to the even 198; y plays no part.
@@ -312,8 +346,9 @@ TEST(MainLoop, MarkersAreCaughtDraggedClampedAndReleased) {
 
 TEST(MainLoop, SpaceBarStepsThroughThePointsUntilPressedAgain) {
     Files f;
-    const std::string script = pickFirst() + "key Space\nwait 100\nsnap running\nkey Space\nwait 60\nsnap stopped\n" +
-                               "key Space\nwait 1500\nkey Space\nwait 60\nsnap wrapped\n" + finish();
+    const std::string script =
+        pickFirst() + "key Space\nwait 100\nsnap running\nkey Space\nwait 60\nsnap stopped\n" +
+        "key Space\nwait 1500\nkey Space\nwait 60\nsnap wrapped\n" + finish();
     for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
         const ReplayRun r = run(*p, f.dir, script);
         EXPECT_EQ(r.exitStatus, 0) << p->name;
@@ -338,13 +373,15 @@ TEST(MainLoop, CrossedLimitsShowTheBoxAndHoldBackRedrawAndStepping) {
     const std::string script =
         pickFirst() + moveTo(kPanelX, rowY(7)) + "type 500\nkey Enter\nwait 60\nsnap cross1\n" +
         // The space bar is ignored; a wheel step still changes a value and waits for a redraw.
-        "key Space\nwait 60\nsnap space\n" + moveTo(digitX(19), rowY(10)) + "wheel 1\nwait 150\nsnap waiting\n" +
-        moveTo(kPanelX, rowY(11)) + "type 900\nkey Enter\nwait 60\nsnap both\n" +
-        moveTo(kPanelX, rowY(7)) + "type 0\nkey Enter\nwait 60\nsnap one\n" + moveTo(kPanelX, rowY(11)) +
+        "key Space\nwait 60\nsnap space\n" + moveTo(digitX(19), rowY(10)) +
+        "wheel 1\nwait 150\nsnap waiting\n" + moveTo(kPanelX, rowY(11)) +
+        "type 900\nkey Enter\nwait 60\nsnap both\n" + moveTo(kPanelX, rowY(7)) +
+        "type 0\nkey Enter\nwait 60\nsnap one\n" + moveTo(kPanelX, rowY(11)) +
         "type -225\nkey Enter\nwait 100\nsnap clear\n" + finish();
     const ReplayRun r = run(reflviewProgram(), f.dir, script);
     EXPECT_EQ(r.exitStatus, 0);
-    for (const char* n : {"cross1", "space", "waiting", "both", "one", "clear"}) ASSERT_TRUE(snap(r, n)) << n;
+    for (const char* n : {"cross1", "space", "waiting", "both", "one", "clear"})
+        ASSERT_TRUE(snap(r, n)) << n;
     const std::string error = "        Error          ";
     EXPECT_EQ(cells(*snap(r, "cross1"), 31, 103, 23), error);
     EXPECT_EQ(cells(*snap(r, "cross1"), 32, 103, 23), utf8("   \xB3z\xB3 Max < \xB3z\xB3 Min   "));
@@ -375,12 +412,14 @@ TEST(MainLoop, CrossedLimitsShowTheBoxAndHoldBackRedrawAndStepping) {
 
 TEST(MainLoop, FieldsHighlightUnderThePointerAndMenuItemsToo) {
     Files f;
-    const std::string script = pickFirst() + moveTo(kPanelX, rowY(6)) + snapAs("row6") + moveTo(kPanelX, rowY(11)) +
-                               snapAs("row11") + moveTo(900, 440) + snapAs("copy") + moveTo(900, 600) + snapAs("help") +
-                               moveTo(900, 632) + snapAs("file") + moveTo(900, 664) + snapAs("exit") +
-                               moveTo(600, 400) + snapAs("none") + finish();
+    const std::string script = pickFirst() + moveTo(kPanelX, rowY(6)) + snapAs("row6") +
+                               moveTo(kPanelX, rowY(11)) + snapAs("row11") + moveTo(900, 440) +
+                               snapAs("copy") + moveTo(900, 600) + snapAs("help") +
+                               moveTo(900, 632) + snapAs("file") + moveTo(900, 664) +
+                               snapAs("exit") + moveTo(600, 400) + snapAs("none") + finish();
     const ReplayRun r = run(transviewProgram(), f.dir, script);
-    for (const char* n : {"row6", "row11", "copy", "help", "file", "exit", "none"}) ASSERT_TRUE(snap(r, n)) << n;
+    for (const char* n : {"row6", "row11", "copy", "help", "file", "exit", "none"})
+        ASSERT_TRUE(snap(r, n)) << n;
     EXPECT_EQ(pixel(*snap(r, "row6"), cellX(113), rowY(6)), 15);
     EXPECT_EQ(pixel(*snap(r, "row11"), cellX(113), rowY(6)), 0);
     EXPECT_EQ(pixel(*snap(r, "row11"), cellX(113), rowY(11)), 15);
@@ -397,7 +436,8 @@ TEST(MainLoop, FieldsHighlightUnderThePointerAndMenuItemsToo) {
 TEST(MainLoop, ExitItemEndsTheProgramWithEitherButton) {
     Files f;
     for (int button : {1, 2}) {
-        const ReplayRun r = run(reflviewProgram(), f.dir, pickFirst() + click(900, 664, button) + "wait 100\nsnap after\n");
+        const ReplayRun r = run(reflviewProgram(), f.dir,
+                                pickFirst() + click(900, 664, button) + "wait 100\nsnap after\n");
         EXPECT_EQ(r.exitStatus, 0);
         EXPECT_EQ(snap(r, "after"), nullptr);
     }

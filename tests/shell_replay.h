@@ -21,9 +21,10 @@ namespace shelltest {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "viewer-shell-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "viewer-shell-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
         const char* made = mkdtemp(buf.data());
@@ -38,7 +39,7 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -54,15 +55,18 @@ inline void writeTouchstone(const TempDir& dir, const std::string& name, int poi
         const double db = -1.0 - 0.01 * k;
         const double deg = -20.0 - 0.2 * k;
         if (twoPort)
-            std::snprintf(line, sizeof line, "%.6f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f\n", f, db,
-                          deg, -3.0 - 0.02 * k, -90.0 + 0.1 * k, -30.0, 10.0, db - 2.0, deg + 5.0);
+            std::snprintf(line, sizeof line, "%.6f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f\n", f,
+                          db, deg, -3.0 - 0.02 * k, -90.0 + 0.1 * k, -30.0, 10.0, db - 2.0,
+                          deg + 5.0);
         else
             std::snprintf(line, sizeof line, "%.6f %.4f %.4f\n", f, db, deg);
         out << line;
     }
 }
 
-inline void touchFile(const TempDir& dir, const std::string& name) { std::ofstream(dir.file(name)).put('\n'); }
+inline void touchFile(const TempDir& dir, const std::string& name) {
+    std::ofstream(dir.file(name)).put('\n');
+}
 
 inline ReplayRun run(const Program& prog, const TempDir& dir, const std::string& script) {
     return replayScript(prog, dir.path(), script, "");
@@ -102,7 +106,9 @@ inline std::string utf8(const std::string& cp437) {
     return out;
 }
 
-inline int pixel(const ReplaySnap& s, int x, int y) { return s.pixels[static_cast<size_t>(y) * 1024 + x]; }
+inline int pixel(const ReplaySnap& s, int x, int y) {
+    return s.pixels[static_cast<size_t>(y) * 1024 + x];
+}
 
 // The value of one "name value" line of the snapshot's state, as text.
 inline std::string stateText(const ReplaySnap& s, const std::string& name) {
@@ -124,19 +130,29 @@ inline double state(const ReplaySnap& s, const std::string& name) {
 // Script pieces. A click holds the button for one pass and releases it; the pointer is moved
 // there first, since a field acts only once the previous pass found the pointer over it.
 inline std::string moveTo(int x, int y, int waitMs = 40) {
-    return "mouse " + std::to_string(x) + " " + std::to_string(y) + "\nwait " + std::to_string(waitMs) + "\n";
+    return "mouse " + std::to_string(x) + " " + std::to_string(y) + "\nwait " +
+           std::to_string(waitMs) + "\n";
 }
 inline std::string click(int x, int y, int buttons = 1) {
     const std::string p = std::to_string(x) + " " + std::to_string(y);
-    return moveTo(x, y) + "mouse " + p + " " + std::to_string(buttons) + "\nwait 40\nmouse " + p + "\nwait 40\n";
+    return moveTo(x, y) + "mouse " + p + " " + std::to_string(buttons) + "\nwait 40\nmouse " + p +
+           "\nwait 40\n";
 }
-inline std::string snapAs(const std::string& name) { return "snap " + name + "\n"; }
+inline std::string snapAs(const std::string& name) {
+    return "snap " + name + "\n";
+}
 
 // The pixel centre of text cell (row, col).
-inline int cellX(int col) { return 8 * (col - 1) + 4; }
-inline int cellY(int row) { return 16 * (row - 1) + 8; }
+inline int cellX(int col) {
+    return 8 * (col - 1) + 4;
+}
+inline int cellY(int row) {
+    return 16 * (row - 1) + 8;
+}
 
 // Picks the first name of the chooser (text row 2) and gives the graph time to appear.
-inline std::string pickFirst() { return "wait 100\n" + click(520, 24) + "wait 60\n"; }
+inline std::string pickFirst() {
+    return "wait 100\n" + click(520, 24) + "wait 60\n";
+}
 
 }  // namespace shelltest

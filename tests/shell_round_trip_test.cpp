@@ -23,12 +23,13 @@ const std::string kFileAccess = click(kPanelX, 632);
 TEST(RoundTrip, FileAccessAndTheSameFileGiveDefaultsButKeepTheChoices) {
     TempDir dir;
     writeTouchstone(dir, "b.s2p", 401, true);
-    const std::string changes = click(kPanelX, 20) + click(kPanelX, 20) +        // mode 2
-                                moveTo(kPanelX, cellY(6)) + "type 47\nkey Enter\nwait 100\n" +
-                                moveTo(103, 300) + "mouse 103 300 1\nwait 40\nmouse 303 300 1\nwait 40\nmouse 303 300\nwait 40\n" +
-                                click(kPanelX, cellY(25)) + snapAs("changed");
-    const std::string back = kFileAccess + "wait 100\n" + snapAs("list") + pickFirst() + snapAs("again") +
-                             "key Escape\nwait 50\n";
+    const std::string changes =
+        click(kPanelX, 20) + click(kPanelX, 20) +  // mode 2
+        moveTo(kPanelX, cellY(6)) + "type 47\nkey Enter\nwait 100\n" + moveTo(103, 300) +
+        "mouse 103 300 1\nwait 40\nmouse 303 300 1\nwait 40\nmouse 303 300\nwait 40\n" +
+        click(kPanelX, cellY(25)) + snapAs("changed");
+    const std::string back = kFileAccess + "wait 100\n" + snapAs("list") + pickFirst() +
+                             snapAs("again") + "key Escape\nwait 50\n";
     {
         const ReplayRun r = run(reflviewProgram(), dir, pickFirst() + changes + back);
         EXPECT_EQ(r.exitStatus, 0);
@@ -51,7 +52,8 @@ TEST(RoundTrip, FileAccessAndTheSameFileGiveDefaultsButKeepTheChoices) {
     }
     {
         // transview keeps the aperture as well.
-        const std::string aperture = click(kPanelX, 20, 2) + click(kPanelX, cellY(22)) + snapAs("changed");
+        const std::string aperture =
+            click(kPanelX, 20, 2) + click(kPanelX, cellY(22)) + snapAs("changed");
         const ReplayRun r = run(transviewProgram(), dir, pickFirst() + aperture + back);
         ASSERT_TRUE(snap(r, "changed") && snap(r, "again"));
         EXPECT_EQ(state(*snap(r, "changed"), "delayAperture"), 4);
@@ -65,9 +67,10 @@ TEST(RoundTrip, StaleLastPointStartsSteppingAtTheFirstPoint) {
     TempDir dir;
     writeTouchstone(dir, "a.s1p", 401, false);
     writeTouchstone(dir, "big.s1p", 801, false);
-    const std::string script = "wait 100\n" + click(520, 40) + "wait 60\nkey Space\nwait 750\nkey Space\nwait 60\n" +
-                               snapAs("long") + kFileAccess + pickFirst() + "key Space\nwait 100\nsnap stepping\n" +
-                               "key Space\nwait 60\n" + snapAs("short") + "key Escape\nwait 50\n";
+    const std::string script =
+        "wait 100\n" + click(520, 40) + "wait 60\nkey Space\nwait 750\nkey Space\nwait 60\n" +
+        snapAs("long") + kFileAccess + pickFirst() + "key Space\nwait 100\nsnap stepping\n" +
+        "key Space\nwait 60\n" + snapAs("short") + "key Escape\nwait 50\n";
     const ReplayRun r = run(reflviewProgram(), dir, script);
     EXPECT_EQ(r.exitStatus, 0);
     ASSERT_TRUE(snap(r, "long") && snap(r, "stepping") && snap(r, "short"));
@@ -83,7 +86,7 @@ TEST(RoundTrip, StaleLastPointStartsSteppingAtTheFirstPoint) {
 
 // A device that notes how deep the stack is whenever the program polls the mouse.
 class StackProbe : public Device {
-public:
+  public:
     explicit StackProbe(ScriptTimeline t) : inner_(std::move(t)) {}
     MouseState pollMouse() override {
         volatile char here = 0;
@@ -104,7 +107,7 @@ public:
     uint64_t polls() const { return polls_; }
     int placed() const { return placed_; }
 
-private:
+  private:
     ScriptedDevice inner_;
     uintptr_t lowest_ = 0;
     uintptr_t highest_ = 0;

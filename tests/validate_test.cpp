@@ -1,15 +1,16 @@
 // Scale and range validation: the error box and its reasons, the flags, center and span, and
 // transview's aperture held within 16 % of the sweep.
+#include "ui/validate.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/viewer.h"
 #include "platform/console.h"
-#include "platform/scripted_device.h"
 #include "platform/screen_text.h"
+#include "platform/scripted_device.h"
 #include "ui/field_tables.h"
-#include "ui/validate.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ TEST(ReasonTexts, EveryReasonIsTwentyThreeCellsAndCentred) {
                 ASSERT_EQ(s.size(), 23u) << p->name << " mode " << m << " '" << s << "'";
                 const size_t lead = s.find_first_not_of(' ');
                 const size_t trail = s.size() - 1 - s.find_last_not_of(' ');
-                EXPECT_LE(lead > trail ? lead - trail : trail - lead, 1u) << p->name << " mode " << m;
+                EXPECT_LE(lead > trail ? lead - trail : trail - lead, 1u)
+                    << p->name << " mode " << m;
                 EXPECT_NE(s.find(" Max < "), std::string::npos);
             }
     }

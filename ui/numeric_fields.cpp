@@ -10,14 +10,20 @@
 
 namespace {
 
-bool isNumberChar(char c) { return c == '-' || c == '.' || (c >= '0' && c <= '9'); }
+bool isNumberChar(char c) {
+    return c == '-' || c == '.' || (c >= '0' && c <= '9');
+}
 
 int32_t& hoverFlag(ViewerState& st, FieldId field) {
     switch (field) {
-        case kField1Max: return st.hoverS1Max;
-        case kField1Min: return st.hoverS1Min;
-        case kField2Max: return st.hoverS2Max;
-        default: return st.hoverS2Min;
+        case kField1Max:
+            return st.hoverS1Max;
+        case kField1Min:
+            return st.hoverS1Min;
+        case kField2Max:
+            return st.hoverS2Max;
+        default:
+            return st.hoverS2Min;
     }
 }
 
@@ -105,20 +111,28 @@ double numberInText(const std::string& text) {
 double& fieldValue(ViewerState& st, FieldId field) {
     const int m = st.displayMode;
     switch (field) {
-        case kField1Max: return st.scale1Max[m];
-        case kField1Min: return st.scale1Min[m];
-        case kField2Max: return st.scale2Max[m];
-        default: return st.scale2Min[m];
+        case kField1Max:
+            return st.scale1Max[m];
+        case kField1Min:
+            return st.scale1Min[m];
+        case kField2Max:
+            return st.scale2Max[m];
+        default:
+            return st.scale2Min[m];
     }
 }
 
 double fieldValue(const ViewerState& st, FieldId field) {
     const int m = st.displayMode;
     switch (field) {
-        case kField1Max: return st.scale1Max[m];
-        case kField1Min: return st.scale1Min[m];
-        case kField2Max: return st.scale2Max[m];
-        default: return st.scale2Min[m];
+        case kField1Max:
+            return st.scale1Max[m];
+        case kField1Min:
+            return st.scale1Min[m];
+        case kField2Max:
+            return st.scale2Max[m];
+        default:
+            return st.scale2Min[m];
     }
 }
 
@@ -133,10 +147,14 @@ bool steppedValueAccepted(const Viewer& v, FieldId field, double value) {
     if (!t.fields[field].stepped.contains(value)) return false;
     if (inLogMode(v, field) && !(value > t.logFloor)) return false;
     switch (field) {
-        case kField1Max: return value > fieldValue(v.st, kField1Min);
-        case kField1Min: return value < fieldValue(v.st, kField1Max);
-        case kField2Max: return value > fieldValue(v.st, kField2Min);
-        default: return value < fieldValue(v.st, kField2Max);
+        case kField1Max:
+            return value > fieldValue(v.st, kField1Min);
+        case kField1Min:
+            return value < fieldValue(v.st, kField1Max);
+        case kField2Max:
+            return value > fieldValue(v.st, kField2Min);
+        default:
+            return value < fieldValue(v.st, kField2Max);
     }
 }
 
@@ -144,21 +162,26 @@ double unitMultiplier(const Viewer& v, FieldId field, char letter) {
     const FieldTables& t = fieldTables(v.prog);
     const int m = v.st.displayMode;
     if (m < 0 || m >= kMaxModes || letter == 0) return 0.0;
-    const UnitLetter* list = (field == kField1Max || field == kField1Min) ? t.units1[m] : t.units2[m];
+    const UnitLetter* list =
+        (field == kField1Max || field == kField1Min) ? t.units1[m] : t.units2[m];
     for (int i = 0; i < kMaxUnitLetters && list[i].letter != 0; ++i)
         if (list[i].letter == letter) return list[i].multiplier;
     return 0.0;
 }
 
 void editScale1Field(Viewer& v) {
-    if (v.st.hoverS1Max == 1) runEntry(v, kField1Max);
-    else if (v.st.hoverS1Min == 1) runEntry(v, kField1Min);
+    if (v.st.hoverS1Max == 1)
+        runEntry(v, kField1Max);
+    else if (v.st.hoverS1Min == 1)
+        runEntry(v, kField1Min);
     v.st.typedStart = 0;
 }
 
 void editScale2Field(Viewer& v) {
-    if (v.st.hoverS2Max == 1) runEntry(v, kField2Max);
-    else if (v.st.hoverS2Min == 1) runEntry(v, kField2Min);
+    if (v.st.hoverS2Max == 1)
+        runEntry(v, kField2Max);
+    else if (v.st.hoverS2Min == 1)
+        runEntry(v, kField2Min);
     v.st.typedStart = 0;
 }
 

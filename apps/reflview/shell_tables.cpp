@@ -1,8 +1,12 @@
 // reflview's texts of the start screen and the main loop, and its four scale fields.
 #include "shell/shell_tables.h"
+
 #include "ui/field_tables.h"
 
 namespace {
+
+// The tables read best laid out by hand.
+// clang-format off
 
 const ShellTexts kReflShell = {
     "      A Network Analyzer Program    ",
@@ -66,7 +70,13 @@ const FieldTables kReflFields = {
 #undef NANOHENRIES
 #undef NONE
 
+// clang-format on
+
 }  // namespace
 
-const ShellTexts& reflviewShellTexts() { return kReflShell; }
-const FieldTables& reflviewFieldTables() { return kReflFields; }
+const ShellTexts& reflviewShellTexts() {
+    return kReflShell;
+}
+const FieldTables& reflviewFieldTables() {
+    return kReflFields;
+}

@@ -1,8 +1,12 @@
 // transview's texts of the start screen and the main loop, and its four scale fields.
 #include "shell/shell_tables.h"
+
 #include "ui/field_tables.h"
 
 namespace {
+
+// The tables read best laid out by hand.
+// clang-format off
 
 const ShellTexts kTransShell = {
     "        A Network Analyzer Program",
@@ -52,7 +56,13 @@ const FieldTables kTransFields = {
     true,
 };
 
+// clang-format on
+
 }  // namespace
 
-const ShellTexts& transviewShellTexts() { return kTransShell; }
-const FieldTables& transviewFieldTables() { return kTransFields; }
+const ShellTexts& transviewShellTexts() {
+    return kTransShell;
+}
+const FieldTables& transviewFieldTables() {
+    return kTransFields;
+}
