@@ -444,3 +444,27 @@ TEST(MainLoop, ExitItemEndsTheProgramWithEitherButton) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+TEST(MainLoopMenu, RightPressOnCopyDoesNothingOnHelpOpensIt) {
+    TempDir dir;
+    writeTouchstone(dir, "a.s1p", 401, false);
+    const std::string script = pickFirst() + moveTo(900, 440) + snapAs("lit") +
+                               "mouse 900 440 2\nwait 100\n" + snapAs("right") +
+                               "mouse 900 440\nwait 40\n" + click(900, 600, 2) + "wait 60\n" +
+                               snapAs("help") + "key Escape\nwait 200\n" + moveTo(600, 400) +
+                               snapAs("back") + "key Escape\nwait 50\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    EXPECT_EQ(r.exitStatus, 0);
+    for (const char* n : {"lit", "right", "help", "back"}) ASSERT_TRUE(snap(r, n)) << n;
+    EXPECT_EQ(snap(r, "lit")->pixels, snap(r, "right")->pixels);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("noname.bmp")));
+    EXPECT_NE(cells(*snap(r, "help"), 2, 103, 25), " Impedance vs frequency  ");
+    EXPECT_EQ(cells(*snap(r, "back"), 2, 103, 25), " Impedance vs frequency  ");
+    EXPECT_EQ(cells(*snap(r, "back"), 38, 103, 6), " Help ");
+}
+
+}  // namespace
