@@ -44,9 +44,8 @@ std::string makeFile(int points, int format) {
                 v[2 * p + 1] = mag * std::sin(deg * M_PI / 180.0);
             }
         }
-        std::snprintf(line, sizeof line,
-                      "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", f, v[0], v[1],
-                      v[2], v[3], v[4], v[5], v[6], v[7]);
+        std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n",
+                      f, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
         text += line;
     }
     return text;
@@ -63,7 +62,8 @@ std::string benchFile(int points, int format) {
         std::atexit([] {
             for (int points : {401, 801, kMaxPoints})
                 for (const char* f : kFormats)
-                    std::remove((dir + "/sweep" + std::to_string(points) + "_" + f + ".s2p").c_str());
+                    std::remove(
+                        (dir + "/sweep" + std::to_string(points) + "_" + f + ".s2p").c_str());
             std::remove(dir.c_str());
         });
     }
@@ -80,7 +80,8 @@ std::string benchFile(int points, int format) {
 }
 
 void BM_PlainRead(benchmark::State& state) {
-    const std::string name = benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::string name =
+        benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::vector<char> buf;
     size_t bytes = 0;
     for (auto _ : state) {
@@ -92,21 +93,24 @@ void BM_PlainRead(benchmark::State& state) {
 }
 
 void BM_Read(benchmark::State& state) {
-    const std::string name = benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::string name =
+        benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::vector<char> buf;
     readWholeFile(name, buf, 1ull << 28);
     static SweepData sd;
     ViewerState st;
     int nRead = 0;
     for (auto _ : state) {
-        if (!readTouchstone(name, ProgramKind::Transview, st, sd, nRead)) state.SkipWithError("not read");
+        if (!readTouchstone(name, ProgramKind::Transview, st, sd, nRead))
+            state.SkipWithError("not read");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
 template <bool Refl>
 void BM_ReadDeriveConvert(benchmark::State& state) {
-    const std::string name = benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::string name =
+        benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::vector<char> buf;
     readWholeFile(name, buf, 1ull << 28);
     const Program& prog = Refl ? reflviewProgram() : transviewProgram();

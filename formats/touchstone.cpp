@@ -158,7 +158,7 @@ double magnitudeToDb(double m) {
 }
 
 class Reader {
-public:
+  public:
     Reader(bool twoPort, ProgramKind kind, SweepData& sd)
         : twoPort_(twoPort), kind_(kind), expected_(twoPort ? 9 : 3), sd_(sd) {}
 
@@ -216,7 +216,7 @@ public:
     int pointsRead() const { return n_; }
     double refImpedance() const { return r0_; }
 
-private:
+  private:
     enum class LineEnd { Next, Stop, Fail };
 
     // ---- option line ----

@@ -11,7 +11,9 @@ namespace {
 
 constexpr double kLn10 = 2.302585092994046;
 
-double log10Of(double v) { return std::log(v) / kLn10; }
+double log10Of(double v) {
+    return std::log(v) / kLn10;
+}
 
 }  // namespace
 

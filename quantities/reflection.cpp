@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926;           // the viewers' own value of pi, everywhere
+constexpr double kPi = 3.1415926;  // the viewers' own value of pi, everywhere
 constexpr double kZeroGuard = 1e-32;
 constexpr double kOpenResistance = 1e30;
 constexpr double kPicofarad = -1e12;
@@ -89,7 +89,8 @@ void guardZero(double& v) {
 void computeImpedances(const ViewerState& st, SweepData& sd) {
     const int n = sd.pointCount;
     const double r0 = sd.refImpedance;
-    for (int i = 0; i < n && i < kStoreSize; ++i) impedance(r0, sd.s11Db[i], sd.s11Deg[i], sd.r11[i], sd.x11[i]);
+    for (int i = 0; i < n && i < kStoreSize; ++i)
+        impedance(r0, sd.s11Db[i], sd.s11Deg[i], sd.r11[i], sd.x11[i]);
     if (st.portCount == 2) {
         for (int i = 0; i < n && i < kStoreSize; ++i)
             impedance(r0, sd.s22Db[i], sd.s22Deg[i], sd.r22[i], sd.x22[i]);
@@ -108,17 +109,20 @@ void convertPointRefl(ViewerState& st, SweepData& sd) {
     double a1, a2, b1, b2;
     switch (st.paramChoice) {
         case kParamFirst:
-            if (!quantities(mode, sd.r11[k], sd.x11[k], sd.s11Db[k], sd.s11Deg[k], omega, a1, a2)) return;
+            if (!quantities(mode, sd.r11[k], sd.x11[k], sd.s11Db[k], sd.s11Deg[k], omega, a1, a2))
+                return;
             sd.curve1[k] = a1;
             sd.curve2[k] = a2;
             break;
         case kParamSecond:
-            if (!quantities(mode, sd.r22[k], sd.x22[k], sd.s22Db[k], sd.s22Deg[k], omega, a1, a2)) return;
+            if (!quantities(mode, sd.r22[k], sd.x22[k], sd.s22Db[k], sd.s22Deg[k], omega, a1, a2))
+                return;
             sd.curve1[k] = a1;
             sd.curve2[k] = a2;
             break;
         case kParamBoth:
-            if (!quantities(mode, sd.r11[k], sd.x11[k], sd.s11Db[k], sd.s11Deg[k], omega, a1, a2)) return;
+            if (!quantities(mode, sd.r11[k], sd.x11[k], sd.s11Db[k], sd.s11Deg[k], omega, a1, a2))
+                return;
             quantities(mode, sd.r22[k], sd.x22[k], sd.s22Db[k], sd.s22Deg[k], omega, b1, b2);
             sd.curve1[k] = a1;
             sd.curve2[k] = a2;

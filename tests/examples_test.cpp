@@ -48,10 +48,16 @@ struct LoadedExample {
     }
 };
 
-double omega(double f) { return 2 * kPi * f; }
+double omega(double f) {
+    return 2 * kPi * f;
+}
 
-cd seriesRlc(double f) { return cd(5.0, omega(f) * 1e-6 - 1.0 / (omega(f) * 1e-9)); }
-cd capacitorEsr(double f) { return cd(0.1, omega(f) * 1e-9 - 1.0 / (omega(f) * 10e-9)); }
+cd seriesRlc(double f) {
+    return cd(5.0, omega(f) * 1e-6 - 1.0 / (omega(f) * 1e-9));
+}
+cd capacitorEsr(double f) {
+    return cd(0.1, omega(f) * 1e-9 - 1.0 / (omega(f) * 10e-9));
+}
 cd inductorSrf(double f) {
     const cd a(0.5, omega(f) * 100e-9);
     const cd b(0.0, -1.0 / (omega(f) * 0.5e-12));
@@ -97,7 +103,9 @@ void amplifierS(double f, cd& s11, cd& s21, cd& s12) {
     s12 = -2.0 * y12 / den;
 }
 
-double degrees(cd s) { return std::arg(s) * 180.0 / kPi; }
+double degrees(cd s) {
+    return std::arg(s) * 180.0 / kPi;
+}
 
 // The largest error of Z that the stores' precision allows, with a factor of 4 to spare.
 double impedanceError(cd z) {
@@ -109,7 +117,9 @@ double impedanceError(cd z) {
         std::log(10.0) / 20.0 * u * db + kPi / 180.0 * (u * deg + 1.7e-8 * deg) + 1e-11;
     return 4.0 * 100.0 / std::norm(1.0 - g) * std::abs(g) * relGamma + 1e-12;
 }
-double wrap(double deg) { return std::remainder(deg, 360.0); }
+double wrap(double deg) {
+    return std::remainder(deg, 360.0);
+}
 
 // |Z|, arg Z, R, X, series C or L and Q of a one-port example at chosen points.
 void checkImpedances(const char* file, cd (*model)(double), int points, bool log,
@@ -197,7 +207,8 @@ TEST(Examples, BandPassFilterInTransview) {
         ex.show(2);
         const double fm = sd.freqRead[k - 1];
         const double h = 1.0;
-        const double slope = wrap(degrees(filterS21(fm + h)) - degrees(filterS21(fm - h))) / (2 * h);
+        const double slope =
+            wrap(degrees(filterS21(fm + h)) - degrees(filterS21(fm - h))) / (2 * h);
         const double tauModel = -slope / 360.0 * 1e6;  // microseconds
         EXPECT_NEAR(sd.curve2[k - 1], tauModel, 2e-3 * std::fabs(tauModel) + 2e-5);
     }

@@ -32,7 +32,8 @@ TEST(FuzzCorpus, EveryInputRunsThroughTheTarget) {
     for (const auto& f : files) {
         SCOPED_TRACE(f.filename().string());
         const std::string data = contents(f);
-        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.data()), data.size()), 0);
+        EXPECT_EQ(
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.data()), data.size()), 0);
     }
 }
 
@@ -50,9 +51,9 @@ TEST(FuzzCorpus, SuccessfulReadsWriteNothingPastTheirPoints) {
         const bool trans = (data[0] & 1) != 0;
         const int ports = (data[0] & 2) != 0 ? 2 : 1;
         int n = -1;
-        const bool ok = parseTouchstone(data.data() + 1, data.size() - 1,
-                                        trans ? ProgramKind::Transview : ProgramKind::Reflview,
-                                        ports, sd, n);
+        const bool ok =
+            parseTouchstone(data.data() + 1, data.size() - 1,
+                            trans ? ProgramKind::Transview : ProgramKind::Reflview, ports, sd, n);
         ASSERT_GE(n, 0);
         ASSERT_LE(n, kMaxPoints);
         if (!ok) continue;

@@ -375,7 +375,7 @@ TEST(Transmission, DelayStretchOfEveryAperture) {
         int first;
         int last;
     };
-    const Case cases[] = {{401, 2, 1, 399}, {57, 9, 5, 52}, {301, 3, 2, 299},
+    const Case cases[] = {{401, 2, 1, 399},  {57, 9, 5, 52},     {301, 3, 2, 299},
                           {111, 17, 9, 102}, {401, 64, 32, 368}, {50, 1, 1, 49}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << " points, aperture " << c.a);

@@ -1,5 +1,7 @@
 // The Touchstone reader: accepted layouts, the option line, conversions into hertz, dB and
 // degrees, the refusals, and the stores it leaves alone.
+#include "formats/touchstone.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "core/program.h"
-#include "formats/touchstone.h"
 #include "quantities/derive_sweep.h"
 
 namespace {
@@ -23,7 +24,7 @@ constexpr float kUntouched = 12345.0f;
 
 // A temporary directory that is the current directory while the object lives.
 class TempCwd {
-public:
+  public:
     TempCwd() {
         char tmpl[] = "/tmp/touchstone_test_XXXXXX";
         const char* d = mkdtemp(tmpl);
@@ -46,7 +47,7 @@ public:
         std::fclose(f);
     }
 
-private:
+  private:
     std::string dir_;
     std::string old_;
 };
@@ -107,7 +108,8 @@ std::string twoPortLines(int n) {
 
 TEST(TouchstoneReader, FiftyPointOnePortFileWithCommentsLoads) {
     SweepData sd;
-    const std::string text = "! first comment\n! second comment\n# HZ S DB R 50\n" + onePortLines(50);
+    const std::string text =
+        "! first comment\n! second comment\n# HZ S DB R 50\n" + onePortLines(50);
     ReadOutcome r = readRefl("load.s1p", text, sd);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.nRead, 50);
@@ -177,16 +179,17 @@ TEST(TouchstoneReader, NumberTokensTakeTheirLongestLeadingNumber) {
         float expected;
     };
     const Case cases[] = {
-        {"1,5", 1.0f},     {"-2,75", -2.0f},  {"+9.65e-01", 0.965f}, {"1e", 1.0f},
-        {"1e+", 1.0f},     {"-", 0.0f},       {".", 0.0f},           {".5", 0.5f},
-        {"5.", 5.0f},      {"+-5", 0.0f},     {"--5", 0.0f},         {"1.2.3", 1.2f},
-        {"e5", 0.0f},      {"-.5E1", -5.0f},  {"1e-400", 0.0f},      {"12-3", 12.0f},
+        {"1,5", 1.0f},   {"-2,75", -2.0f}, {"+9.65e-01", 0.965f}, {"1e", 1.0f},
+        {"1e+", 1.0f},   {"-", 0.0f},      {".", 0.0f},           {".5", 0.5f},
+        {"5.", 5.0f},    {"+-5", 0.0f},    {"--5", 0.0f},         {"1.2.3", 1.2f},
+        {"e5", 0.0f},    {"-.5E1", -5.0f}, {"1e-400", 0.0f},      {"12-3", 12.0f},
         {"1\r2", 12.0f},  // a carriage return inside a number is passed over
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
         SweepData sd;
-        ReadOutcome r = readRefl("n.s1p", std::string("# HZ S DB R 50\n1000 ") + c.token + " 7\n", sd);
+        ReadOutcome r =
+            readRefl("n.s1p", std::string("# HZ S DB R 50\n1000 ") + c.token + " 7\n", sd);
         ASSERT_TRUE(r.ok);
         ASSERT_EQ(r.nRead, 1);
         EXPECT_FLOAT_EQ(sd.s11Db[0], c.expected);
@@ -200,16 +203,18 @@ TEST(TouchstoneReader, EveryByteInsideANumberIsDecidedAlikeNearAndFarFromTheEnd)
     for (const char* mantissa : {"5", "5.0000000000000000000"}) {
         for (int b = 0; b < 256; ++b) {
             SCOPED_TRACE(testing::Message() << mantissa << " byte " << b);
-            const std::string line = std::string("1000 ") + mantissa + static_cast<char>(b) + "7 3\n";
+            const std::string line =
+                std::string("1000 ") + mantissa + static_cast<char>(b) + "7 3\n";
             const std::string nearEnd = "# HZ S DB R 50\n" + line;
             const std::string farFromEnd = nearEnd + "! " + std::string(40, 'x') + "\n";
             SweepData a;
             SweepData c;
             int na = -1;
             int nc = -1;
-            const bool okA = parseTouchstone(nearEnd.data(), nearEnd.size(), ProgramKind::Reflview, 1, a, na);
-            const bool okC =
-                parseTouchstone(farFromEnd.data(), farFromEnd.size(), ProgramKind::Reflview, 1, c, nc);
+            const bool okA =
+                parseTouchstone(nearEnd.data(), nearEnd.size(), ProgramKind::Reflview, 1, a, na);
+            const bool okC = parseTouchstone(farFromEnd.data(), farFromEnd.size(),
+                                             ProgramKind::Reflview, 1, c, nc);
             ASSERT_EQ(okA, okC);
             ASSERT_EQ(na, nc);
             EXPECT_EQ(a.s11Db[0], c.s11Db[0]);
@@ -219,7 +224,8 @@ TEST(TouchstoneReader, EveryByteInsideANumberIsDecidedAlikeNearAndFarFromTheEnd)
             if (!numberChar && !ends) {
                 // Passed over: the token reads on as 57.
                 ASSERT_TRUE(okA);
-                EXPECT_FLOAT_EQ(a.s11Db[0], std::string(mantissa) == "5" ? 57.0f : 5.00000000000000000007f);
+                EXPECT_FLOAT_EQ(a.s11Db[0],
+                                std::string(mantissa) == "5" ? 57.0f : 5.00000000000000000007f);
             }
             if (ends) {
                 EXPECT_FALSE(okA);
@@ -358,7 +364,8 @@ TEST(TouchstoneReader, FilesThatAreNotCompatible) {
 
 TEST(TouchstoneReader, LargeButFiniteNumbersAreKept) {
     SweepData sd;
-    ReadOutcome r = readRefl("a.s2p", "# HZ S DB R 50\n1000 1 2 1e99 4 5 6 7 8\n1001 1 2 9e307 4 5 6 7 8\n", sd);
+    ReadOutcome r = readRefl(
+        "a.s2p", "# HZ S DB R 50\n1000 1 2 1e99 4 5 6 7 8\n1001 1 2 9e307 4 5 6 7 8\n", sd);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.nRead, 2);
     r = readRefl("a.s1p", "# HZ S MA R 50\n1e300 1e-300 0\n", sd);
@@ -435,7 +442,8 @@ TEST(TouchstoneReader, TransviewStoresOnlyS21AndS12) {
     st.portCount = 1;
     SweepData sd;
     markUntouched(sd);
-    ReadOutcome r = readFile(ProgramKind::Transview, "x.S1P", "# HZ S DB R 50\n" + twoPortLines(2), st, sd);
+    ReadOutcome r =
+        readFile(ProgramKind::Transview, "x.S1P", "# HZ S DB R 50\n" + twoPortLines(2), st, sd);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.nRead, 2);
     EXPECT_EQ(st.portCount, 1);  // transview leaves the port count alone
@@ -460,7 +468,8 @@ TEST(TouchstoneReader, NoiseParametersEndTheTwoPortData) {
         int points;
     };
     const Case cases[] = {
-        {"noise block at a lower frequency", "! noise\n100 1.5 0.3 45 0.4\n200 1.6 0.3 46 0.4\n", true, 3},
+        {"noise block at a lower frequency", "! noise\n100 1.5 0.3 45 0.4\n200 1.6 0.3 46 0.4\n",
+         true, 3},
         {"noise block at the last frequency", "300 1.5 0.3 45 0.4\nanything 1 2\n", true, 3},
         {"five numbers above the last frequency", "400 1.5 0.3 45 0.4\n", false, 0},
         {"noise line without a line feed", "50 1.5 0.3 45 0.4", true, 3},

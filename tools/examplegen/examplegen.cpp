@@ -95,7 +95,9 @@ TwoPort amplifier(double f) {
             ((1.0 + n11) * (1.0 - n22) + n12 * n21) / den};
 }
 
-cd reflection(cd z) { return (z - kZ0) / (z + kZ0); }
+cd reflection(cd z) {
+    return (z - kZ0) / (z + kZ0);
+}
 
 // ---- writing ----
 
@@ -122,7 +124,9 @@ struct FileSpec {
     bool log;
 };
 
-const char* fmtName(Fmt f) { return f == Fmt::DB ? "DB" : f == Fmt::MA ? "MA" : "RI"; }
+const char* fmtName(Fmt f) {
+    return f == Fmt::DB ? "DB" : f == Fmt::MA ? "MA" : "RI";
+}
 
 template <typename Model>
 bool writeFile(const std::string& dir, const FileSpec& spec, Model model) {
@@ -180,14 +184,14 @@ int main(int argc, char** argv) {
                      "inductor 100 nH, 0.5 ohm series loss, 0.5 pF across (self-resonance 712 MHz)",
                      "GHZ", 1e9, Fmt::RI, 1e6, 3000e6, 1601, true},
                     onePort(inductorSrf));
+    ok &= writeFile(
+        dir,
+        {"bandpass_filter.s2p", "band-pass filter, three resonators, 100 MHz centre, 20 MHz wide",
+         "MHZ", 1e6, Fmt::RI, 50e6, 150e6, 801, false},
+        twoPort(bandpassFilter));
     ok &= writeFile(dir,
-                    {"bandpass_filter.s2p",
-                     "band-pass filter, three resonators, 100 MHz centre, 20 MHz wide", "MHZ", 1e6,
-                     Fmt::RI, 50e6, 150e6, 801, false},
-                    twoPort(bandpassFilter));
-    ok &= writeFile(dir,
-                    {"amplifier.s2p", "amplifier stage, 0.2 S with 20 ps transit delay", "GHZ",
-                     1e9, Fmt::DB, 0.5e9, 6e9, 401, false},
+                    {"amplifier.s2p", "amplifier stage, 0.2 S with 20 ps transit delay", "GHZ", 1e9,
+                     Fmt::DB, 0.5e9, 6e9, 401, false},
                     twoPort(amplifier));
     return ok ? 0 : 1;
 }
