@@ -230,7 +230,7 @@ bool WindowDevice::open(const char* title, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The picture is small and changes rarely: SDL's own software renderer on the window's
     // shared-memory framebuffer costs least. An OpenGL renderer on a display without a
-    // graphics card (Mesa's software rasteriser, as under Xvfb) took four times the processor
+    // graphics card (Mesa's software rasteriser, as under Xvfb) took five times the processor
     // time while a marker was dragged. The environment variables of the same names still
     // choose otherwise.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");

@@ -15,7 +15,7 @@ wl_checkpoint start
 
 # 1280 x 1000: the picture is scaled by 1.25 to 1280 x 960 with 20-pixel bars above and
 # below. Window pixel (650, 50) is the program's pixel (520, 24): the first name of the list.
-xdotool windowsize --sync "$WL_WID" 1280 1000 >/dev/null 2>&1 || xdotool windowsize "$WL_WID" 1280 1000
+timeout 5 xdotool windowsize --sync "$WL_WID" 1280 1000 >/dev/null 2>&1 || xdotool windowsize "$WL_WID" 1280 1000
 sleep 0.5
 [ "$(wl_geometry)" = "1280x1000" ] || wl_fail "the window did not take the size 1280x1000 ($(wl_geometry))"
 # The scaled picture is the program's picture enlarged by nearest pixels (what ImageMagick's
@@ -41,7 +41,7 @@ xdotool click 1
 sleep 0.5
 wl_script "mouse 520 24" "wait 300" "mouse 520 24 1" "wait 50" "mouse 520 24" "wait 300"
 
-xdotool windowsize --sync "$WL_WID" 1024 768 >/dev/null 2>&1 || xdotool windowsize "$WL_WID" 1024 768
+timeout 5 xdotool windowsize --sync "$WL_WID" 1024 768 >/dev/null 2>&1 || xdotool windowsize "$WL_WID" 1024 768
 sleep 0.5
 # The pointer is where the program last saw it, in its own pixels: back there.
 wl_step_mouse 520 24

@@ -96,14 +96,14 @@ wl_start_program() {
         sleep 0.05
     done
     [ -n "$WL_WID" ] || wl_die "no window of $prog appeared"
-    xdotool windowmove --sync "$WL_WID" 0 0 windowfocus --sync "$WL_WID" >/dev/null 2>&1 ||
+    timeout 5 xdotool windowmove --sync "$WL_WID" 0 0 windowfocus --sync "$WL_WID" >/dev/null 2>&1 ||
         xdotool windowmove "$WL_WID" 0 0 windowfocus "$WL_WID"
     sleep 0.2
     wl_log "$prog runs as pid $WL_PID, window $WL_WID"
 }
 
 # wl_focus: gives the window the keyboard focus again (no window manager does it for us).
-wl_focus() { xdotool windowfocus --sync "$WL_WID" >/dev/null 2>&1 || xdotool windowfocus "$WL_WID"; }
+wl_focus() { timeout 5 xdotool windowfocus --sync "$WL_WID" >/dev/null 2>&1 || xdotool windowfocus "$WL_WID"; }
 
 # wl_move X Y: pointer to window pixel (X, Y).
 wl_move() { xdotool mousemove --window "$WL_WID" "$1" "$2"; }
