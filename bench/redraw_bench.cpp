@@ -27,7 +27,7 @@
 namespace {
 
 class IdleDevice : public Device {
-public:
+  public:
     MouseState pollMouse() override { return {}; }
     void placeMouse(int, int) override {}
     std::string pollKey() override { return {}; }
@@ -59,11 +59,13 @@ struct Bench {
         std::string path = __FILE__;
         path = path.substr(0, path.rfind("bench/")) + "examples/" + name;
         std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         const int ports = name.size() > 3 && name.compare(name.size() - 3, 3, "s1p") == 0 ? 1 : 2;
         v.st.portCount = isRefl(v.prog) ? ports : 2;
         int n = 0;
-        if (bytes.empty() || !parseTouchstone(bytes.data(), bytes.size(), v.prog.kind, v.st.portCount, v.sd, n))
+        if (bytes.empty() ||
+            !parseTouchstone(bytes.data(), bytes.size(), v.prog.kind, v.st.portCount, v.sd, n))
             return false;
         deriveSweep(v.prog, v.st, v.sd, n);
         fullRedraw(v);
@@ -84,7 +86,8 @@ struct Bench {
                 toDbDeg((z - 50.0) / (z + 50.0), sd.s11Db[k], sd.s11Deg[k]);
             } else {
                 const double f0 = 10.7e6, q = 20;
-                const std::complex<double> s21 = 1.0 / std::complex<double>(1.0, q * (f / f0 - f0 / f));
+                const std::complex<double> s21 =
+                    1.0 / std::complex<double>(1.0, q * (f / f0 - f0 / f));
                 toDbDeg(s21, sd.s21Db[k], sd.s21Deg[k]);
                 toDbDeg(s21 * 0.01, sd.s12Db[k], sd.s12Deg[k]);
             }
@@ -95,7 +98,9 @@ struct Bench {
     }
 };
 
-const Program& programOf(int64_t i) { return i == 0 ? reflviewProgram() : transviewProgram(); }
+const Program& programOf(int64_t i) {
+    return i == 0 ? reflviewProgram() : transviewProgram();
+}
 
 std::unique_ptr<Bench> modelBench(const benchmark::State& state) {
     auto b = std::make_unique<Bench>(programOf(state.range(0)));
@@ -107,8 +112,9 @@ struct Example {
     const char* file;
     int program;  // 0 reflview, 1 transview
 };
-const Example kExamples[] = {{"series_rlc.s1p", 0},      {"capacitor_esr.s1p", 0}, {"inductor_srf.s1p", 0},
-                             {"bandpass_filter.s2p", 1}, {"amplifier.s2p", 1},     {"bandpass_filter.s2p", 0}};
+const Example kExamples[] = {{"series_rlc.s1p", 0},   {"capacitor_esr.s1p", 0},
+                             {"inductor_srf.s1p", 0}, {"bandpass_filter.s2p", 1},
+                             {"amplifier.s2p", 1},    {"bandpass_filter.s2p", 0}};
 
 std::unique_ptr<Bench> exampleBench(benchmark::State& state) {
     const Example& e = kExamples[state.range(0)];
@@ -117,7 +123,8 @@ std::unique_ptr<Bench> exampleBench(benchmark::State& state) {
         state.SkipWithError("example not readable");
         return nullptr;
     }
-    state.SetLabel(std::string(b->v.prog.name) + " " + e.file + " " + std::to_string(b->v.sd.pointCount) + " points");
+    state.SetLabel(std::string(b->v.prog.name) + " " + e.file + " " +
+                   std::to_string(b->v.sd.pointCount) + " points");
     return b;
 }
 

@@ -25,7 +25,8 @@ void pixels(Console& con, int colour, std::initializer_list<Pt> pts, int dx = 0)
 }
 
 // One turn of a coil, drawn three times 5 pixels apart, then the coil's closing arc.
-void coil(Console& con, int colour, std::initializer_list<Pt> turn, std::initializer_list<Pt> close) {
+void coil(Console& con, int colour, std::initializer_list<Pt> turn,
+          std::initializer_list<Pt> close) {
     for (int dx : {0, 5, 10}) pixels(con, colour, turn, dx);
     pixels(con, colour, close);
 }
@@ -46,8 +47,17 @@ void drawSeriesLSymbol(Console& con) {
     const int c = con.textForeground();
     chain(con, c, {{910, 39}, {914, 39}});
     coil(con, c,
-         {{915, 38}, {916, 37}, {917, 37}, {918, 38}, {919, 39}, {918, 40}, {918, 41}, {919, 42},
-          {920, 41}, {920, 40}, {919, 39}},
+         {{915, 38},
+          {916, 37},
+          {917, 37},
+          {918, 38},
+          {919, 39},
+          {918, 40},
+          {918, 41},
+          {919, 42},
+          {920, 41},
+          {920, 40},
+          {919, 39}},
          {{930, 38}, {931, 37}, {932, 37}, {933, 38}});
     chain(con, c, {{934, 39}, {940, 39}});
     chain(con, c, {{940, 39}, {942, 37}, {946, 41}, {950, 37}, {954, 41}, {958, 37}, {960, 39}});
@@ -63,8 +73,17 @@ void drawParallelCSymbol(Console& con) {
     chain(con, c, {{929, 45}, {929, 39}});
     chain(con, c, {{929, 42}, {942, 42}});
     chain(con, c, {{942, 42}, {942, 36}});
-    chain(con, c, {{942, 36}, {938, 36}, {936, 34}, {934, 36}, {932, 38}, {928, 34}, {924, 38},
-                   {920, 34}, {918, 36}, {914, 36}});
+    chain(con, c,
+          {{942, 36},
+           {938, 36},
+           {936, 34},
+           {934, 36},
+           {932, 38},
+           {928, 34},
+           {924, 38},
+           {920, 34},
+           {918, 36},
+           {914, 36}});
     chain(con, c, {{943, 39}, {947, 39}});
 }
 
@@ -74,8 +93,17 @@ void drawParallelLSymbol(Console& con) {
     chain(con, c, {{914, 36}, {914, 42}});
     chain(con, c, {{914, 42}, {918, 42}});
     coil(con, c,
-         {{919, 41}, {920, 40}, {921, 40}, {922, 41}, {923, 42}, {922, 43}, {922, 44}, {923, 45},
-          {924, 44}, {924, 43}, {923, 42}},
+         {{919, 41},
+          {920, 40},
+          {921, 40},
+          {922, 41},
+          {923, 42},
+          {922, 43},
+          {922, 44},
+          {923, 45},
+          {924, 44},
+          {924, 43},
+          {923, 42}},
          {{934, 41}, {935, 40}, {936, 40}, {937, 41}});
     chain(con, c, {{938, 42}, {942, 42}});
     chain(con, c, {{942, 42}, {942, 36}});

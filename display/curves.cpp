@@ -1,7 +1,7 @@
 // The marker lines and the curves on the composition page 1, then page 1 shown on page 0.
 #include <cfloat>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "display/display_tables.h"
@@ -30,7 +30,7 @@ float toFloat(double v) {
 // The vertical mapping of one scale. Its two factors are held in single precision, as is every
 // y. A scale whose limits are equal (or cannot be mapped) puts its curve on the middle line.
 class ScaleMap {
-public:
+  public:
     ScaleMap(const ViewerState& st, double max, double min, bool logScale)
         : top_(static_cast<float>(st.graphOrigin)),
           bottom_(static_cast<float>(st.graphOrigin + st.graphHeight)),
@@ -67,7 +67,7 @@ public:
         return y;
     }
 
-private:
+  private:
     float top_, bottom_, mid_;
     bool log_;
     bool flat_ = true;
@@ -80,11 +80,14 @@ private:
 // since the whole-pixel geometry makes every column a fraction with denominator
 // pointCount - 1: round(w k / n) = floor((2 w k + n) / (2 n)).
 class PointColumns {
-public:
+  public:
     PointColumns(int origin, int width, int intervals)
-        : origin_(origin), den_(2 * static_cast<int64_t>(intervals)),
-          stepQuot_(2 * static_cast<int64_t>(width) / den_), stepRem_(2 * static_cast<int64_t>(width) % den_),
-          width_(width), intervals_(intervals) {}
+        : origin_(origin),
+          den_(2 * static_cast<int64_t>(intervals)),
+          stepQuot_(2 * static_cast<int64_t>(width) / den_),
+          stepRem_(2 * static_cast<int64_t>(width) % den_),
+          width_(width),
+          intervals_(intervals) {}
 
     void seek(int k) {
         const int64_t num = 2 * static_cast<int64_t>(width_) * k + intervals_;
@@ -101,7 +104,7 @@ public:
     }
     double column() const { return static_cast<double>(origin_ + quot_); }
 
-private:
+  private:
     int64_t origin_, den_, stepQuot_, stepRem_;
     int width_, intervals_;
     int64_t quot_ = 0, rem_ = 0;
@@ -110,8 +113,9 @@ private:
 // One chain of segments in one colour, drawn point after point. Each point's y is worked out
 // once; a segment with an end that is not a number is left out.
 class Chain {
-public:
-    Chain(Console& con, const PointColumns& x, const double* values, const ScaleMap& map, int colour)
+  public:
+    Chain(Console& con, const PointColumns& x, const double* values, const ScaleMap& map,
+          int colour)
         : con_(con), x_(x), values_(values), map_(map), colour_(colour) {}
 
     void start(int k) {
@@ -128,7 +132,7 @@ public:
         yPrev_ = y;
     }
 
-private:
+  private:
     Console& con_;
     PointColumns x_;
     const double* values_;

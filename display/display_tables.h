@@ -55,14 +55,14 @@ struct ModeDisplay {
 
 // The parameter row (row 24).
 struct ParamRow {
-    bool needsTwoPorts;        // shown only for a two-port file
-    int col;                   // column of a single choice
-    const char* single[2];     // texts of choice 1 and choice 2
-    bool highlight;            // a single choice is drawn 0 on 15 while hovered
-    int bothFirstCol;          // choice 3: the first parameter in colour 14 ...
+    bool needsTwoPorts;     // shown only for a two-port file
+    int col;                // column of a single choice
+    const char* single[2];  // texts of choice 1 and choice 2
+    bool highlight;         // a single choice is drawn 0 on 15 while hovered
+    int bothFirstCol;       // choice 3: the first parameter in colour 14 ...
     const char* bothFirst;
-    const char* bothSecond;    // ... and the second at column 120 in colour 1
-    const char* bothHovered;   // choice 3 while hovered, 0 on 15; nullptr: no highlight
+    const char* bothSecond;   // ... and the second at column 120 in colour 1
+    const char* bothHovered;  // choice 3 while hovered, 0 on 15; nullptr: no highlight
 };
 
 struct DisplayTables {
@@ -71,13 +71,13 @@ struct DisplayTables {
     bool titleHighlight;       // the title is drawn 0 on 14 while hovered
     const char* scalePattern;  // the scale values of the panel
     ParamRow param;
-    int showCol;               // column of the display row's value
-    bool showHighlight;        // the display row's value is drawn 0 on 15 while hovered
-    const char* copyText;      // the menu's first entry
+    int showCol;           // column of the display row's value
+    bool showHighlight;    // the display row's value is drawn 0 on 15 while hovered
+    const char* copyText;  // the menu's first entry
     // Readout values outside what the value pattern holds print rangeText instead of digits
     // (reflview); otherwise only values that are not finite print a word of their own.
     bool rangeTested;
-    double rangeLow;           // exclusive bounds of a value that gets digits
+    double rangeLow;  // exclusive bounds of a value that gets digits
     double rangeHigh;
     const char* rangeText;
 };

@@ -14,7 +14,9 @@ constexpr int kLine = 8;
 constexpr int kMidLine = 9;
 constexpr int kLogScaleFactor = 1000;  // the mode-10 ladder works on 1000 times the limits
 
-double pow10i(int p) { return std::pow(10.0, p); }
+double pow10i(int p) {
+    return std::pow(10.0, p);
+}
 
 // trunc(log10(lo)) made exact: std::log10 may miss an exact power of ten by one unit in the
 // last place (giving 5.999... for 1e6), so the result is checked against powers of ten.
@@ -80,10 +82,11 @@ void drawGraphGrid(Viewer& v) {
     } else {
         const double lo = st.freqMin, hi = st.freqMax;
         const double span = logSpan(lo, hi);
-        if (span > 0) decadeLadder(lo, hi, [&](double f, int colour) {
-            const double x = x0 + std::log(f / lo) * w / span;
-            con.drawLine(x, y0, x, y0 + h, colour);
-        });
+        if (span > 0)
+            decadeLadder(lo, hi, [&](double f, int colour) {
+                const double x = x0 + std::log(f / lo) * w / span;
+                con.drawLine(x, y0, x, y0 + h, colour);
+            });
     }
 
     if (!md.logLeft) {
@@ -95,10 +98,11 @@ void drawGraphGrid(Viewer& v) {
         const int m = st.displayMode;
         const double lo = kLogScaleFactor * st.scale1Min[m], hi = kLogScaleFactor * st.scale1Max[m];
         const double span = logSpan(lo, hi);
-        if (span > 0) decadeLadder(lo, hi, [&](double value, int colour) {
-            const double y = y0 + h - std::log(value / lo) * h / span;
-            con.drawLine(x0, y, x0 + w, y, colour);
-        });
+        if (span > 0)
+            decadeLadder(lo, hi, [&](double value, int colour) {
+                const double y = y0 + h - std::log(value / lo) * h / span;
+                con.drawLine(x0, y, x0 + w, y, colour);
+            });
     }
 
     con.setPages(1, 0);

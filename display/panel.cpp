@@ -37,11 +37,20 @@ void numberAt(Console& con, int row, int col, const char* pattern, double value)
 
 void drawSymbol(Console& con, CircuitSymbol s) {
     switch (s) {
-        case CircuitSymbol::SeriesC: drawSeriesCSymbol(con); break;
-        case CircuitSymbol::SeriesL: drawSeriesLSymbol(con); break;
-        case CircuitSymbol::ParallelC: drawParallelCSymbol(con); break;
-        case CircuitSymbol::ParallelL: drawParallelLSymbol(con); break;
-        case CircuitSymbol::None: break;
+        case CircuitSymbol::SeriesC:
+            drawSeriesCSymbol(con);
+            break;
+        case CircuitSymbol::SeriesL:
+            drawSeriesLSymbol(con);
+            break;
+        case CircuitSymbol::ParallelC:
+            drawParallelCSymbol(con);
+            break;
+        case CircuitSymbol::ParallelL:
+            drawParallelLSymbol(con);
+            break;
+        case CircuitSymbol::None:
+            break;
     }
 }
 
@@ -110,7 +119,8 @@ void parameterRow(Console& con, const ViewerState& st, const ParamRow& p) {
     con.setTextColour(kTextColour, 0);
 }
 
-void displayRow(Console& con, const ViewerState& st, const DisplayTables& t, const ModeDisplay& md) {
+void displayRow(Console& con, const ViewerState& st, const DisplayTables& t,
+                const ModeDisplay& md) {
     con.setTextColour(kTextColour, 0);
     at(con, 25, 105, "display:");
     const bool lit = t.showHighlight && st.hoverShow == 1;

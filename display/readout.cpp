@@ -15,9 +15,12 @@ constexpr int kFreqWidth = 12;
 constexpr const char* kFreqPattern = "#########.##";
 
 class Readout {
-public:
+  public:
     explicit Readout(Viewer& v)
-        : con_(v.con), st_(v.st), sd_(v.sd), t_(displayTables(v.prog)),
+        : con_(v.con),
+          st_(v.st),
+          sd_(v.sd),
+          t_(displayTables(v.prog)),
           md_(modeDisplay(t_, v.st.displayMode)) {}
 
     void draw() {
@@ -31,7 +34,7 @@ public:
         differenceRow(m1, m2, delayMissing);
     }
 
-private:
+  private:
     static int pointIndex(int m) { return m < 0 ? 0 : (m > kMaxPoints ? kMaxPoints : m); }
 
     bool present(int m) const { return st_.scanDone == 1 || st_.lastPoint >= m; }
@@ -121,4 +124,6 @@ private:
 
 }  // namespace
 
-void drawMarkerReadout(Viewer& v) { Readout(v).draw(); }
+void drawMarkerReadout(Viewer& v) {
+    Readout(v).draw();
+}

@@ -62,8 +62,8 @@ TEST(DisplayCurves, PointsSpreadEvenlyAndValuesOutsideTheScaleSitOnTheBorders) {
 
 TEST(DisplayCurves, ValuesInsideTheScaleAndASegmentToAnOutsideValue) {
     Screen s(reflviewProgram());
-    s.fill(50, kNaN, 0, 0);  // y = 3 + (100 - 50) * 6.9 = 348
-    s.v.sd.curve1[100] = 10;  // y = 624
+    s.fill(50, kNaN, 0, 0);     // y = 3 + (100 - 50) * 6.9 = 348
+    s.v.sd.curve1[100] = 10;    // y = 624
     s.v.sd.curve1[200] = 1000;  // above Max: the segment runs to (403, 3)
     fullRedraw(s.v);
     EXPECT_EQ(s.pixel(0, 50, 348), kYellow);
@@ -136,7 +136,8 @@ TEST(DisplayCurves, TheDelayCurveCoversOnlyTheWrittenStretch) {
     };
     // Even apertures lose a / 2 points at each end; odd ones ceil(a / 2) at the start and
     // floor(a / 2) at the end.
-    for (const Case c : {Case{401, 4, 2, 398}, Case{57, 9, 5, 52}, Case{301, 3, 2, 299}, Case{401, 2, 1, 399}}) {
+    for (const Case c :
+         {Case{401, 4, 2, 398}, Case{57, 9, 5, 52}, Case{301, 3, 2, 299}, Case{401, 2, 1, 399}}) {
         Screen s(transviewProgram());
         s.linearSweep(c.points, 1e6, 2e6);
         s.v.st.displayMode = 2;  // delay scale 0 ... 100
@@ -145,8 +146,10 @@ TEST(DisplayCurves, TheDelayCurveCoversOnlyTheWrittenStretch) {
         zigzag(s.v.sd.curve2, 0, 100);
         fullRedraw(s.v);
         const Extent e = extentOf(s, kBrightGreen);
-        EXPECT_EQ(e.minX, px(3 + 800.0 * c.firstPoint / (c.points - 1))) << c.points << " " << c.aperture;
-        EXPECT_EQ(e.maxX, px(3 + 800.0 * c.lastPoint / (c.points - 1))) << c.points << " " << c.aperture;
+        EXPECT_EQ(e.minX, px(3 + 800.0 * c.firstPoint / (c.points - 1)))
+            << c.points << " " << c.aperture;
+        EXPECT_EQ(e.maxX, px(3 + 800.0 * c.lastPoint / (c.points - 1)))
+            << c.points << " " << c.aperture;
     }
 }
 
@@ -195,7 +198,8 @@ TEST(DisplayCurves, EqualScaleLimitsPutTheCurveOnTheMiddleLine) {
         int mode;
         double max, min;
     };
-    for (const Case c : {Case{0, 5, 5}, Case{10, 20, 20}, Case{10, 100, 0}, Case{10, 100, -1}, Case{0, kInf, 0}}) {
+    for (const Case c :
+         {Case{0, 5, 5}, Case{10, 20, 20}, Case{10, 100, 0}, Case{10, 100, -1}, Case{0, kInf, 0}}) {
         Screen s(reflviewProgram());
         s.v.st.displayMode = c.mode;
         s.v.st.scale1Max[c.mode] = c.max;

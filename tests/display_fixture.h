@@ -19,7 +19,7 @@ namespace display_test {
 
 // Drawing uses only the console; a test that reached the device would be wrong.
 class QuietDevice : public Device {
-public:
+  public:
     MouseState pollMouse() override { return {}; }
     void placeMouse(int, int) override {}
     std::string pollKey() override { return {}; }
@@ -103,6 +103,8 @@ struct Screen {
 };
 
 // Nearest pixel, halves away from zero, as lines are placed.
-inline int px(double c) { return static_cast<int>(std::lround(c)); }
+inline int px(double c) {
+    return static_cast<int>(std::lround(c));
+}
 
 }  // namespace display_test

@@ -163,8 +163,9 @@ TEST(DisplayGrid, LadderValuesAtExactPowersOfTen) {
         double lo, hi;
         std::vector<double> values;
     };
-    for (const Case& c : {Case{1e6, 3e6, {2e6, 3e6}}, Case{1e3, 2e3, {2e3}}, Case{1e-3, 3.5e-3, {2e-3, 3e-3}},
-                          Case{0.999e6, 1.5e6, {1e6}}, Case{9.5, 20, {10, 20}}, Case{2e9, 4e9, {3e9, 4e9}}}) {
+    for (const Case& c :
+         {Case{1e6, 3e6, {2e6, 3e6}}, Case{1e3, 2e3, {2e3}}, Case{1e-3, 3.5e-3, {2e-3, 3e-3}},
+          Case{0.999e6, 1.5e6, {1e6}}, Case{9.5, 20, {10, 20}}, Case{2e9, 4e9, {3e9, 4e9}}}) {
         std::vector<double> got;
         std::vector<int> colours;
         decadeLadder(c.lo, c.hi, [&](double v, int colour) {
@@ -174,7 +175,8 @@ TEST(DisplayGrid, LadderValuesAtExactPowersOfTen) {
         ASSERT_EQ(got.size(), c.values.size()) << c.lo;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_DOUBLE_EQ(got[i], c.values[i]) << c.lo;
-            const double lead = c.values[i] / std::pow(10.0, std::floor(std::log10(c.values[i]) + 1e-9));
+            const double lead =
+                c.values[i] / std::pow(10.0, std::floor(std::log10(c.values[i]) + 1e-9));
             EXPECT_EQ(colours[i], std::fabs(lead - 1) < 1e-9 ? 9 : 8) << c.values[i];
         }
     }

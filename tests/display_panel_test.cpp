@@ -23,12 +23,15 @@ int cells(const std::string& s) {
 }
 
 // Expect a text at (row, col) of the background page.
-void expectText(const Screen& s, int row, int col, const std::string& want, const std::string& what = "") {
-    EXPECT_EQ(s.text(2, row, col, cells(want)), want) << "row " << row << " col " << col << " " << what;
+void expectText(const Screen& s, int row, int col, const std::string& want,
+                const std::string& what = "") {
+    EXPECT_EQ(s.text(2, row, col, cells(want)), want)
+        << "row " << row << " col " << col << " " << what;
 }
 
 void expectBlank(const Screen& s, int row, int col, int len) {
-    EXPECT_EQ(s.text(2, row, col, len), std::string(static_cast<size_t>(len), ' ')) << "row " << row << " col " << col;
+    EXPECT_EQ(s.text(2, row, col, len), std::string(static_cast<size_t>(len), ' '))
+        << "row " << row << " col " << col;
 }
 
 std::string fixed(int width, int decimals, double v) {
@@ -44,44 +47,56 @@ struct ReflMode {
 
 const std::vector<ReflMode>& reflModes() {
     static const std::vector<ReflMode> m = {
-        {" Impedance vs frequency  ", "  │z│(Ω) & arg(z)(deg)   ", " │z│ ", " (Ω) ", " arg ", "(deg)", " Ω,deg        ", " Ω            ",
+        {" Impedance vs frequency  ", "  │z│(Ω) & arg(z)(deg)   ", " │z│ ", " (Ω) ", " arg ",
+         "(deg)", " Ω,deg        ", " Ω            ",
          "marker   1:             Hz                Ω                deg "},
-        {" Impedance vs frequency  ", "   Re(z)(Ω) & Im(z)(Ω)   ", "Re(z)", " (Ω) ", "Im(z)", "(Ω)  ", " Ω,Ω          ", " Ω            ",
+        {" Impedance vs frequency  ", "   Re(z)(Ω) & Im(z)(Ω)   ", "Re(z)", " (Ω) ", "Im(z)",
+         "(Ω)  ", " Ω,Ω          ", " Ω            ",
          "marker   1:             Hz                Ω                Ω  "},
-        {"Capacitance vs frequency ", " C & Q                   ", " C   ", "(pF) ", " Q   ", "(U)  ", " pF,U         ", " pF           ",
+        {"Capacitance vs frequency ", " C & Q                   ", " C   ", "(pF) ", " Q   ",
+         "(U)  ", " pF,U         ", " pF           ",
          "marker   1:             Hz                pF               U  "},
-        {" Inductance vs frequency ", " L & Q                   ", " L   ", "(nH) ", " Q   ", "(U)  ", " nH,U         ", " nH           ",
+        {" Inductance vs frequency ", " L & Q                   ", " L   ", "(nH) ", " Q   ",
+         "(U)  ", " nH,U         ", " nH           ",
          "marker   1:             Hz                nH               U  "},
-        {"    s11 vs frequency     ", "│s11│(dB) & arg(s11)(deg)", "│s11│", "(dB) ", " arg ", "(deg)", " dB,deg       ", " dB           ",
+        {"    s11 vs frequency     ", "│s11│(dB) & arg(s11)(deg)", "│s11│", "(dB) ", " arg ",
+         "(deg)", " dB,deg       ", " dB           ",
          "marker   1:             Hz                dB               deg "},
-        {"Capacitance vs frequency ", " C & Q                   ", " C   ", "(pF) ", " Q   ", "(U)  ", " pF,U         ", " pF           ",
+        {"Capacitance vs frequency ", " C & Q                   ", " C   ", "(pF) ", " Q   ",
+         "(U)  ", " pF,U         ", " pF           ",
          "marker   1:             Hz                pF               U  "},
-        {" Inductance vs frequency ", " L & Q                   ", " L   ", "(nH) ", " Q   ", "(U)  ", " nH,U         ", " nH           ",
+        {" Inductance vs frequency ", " L & Q                   ", " L   ", "(nH) ", " Q   ",
+         "(U)  ", " nH,U         ", " nH           ",
          "marker   1:             Hz                nH               U  "},
-        {"Capacitance vs frequency ", " C & R                   ", " C   ", "(pF) ", " R   ", "(Ω)  ", " pF,Ω         ", " pF           ",
+        {"Capacitance vs frequency ", " C & R                   ", " C   ", "(pF) ", " R   ",
+         "(Ω)  ", " pF,Ω         ", " pF           ",
          "marker   1:             Hz                pF               Ω  "},
-        {" Inductance vs frequency ", " L & R                   ", " L   ", "(nH) ", " R   ", "(Ω)  ", " nH,Ω         ", " nH           ",
+        {" Inductance vs frequency ", " L & R                   ", " L   ", "(nH) ", " R   ",
+         "(Ω)  ", " nH,Ω         ", " nH           ",
          "marker   1:             Hz                nH               Ω  "},
-        {"    s11 vs frequency     ", "│s11│(U) & arg(s11)(deg) ", "│s11│", " (U) ", " arg ", "(deg)", " U,deg        ", " U            ",
+        {"    s11 vs frequency     ", "│s11│(U) & arg(s11)(deg) ", "│s11│", " (U) ", " arg ",
+         "(deg)", " U,deg        ", " U            ",
          "marker   1:             Hz                U                deg "},
-        {" Impedance vs frequency  ", "    │z│(Ω)  log scale    ", " │z│ ", " (Ω) ", " arg ", "(deg)", " Ω,deg        ", " Ω            ",
+        {" Impedance vs frequency  ", "    │z│(Ω)  log scale    ", " │z│ ", " (Ω) ", " arg ",
+         "(deg)", " Ω,deg        ", " Ω            ",
          "marker   1:             Hz                Ω                deg "},
     };
     return m;
 }
 
 struct TransMode {
-    std::string row1, row2, row3, leftUnit, rightName, rightUnit, showBoth, showFirst, leftReadout, rightReadout;
+    std::string row1, row2, row3, leftUnit, rightName, rightUnit, showBoth, showFirst, leftReadout,
+        rightReadout;
 };
 
 const std::vector<TransMode>& transModes() {
     static const std::vector<TransMode> m = {
-        {"gain & phase vs frequency", "    gain: dB scale ", "      dB & degres ", "(dB)", "phase", "(deg)", "dB,deg      ",
-         "dB          ", "dB", "deg "},
-        {"gain & phase vs frequency", "gain: linear scale (Unit)", "      U & degres ", "(U)", "phase", "(deg)", "U,deg       ",
-         "U           ", " U", "deg "},
-        {"gain & delay vs frequency", "    gain: dB scale ", "      dB & us ", "(dB)", "delay", "(us)", "dB,us       ",
-         "dB          ", "dB", "  us"},
+        {"gain & phase vs frequency", "    gain: dB scale ", "      dB & degres ", "(dB)", "phase",
+         "(deg)", "dB,deg      ", "dB          ", "dB", "deg "},
+        {"gain & phase vs frequency", "gain: linear scale (Unit)", "      U & degres ", "(U)",
+         "phase", "(deg)", "U,deg       ", "U           ", " U", "deg "},
+        {"gain & delay vs frequency", "    gain: dB scale ", "      dB & us ", "(dB)", "delay",
+         "(us)", "dB,us       ", "dB          ", "dB", "  us"},
     };
     return m;
 }
@@ -106,7 +121,8 @@ struct Pixels {
         return *this;
     }
     Pixels& chain(std::vector<std::pair<int, int>> pts) {
-        for (size_t i = 1; i < pts.size(); ++i) line(pts[i - 1].first, pts[i - 1].second, pts[i].first, pts[i].second);
+        for (size_t i = 1; i < pts.size(); ++i)
+            line(pts[i - 1].first, pts[i - 1].second, pts[i].first, pts[i].second);
         return *this;
     }
     Pixels& dots(std::vector<std::pair<int, int>> pts, int shift = 0) {
@@ -118,26 +134,42 @@ struct Pixels {
 Pixels seriesC() {
     Pixels p;
     p.line(910, 39, 915, 39).line(915, 36, 915, 42).line(917, 42, 917, 36).line(917, 39, 925, 39);
-    p.chain({{925, 39}, {927, 37}, {931, 41}, {935, 37}, {939, 41}, {943, 37}, {945, 39}}).line(945, 39, 949, 39);
+    p.chain({{925, 39}, {927, 37}, {931, 41}, {935, 37}, {939, 41}, {943, 37}, {945, 39}})
+        .line(945, 39, 949, 39);
     return p;
 }
 
 Pixels seriesL() {
     Pixels p;
     p.line(910, 39, 914, 39);
-    const std::vector<std::pair<int, int>> turn = {{915, 38}, {916, 37}, {917, 37}, {918, 38}, {919, 39}, {918, 40},
-                                                   {918, 41}, {919, 42}, {920, 41}, {920, 40}, {919, 39}};
+    const std::vector<std::pair<int, int>> turn = {{915, 38}, {916, 37}, {917, 37}, {918, 38},
+                                                   {919, 39}, {918, 40}, {918, 41}, {919, 42},
+                                                   {920, 41}, {920, 40}, {919, 39}};
     p.dots(turn).dots(turn, 5).dots(turn, 10).dots({{930, 38}, {931, 37}, {932, 37}, {933, 38}});
-    p.line(934, 39, 940, 39).chain({{940, 39}, {942, 37}, {946, 41}, {950, 37}, {954, 41}, {958, 37}, {960, 39}});
+    p.line(934, 39, 940, 39)
+        .chain({{940, 39}, {942, 37}, {946, 41}, {950, 37}, {954, 41}, {958, 37}, {960, 39}});
     p.line(960, 39, 964, 39);
     return p;
 }
 
 Pixels parallelC() {
     Pixels p;
-    p.line(910, 39, 914, 39).line(914, 36, 914, 42).line(914, 42, 927, 42).line(927, 39, 927, 45).line(929, 45, 929, 39);
+    p.line(910, 39, 914, 39)
+        .line(914, 36, 914, 42)
+        .line(914, 42, 927, 42)
+        .line(927, 39, 927, 45)
+        .line(929, 45, 929, 39);
     p.line(929, 42, 942, 42).line(942, 42, 942, 36);
-    p.chain({{942, 36}, {938, 36}, {936, 34}, {934, 36}, {932, 38}, {928, 34}, {924, 38}, {920, 34}, {918, 36}, {914, 36}});
+    p.chain({{942, 36},
+             {938, 36},
+             {936, 34},
+             {934, 36},
+             {932, 38},
+             {928, 34},
+             {924, 38},
+             {920, 34},
+             {918, 36},
+             {914, 36}});
     p.line(943, 39, 947, 39);
     return p;
 }
@@ -145,11 +177,18 @@ Pixels parallelC() {
 Pixels parallelL() {
     Pixels p;
     p.line(910, 39, 914, 39).line(914, 36, 914, 42).line(914, 42, 918, 42);
-    const std::vector<std::pair<int, int>> turn = {{919, 41}, {920, 40}, {921, 40}, {922, 41}, {923, 42}, {922, 43},
-                                                   {922, 44}, {923, 45}, {924, 44}, {924, 43}, {923, 42}};
+    const std::vector<std::pair<int, int>> turn = {{919, 41}, {920, 40}, {921, 40}, {922, 41},
+                                                   {923, 42}, {922, 43}, {922, 44}, {923, 45},
+                                                   {924, 44}, {924, 43}, {923, 42}};
     p.dots(turn).dots(turn, 5).dots(turn, 10).dots({{934, 41}, {935, 40}, {936, 40}, {937, 41}});
-    p.line(938, 42, 942, 42).line(942, 42, 942, 36).line(942, 39, 946, 39).line(942, 36, 938, 36).dots({{937, 35}});
-    p.chain({{936, 34}, {932, 38}, {928, 34}, {924, 38}, {920, 34}}).dots({{919, 35}}).line(918, 36, 914, 36);
+    p.line(938, 42, 942, 42)
+        .line(942, 42, 942, 36)
+        .line(942, 39, 946, 39)
+        .line(942, 36, 938, 36)
+        .dots({{937, 35}});
+    p.chain({{936, 34}, {932, 38}, {928, 34}, {924, 38}, {920, 34}})
+        .dots({{919, 35}})
+        .line(918, 36, 914, 36);
     return p;
 }
 
@@ -161,8 +200,8 @@ void expectSymbol(const Screen& s, const Pixels& p, int inkColour, int backgroun
         for (int x = 880; x <= 1000; ++x) {
             const int want = p.set.count({x, y}) ? inkColour : background;
             if (s.pixel(2, x, y) != want && ++wrong <= 5)
-                ADD_FAILURE() << "mode " << mode << " pixel (" << x << ", " << y << ") is " << s.pixel(2, x, y)
-                              << ", expected " << want;
+                ADD_FAILURE() << "mode " << mode << " pixel (" << x << ", " << y << ") is "
+                              << s.pixel(2, x, y) << ", expected " << want;
         }
     EXPECT_EQ(wrong, 0) << "mode " << mode;
 }
@@ -178,8 +217,10 @@ TEST(DisplayPanel, ReflviewTitlesScaleNamesAndReadoutTemplatesOfEveryMode) {
         const std::string tag = "mode " + std::to_string(m);
         expectBlank(s, 1, 103, 26);
         expectText(s, 2, 103, e.row2, tag);
-        if (m != 2 && m != 3 && m != 5 && m != 6 && m != 7 && m != 8) expectText(s, 3, 103, e.row3, tag);
-        else expectText(s, 3, 103, e.row3.substr(0, 6), tag);  // the symbol covers the rest
+        if (m != 2 && m != 3 && m != 5 && m != 6 && m != 7 && m != 8)
+            expectText(s, 3, 103, e.row3, tag);
+        else
+            expectText(s, 3, 103, e.row3.substr(0, 6), tag);  // the symbol covers the rest
         EXPECT_EQ(ink(s, 2, 108), std::set<int>{14}) << tag;
         expectText(s, 6, 103, e.leftName, tag);
         expectText(s, 7, 103, e.leftUnit, tag);
@@ -224,8 +265,11 @@ TEST(DisplayPanel, TransviewTitlesScaleNamesAndReadoutTemplatesOfEveryMode) {
         expectText(s, 25, 114, e.showBoth, tag);
         const std::string tail = "             Hz               ";
         for (int row = 45; row <= 47; ++row) {
-            const char* label = row == 45 ? "marker   1:" : row == 46 ? "marker   2:" : "marker 2-1:";
-            expectText(s, row, 2, label + tail + e.leftReadout + "              " + e.rightReadout, tag);
+            const char* label = row == 45   ? "marker   1:"
+                                : row == 46 ? "marker   2:"
+                                            : "marker 2-1:";
+            expectText(s, row, 2, label + tail + e.leftReadout + "              " + e.rightReadout,
+                       tag);
             EXPECT_EQ(ink(s, row, 44), std::set<int>{14}) << tag;
             EXPECT_EQ(ink(s, row, 61), std::set<int>{10}) << tag;
         }
@@ -307,15 +351,18 @@ TEST(DisplayPanel, TransviewDelayApertureInPercent) {
         int mode, points, aperture;
         std::string text;
     };
-    for (const Case& c : {Case{2, 401, 2, "delay aper: 0.5% "}, Case{2, 401, 64, "delay aper: 16% "},
-                          Case{2, 51, 8, "delay aper: 16% "}, Case{0, 401, 2, ""}, Case{1, 401, 2, ""}}) {
+    for (const Case& c :
+         {Case{2, 401, 2, "delay aper: 0.5% "}, Case{2, 401, 64, "delay aper: 16% "},
+          Case{2, 51, 8, "delay aper: 16% "}, Case{0, 401, 2, ""}, Case{1, 401, 2, ""}}) {
         Screen s(transviewProgram());
         s.linearSweep(c.points, 1e6, 2e6);
         s.v.st.displayMode = c.mode;
         s.v.st.delayAperture = c.aperture;
         drawPanel(s.v);
-        if (c.text.empty()) expectBlank(s, 22, 101, 28);
-        else expectText(s, 22, 102, c.text, std::to_string(c.aperture));
+        if (c.text.empty())
+            expectBlank(s, 22, 101, 28);
+        else
+            expectText(s, 22, 102, c.text, std::to_string(c.aperture));
     }
 }
 
@@ -340,7 +387,8 @@ TEST(DisplayPanel, ReflviewParameterRow) {
         expectText(s, 24, 103, "Parameter:", std::to_string(c.choice));
         expectText(s, 24, 113, c.text, std::to_string(c.choice));
         EXPECT_EQ(s.cellColours(2, 24, 113), std::set<int>{c.background}) << c.choice;
-        EXPECT_EQ(ink(s, 24, 115, c.background), std::set<int>{c.background == 0 ? 15 : 0}) << c.choice;
+        EXPECT_EQ(ink(s, 24, 115, c.background), std::set<int>{c.background == 0 ? 15 : 0})
+            << c.choice;
     }
     // Both parameters in the colours of their left curves.
     s.v.st.paramChoice = 3;
@@ -389,7 +437,8 @@ TEST(DisplayPanel, MenuEntries) {
         const Program* p;
         const char* copy;
     };
-    for (const Case c : {Case{&reflviewProgram(), "Copy Screen to File"}, Case{&transviewProgram(), "Copy screen to File"}}) {
+    for (const Case c : {Case{&reflviewProgram(), "Copy Screen to File"},
+                         Case{&transviewProgram(), "Copy screen to File"}}) {
         Screen s(*c.p);
         drawPanel(s.v);
         expectText(s, 28, 104, c.copy, c.p->name);
@@ -407,8 +456,8 @@ TEST(DisplayPanel, CircuitSymbolsPixelForPixel) {
         int mode;
         Pixels pixels;
     };
-    const std::vector<Case> cases = {{2, seriesC()}, {3, seriesL()}, {5, parallelC()}, {6, parallelL()},
-                                     {7, parallelC()}, {8, parallelL()}};
+    const std::vector<Case> cases = {{2, seriesC()},   {3, seriesL()},   {5, parallelC()},
+                                     {6, parallelL()}, {7, parallelC()}, {8, parallelL()}};
     for (const Case& c : cases) {
         Screen s(reflviewProgram());
         s.v.st.displayMode = c.mode;

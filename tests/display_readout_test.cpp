@@ -23,7 +23,9 @@ std::string fixed(int width, int decimals, double v) {
     return buf;
 }
 
-std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+std::string blanks(int n) {
+    return std::string(static_cast<size_t>(n), ' ');
+}
 
 // A series R-C of 10 ohms and 100 pF, worked out at every frequency of the sweep: |z| and
 // arg(z) in degrees as reflview's mode 0 shows them.
@@ -36,7 +38,9 @@ void seriesRc(Screen& s) {
 }
 
 // The number shown in a field, read back.
-double shown(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double shown(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
 
 }  // namespace
 
@@ -53,7 +57,8 @@ TEST(DisplayReadout, ReflviewShowsBothMarkersAndTheirDifference) {
         int row;
         double f, z, a;
     };
-    for (const Row r : {Row{45, f1, z1, a1}, Row{46, f2, z2, a2}, Row{47, f2 - f1, z2 - z1, a2 - a1}}) {
+    for (const Row r :
+         {Row{45, f1, z1, a1}, Row{46, f2, z2, a2}, Row{47, f2 - f1, z2 - z1, a2 - a1}}) {
         EXPECT_EQ(s.text(0, r.row, 13, 12), fixed(12, 2, r.f)) << r.row;
         EXPECT_EQ(s.text(0, r.row, 29, 14), fixed(14, 3, r.z)) << r.row;
         EXPECT_EQ(s.text(0, r.row, 46, 14), fixed(14, 3, r.a)) << r.row;
@@ -74,7 +79,8 @@ TEST(DisplayReadout, ReflviewOverscale) {
     const std::string over = "  overscale  ";
     for (const Case& c : {Case{2e10, 1, over, over}, Case{1e9, 0, "1000000000.000", over},
                           Case{999999999.97, 0, " 999999999.970", "-999999999.970"},
-                          Case{9999999999.98, 0, over, over}, Case{9999999999.97, 9999999999.97, "9999999999.970", "         0.000"},
+                          Case{9999999999.98, 0, over, over},
+                          Case{9999999999.97, 9999999999.97, "9999999999.970", "         0.000"},
                           Case{-999999999.98, -999999999.98, over, "         0.000"},
                           Case{kNaN, 5, over, over}, Case{-kInf, 5, over, over}}) {
         Screen s(reflviewProgram());
@@ -151,9 +157,9 @@ TEST(DisplayReadout, TheDelayIsShownOnlyWhereTheAperturePermits) {
         bool shown;
     };
     for (const Case c : {Case{401, 4, 0, false}, Case{401, 4, 1, false}, Case{401, 4, 2, true},
-                         Case{401, 4, 398, true}, Case{401, 4, 399, false}, Case{401, 4, 400, false},
-                         Case{57, 9, 4, false}, Case{57, 9, 5, true}, Case{57, 9, 52, true},
-                         Case{57, 9, 53, false}}) {
+                         Case{401, 4, 398, true}, Case{401, 4, 399, false},
+                         Case{401, 4, 400, false}, Case{57, 9, 4, false}, Case{57, 9, 5, true},
+                         Case{57, 9, 52, true}, Case{57, 9, 53, false}}) {
         Screen s(transviewProgram());
         s.linearSweep(c.points, 1e6, 2e6);
         s.v.st.displayMode = 2;
@@ -213,8 +219,8 @@ TEST(DisplayReadout, TheDelayOfAPartialSweepEndsBeforeTheLastPointComputed) {
 TEST(DisplayReadout, TransviewValuesThatCannotBeShownStayInTheirFields) {
     Screen s(transviewProgram());
     s.fill(-2, 10, 0, 0);
-    s.v.sd.curve1[50] = -kInf;      // gain of a point with no transmission
-    s.v.sd.curve2[100] = kNaN;      // a phase that is undefined
+    s.v.sd.curve1[50] = -kInf;       // gain of a point with no transmission
+    s.v.sd.curve2[100] = kNaN;       // a phase that is undefined
     s.v.sd.curve1[100] = -123456.7;  // wider than "#####.#####"
     fullRedraw(s.v);
     EXPECT_EQ(s.text(0, 45, 31, 11), " overscale ");

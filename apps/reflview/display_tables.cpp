@@ -13,13 +13,16 @@ constexpr ReadoutField kRightField{46, kValue};
 constexpr BlankField kLeftBlank{29, 14};
 constexpr BlankField kRightBlank{46, 13};
 
-#define REFL_READOUT(tail, left, right) tail, left, 44, right, 61, kLeftField, kRightField, kLeftBlank, kRightBlank
+#define REFL_READOUT(tail, left, right) \
+    tail, left, 44, right, 61, kLeftField, kRightField, kLeftBlank, kRightBlank
 
 const char* const kImpedance = " Impedance vs frequency  ";
 const char* const kCapacitance = "Capacitance vs frequency ";
 const char* const kInductance = " Inductance vs frequency ";
 const char* const kS11 = "    s11 vs frequency     ";
 
+// One display mode per block, its texts in the order they are drawn.
+// clang-format off
 const ModeDisplay kReflModes[11] = {
     // 0 |z| and arg(z)
     {{nullptr, kImpedance, "  \xB3z\xB3(\xEA) & arg(z)(deg)   "}, CircuitSymbol::None,
@@ -77,6 +80,7 @@ const ModeDisplay kReflModes[11] = {
      " \xEA,deg        ", " \xEA            ",
      REFL_READOUT("             Hz                \xEA                deg ", "\xEA ", "deg")},
 };
+// clang-format on
 
 #undef REFL_READOUT
 
@@ -98,4 +102,6 @@ const DisplayTables kTables = {
 
 }  // namespace
 
-const DisplayTables& reflviewDisplayTables() { return kTables; }
+const DisplayTables& reflviewDisplayTables() {
+    return kTables;
+}

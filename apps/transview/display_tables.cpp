@@ -11,6 +11,8 @@ constexpr ReadoutField kPhase{46, "######.#####"};
 constexpr ReadoutField kDelay{46, "######.######"};
 constexpr BlankField kGainBlank{28, 15};
 
+// One display mode per block, its texts in the order they are drawn.
+// clang-format off
 const ModeDisplay kTransModes[3] = {
     // 0 gain in dB and phase
     {{"gain & phase vs frequency", "    gain: dB scale ", "      dB & degres "}, CircuitSymbol::None,
@@ -28,6 +30,7 @@ const ModeDisplay kTransModes[3] = {
      "dB,us       ", "dB          ",
      kReadoutTail, "dB", 43, "  us", 59, kGainDb, kDelay, kGainBlank, {46, 13}},
 };
+// clang-format on
 
 const DisplayTables kTables = {
     kTransModes,
@@ -48,4 +51,6 @@ const DisplayTables kTables = {
 
 }  // namespace
 
-const DisplayTables& transviewDisplayTables() { return kTables; }
+const DisplayTables& transviewDisplayTables() {
+    return kTables;
+}
