@@ -307,8 +307,11 @@ NextScreen runStartScreen(Viewer& v) {
 
 NextScreen loadPickedFile(Viewer& v, const std::string& name) {
     ViewerState& st = v.st;
-    // The pressing click must not be seen again by the main loop.
+    // The pressing click must not be seen again by the main loop: it counts as acted on, so
+    // a button still held when the graph appears acts on no field under the pointer (names
+    // reach into the panel's columns) until it is released.
     st.mouseButtons = 0;
+    st.leftLatch = 1;
     st.chosenFile = name;
     v.con.clearScreen();
 

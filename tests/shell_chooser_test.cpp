@@ -251,4 +251,26 @@ TEST(Chooser, UnusualNamesAreListedInFullAndLoad) {
     }
 }
 
+// Names reach into the columns of the settings panel: the press that picks one there is not
+// taken again by the graph screen as a press on the field now under the pointer, however long
+// the button is held.
+TEST(Chooser, HeldPickingPressDoesNotActOnTheGraphScreen) {
+    TempDir dir;
+    for (char c = 'a'; c <= 'e'; ++c) writeTouchstone(dir, c + std::string(120, 'w') + ".s2p", 60, true);
+    for (const int y : {24, 88}) {  // names on rows 2 and 6: over the title and the first-curve Max
+        const std::string p = "870 " + std::to_string(y);
+        const std::string script = "wait 100\nmouse " + p + "\nwait 40\nmouse " + p + " 1\nwait 300\n" +
+                                   "snap held\nmouse " + p + "\nwait 60\nsnap released\nkey Escape\nwait 50\n";
+        const ReplayRun r = run(reflviewProgram(), dir, script);
+        EXPECT_EQ(r.exitStatus, 0) << r.error;
+        for (const char* name : {"held", "released"}) {
+            const ReplaySnap* s = snap(r, name);
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(stateText(*s, "displayMode"), "0") << name << " y " << y;
+            EXPECT_EQ(cells(*s, 21, 103, 14), "meas/scan: 60 ") << name << " y " << y;
+            EXPECT_EQ(stateText(*s, "scale1Max[0]"), "100") << name << " y " << y;
+        }
+    }
+}
+
 }  // namespace
