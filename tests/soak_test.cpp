@@ -2,7 +2,6 @@
 // mouse moves, clicks of both buttons, wheel turns and typed keys on both programs, over the
 // bundled examples and over a folder of awkward files, with the viewer's invariants checked at
 // every snap and a clean exit on Escape.
-#include <fstream>
 #include <string>
 
 #include "tests/shell_replay.h"
@@ -12,19 +11,9 @@ namespace {
 
 using namespace shelltest;
 
-void fillAwkwardFolder(const TempDir& dir) {
-    writeTouchstone(dir, "short.s1p", 50, false);
-    writeTouchstone(dir, "refused.s2p", 49, true);
-    writeTouchstone(dir, "two.s2p", 57, true, 1e6, 1e6 + 56e3);
-    writeTouchstone(dir, "equal.s2p", 60, true, 3e6, 3e6);
-    writeTouchstone(dir, "falling.S2P", 101, true, 9e6, 1e6);
-    writeTouchstone(dir, "zero.s1p", 301, false, 0.0, 3e6);
-    std::ofstream(dir.file("garbage.s2p"), std::ios::binary) << "\x01\x02# \xff 1 2 3\n\n";
-}
-
 TEST(Soak, RandomInputKeepsTheInvariantsAndEndsCleanly) {
     TempDir awkward;
-    fillAwkwardFolder(awkward);
+    ASSERT_TRUE(writeAwkwardFolder(awkward.path()));
     SoakOptions options;
     options.folders = {std::string(VIEWER_SOURCE_DIR) + "/examples", awkward.path()};
     options.runs = 4;

@@ -2,6 +2,7 @@
 //
 //   viewer-soak --program reflview|transview --folder DIR [--folder DIR ...]
 //               [--first N] [--runs N] [--events N] [--passes N] [--verbose]
+//   viewer-soak --write-awkward-folder DIR
 //
 // --passes keeps adding runs until at least that many main-loop passes have been made.
 // Exit status 0 when every invariant held and every run ended with code 0 on Escape.
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         if (a == "--program") {
             const std::string p = value();
             prog = p == "reflview" ? &reflviewProgram() : p == "transview" ? &transviewProgram() : nullptr;
+        } else if (a == "--write-awkward-folder") {
+            return writeAwkwardFolder(value()) ? 0 : 1;
         } else if (a == "--folder") {
             options.folders.push_back(value());
         } else if (a == "--first") {

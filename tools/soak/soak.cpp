@@ -3,6 +3,7 @@
 // report).
 #include "tools/soak/soak.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -180,7 +181,60 @@ bool copyFolder(const fs::path& from, const fs::path& to) {
     return true;
 }
 
+bool writeText(const fs::path& file, const std::string& text) {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// n two-port data lines from f0 in steps of st hertz.
+std::string dataLines(int n, double f0, double st) {
+    std::string s;
+    char line[160];
+    for (int k = 0; k < n; ++k) {
+        std::snprintf(line, sizeof line, "%.17g -1.5 %d -3 -45 -40 10 -2 30\n", f0 + st * k, -(k % 360));
+        s += line;
+    }
+    return s;
+}
+
 }  // namespace
+
+bool writeAwkwardFolder(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const fs::path d(dir);
+    const std::string hz = "# HZ S DB R 50\n";
+    std::string oneport, logSweep, ri, garbage;
+    char line[160];
+    for (int k = 0; k < 49; ++k) {
+        std::snprintf(line, sizeof line, "%d -1 -45\n", 1000000 + k);
+        oneport += line;
+    }
+    for (int k = 0; k < 201; ++k) {
+        std::snprintf(line, sizeof line, "%.17g 0.9 %d\n", 0.001 * std::pow(10.0, k / 100.0), k % 360 - 180);
+        logSweep += line;
+    }
+    for (int k = 0; k < 32767; ++k) {
+        std::snprintf(line, sizeof line, "%.6f 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8\n", 1.0 + k * 0.001);
+        ri += line;
+    }
+    uint32_t x = 2463534242u;
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        garbage += static_cast<char>(x & 0xFF);
+    }
+    return writeText(d / "zero.s2p", hz + dataLines(401, 0.0, 1e4)) &&
+           writeText(d / "equal.s2p", hz + dataLines(80, 5e6, 0.0)) &&
+           writeText(d / "falling.S2P", hz + dataLines(101, 9e6, -1e4)) &&
+           writeText(d / "largest.s2p", "# MHZ S RI R 75\n" + ri) &&
+           writeText(d / "too_many.s2p", hz + dataLines(40000, 1e6, 1e3)) &&
+           writeText(d / "garbage.s2p", garbage) &&
+           writeText(d / "infinite.s2p", hz + dataLines(60, 1e6, 1e4) + "1e400 0 0 0 0 0 0 0 0\n") &&
+           writeText(d / "short.s1p", hz + oneport) && writeText(d / "log.s1p", "# GHZ S MA R 50\n" + logSweep) &&
+           writeText(d / "empty.s1p", "");
+}
 
 std::string soakScript(uint64_t runNumber, int events) { return ScriptMaker(runNumber).make(events); }
 

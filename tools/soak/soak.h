@@ -25,6 +25,9 @@ struct SoakReport {
     std::vector<std::string> failures;  // one line per broken invariant or unexpected exit
 };
 
+// Fills a folder with awkward files: refused and accepted ones, a 0 Hz point, equal and
+// falling frequencies, the largest accepted sweep and a longer one, garbage, an infinite number.
+bool writeAwkwardFolder(const std::string& dir);
 // The script of one run.
 std::string soakScript(uint64_t runNumber, int events);
 // Checks the invariants on a NAME.state text; returns an empty string or what is wrong.
