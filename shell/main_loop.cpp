@@ -35,23 +35,6 @@ bool noErrors(const ViewerState& st) {
     return st.scale1Error == 0 && st.scale2Error == 0 && st.freqError == 0;
 }
 
-bool isNumberKey(char c) {
-    return c == '-' || c == '.' || (c >= '0' && c <= '9');
-}
-
-int32_t& hoverOf(ViewerState& st, FieldId f) {
-    switch (f) {
-        case kField1Max:
-            return st.hoverS1Max;
-        case kField1Min:
-            return st.hoverS1Min;
-        case kField2Max:
-            return st.hoverS2Max;
-        default:
-            return st.hoverS2Min;
-    }
-}
-
 int32_t& wheelSeenOf(ViewerState& st, FieldId f) {
     switch (f) {
         case kField1Max:
@@ -158,7 +141,7 @@ bool scaleField(Viewer& v, FieldId f) {
     ViewerState& st = v.st;
     const ShellTexts& texts = shellTexts(v.prog);
     const FieldSpec& spec = fieldTables(v.prog).fields[f];
-    int32_t& hover = hoverOf(st, f);
+    int32_t& hover = fieldHoverFlag(st, f);
     if (hover == 1) {
         if (leftPress(st)) {
             v.con.moveTextCursor(spec.row, st.panelCol + 12);
@@ -394,7 +377,7 @@ void hoverStep(Viewer& v) {
     });
     con.setTextColour(15, 0);
     for (FieldId f : {kField1Max, kField1Min, kField2Max, kField2Min}) {
-        hoverField(hoverOf(st, f), inRow(st, fieldTables(v.prog).fields[f].row),
+        hoverField(fieldHoverFlag(st, f), inRow(st, fieldTables(v.prog).fields[f].row),
                    [&](bool on) { drawScaleValue(v, f, on); });
         con.setTextColour(15, 0);
     }
@@ -470,7 +453,7 @@ bool dispatchKey(Viewer& v) {
     if (st.keyText.empty()) return true;
     if (st.keyText == " " && noErrors(st)) return stepPoints(v);
     if (st.keyText[0] == keys::kEscape) return false;
-    if (!isNumberKey(st.keyText[0])) return true;
+    if (!isNumberChar(st.keyText[0])) return true;
     if (st.hoverS1Max == 1 || st.hoverS1Min == 1) {
         st.typedStart = 1;
         editScale1Field(v);

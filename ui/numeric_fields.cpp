@@ -10,23 +10,6 @@
 
 namespace {
 
-bool isNumberChar(char c) {
-    return c == '-' || c == '.' || (c >= '0' && c <= '9');
-}
-
-int32_t& hoverFlag(ViewerState& st, FieldId field) {
-    switch (field) {
-        case kField1Max:
-            return st.hoverS1Max;
-        case kField1Min:
-            return st.hoverS1Min;
-        case kField2Max:
-            return st.hoverS2Max;
-        default:
-            return st.hoverS2Min;
-    }
-}
-
 bool inLogMode(const Viewer& v, FieldId field) {
     const FieldTables& t = fieldTables(v.prog);
     return t.logMode >= 0 && v.st.displayMode == t.logMode &&
@@ -108,6 +91,21 @@ double numberInText(const std::string& text) {
     return std::strtod(text.substr(0, i).c_str(), nullptr);
 }
 
+bool isNumberChar(char c) { return c == '-' || c == '.' || (c >= '0' && c <= '9'); }
+
+int32_t& fieldHoverFlag(ViewerState& st, FieldId field) {
+    switch (field) {
+        case kField1Max:
+            return st.hoverS1Max;
+        case kField1Min:
+            return st.hoverS1Min;
+        case kField2Max:
+            return st.hoverS2Max;
+        default:
+            return st.hoverS2Min;
+    }
+}
+
 double& fieldValue(ViewerState& st, FieldId field) {
     const int m = st.displayMode;
     switch (field) {
@@ -123,17 +121,7 @@ double& fieldValue(ViewerState& st, FieldId field) {
 }
 
 double fieldValue(const ViewerState& st, FieldId field) {
-    const int m = st.displayMode;
-    switch (field) {
-        case kField1Max:
-            return st.scale1Max[m];
-        case kField1Min:
-            return st.scale1Min[m];
-        case kField2Max:
-            return st.scale2Max[m];
-        default:
-            return st.scale2Min[m];
-    }
+    return fieldValue(const_cast<ViewerState&>(st), field);
 }
 
 bool typedValueAccepted(const Viewer& v, FieldId field, double value) {
@@ -203,7 +191,7 @@ bool wheelStepField(Viewer& v, FieldId field, int direction) {
     if (!steppedValueAccepted(v, field, value)) return false;
     fieldValue(v.st, field) = value;
     v.dev.sleepMs(100);
-    hoverFlag(v.st, field) = 0;
+    fieldHoverFlag(v.st, field) = 0;
     v.st.recalc = 1;
     return true;
 }

@@ -15,6 +15,10 @@ void wheelDigitStep(Viewer& v);   // st.wheelStep from the digit under the point
 double numberInText(const std::string& text);
 
 // The element of the field's ViewerState array for the current display mode.
+// The characters that open or continue a typed number: '-', '.' and the digits.
+bool isNumberChar(char c);
+// The hover flag of a field.
+int32_t& fieldHoverFlag(ViewerState& st, FieldId field);
 double& fieldValue(ViewerState& st, FieldId field);
 double fieldValue(const ViewerState& st, FieldId field);
 
