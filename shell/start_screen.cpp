@@ -72,32 +72,25 @@ void redrawNames(Viewer& v, const Chooser& c) {
     }
 }
 
+// One arrow button of the scroll bar, rows top .. top + 12: raised edges and a black arrow
+// whose tip is at row tip, widening by one pixel each side per row in direction grow.
+void drawScrollButton(Console& con, int top, int tip, int grow) {
+    const int bot = top + 12;
+    con.fillBox(450, top, 465, bot, 16);
+    con.drawLine(450, bot, 465, bot, 8);
+    con.drawLine(465, top, 465, bot, 8);
+    con.drawLine(451, bot - 1, 464, bot - 1, 9);
+    con.drawLine(464, top + 1, 464, bot - 1, 9);
+    con.drawLine(450, top, 450, bot - 1, 15);
+    con.drawLine(450, top, 464, top, 15);
+    con.setPixel(457, tip, 0);
+    for (int i = 1; i <= 3; ++i) con.drawLine(457 - i, tip + grow * i, 457 + i, tip + grow * i, 0);
+}
+
 void drawScrollBar(Console& con) {
     con.drawBox(450, 20, 465, 740, 15);
-    // Up button.
-    con.fillBox(450, 20, 465, 32, 16);
-    con.drawLine(450, 32, 465, 32, 8);
-    con.drawLine(465, 20, 465, 32, 8);
-    con.drawLine(451, 31, 464, 31, 9);
-    con.drawLine(464, 21, 464, 31, 9);
-    con.drawLine(450, 20, 450, 31, 15);
-    con.drawLine(450, 20, 464, 20, 15);
-    con.setPixel(457, 24, 0);
-    con.drawLine(456, 25, 458, 25, 0);
-    con.drawLine(455, 26, 459, 26, 0);
-    con.drawLine(454, 27, 460, 27, 0);
-    // Down button.
-    con.fillBox(450, 728, 465, 740, 16);
-    con.drawLine(450, 740, 465, 740, 8);
-    con.drawLine(465, 728, 465, 740, 8);
-    con.drawLine(451, 739, 464, 739, 9);
-    con.drawLine(464, 729, 464, 739, 9);
-    con.drawLine(450, 728, 450, 739, 15);
-    con.drawLine(450, 728, 464, 728, 15);
-    con.setPixel(457, 736, 0);
-    con.drawLine(456, 735, 458, 735, 0);
-    con.drawLine(455, 734, 459, 734, 0);
-    con.drawLine(454, 733, 460, 733, 0);
+    drawScrollButton(con, 20, 24, 1);     // up
+    drawScrollButton(con, 728, 736, -1);  // down
 }
 
 void computeThumb(Chooser& c) {
