@@ -92,7 +92,12 @@ lines += ["", "Goals: full redraw within 8 page copies and marker redraw within 
 
 rb = [b for b in reader.get("benchmarks", []) if b.get("aggregate_name") in (None, "median")]
 if rb:
-    lines += ["## Reader", "", "| benchmark | time | throughput |", "|---|---|---|"]
+    lines += ["## Reader", "",
+              "Two-port files with 17 significant digits per number. Arguments: points / format of the",
+              "option line (0 DB, 1 MA, 2 RI). `PlainRead` reads the file into memory; `Read` is the reader;",
+              "`ReadDeriveConvert` is a whole load (`<true>` reflview, `<false>` transview); `Recompute`",
+              "converts every point again: display mode / parameter choice (1 one, 3 both).", "",
+              "| benchmark | time | throughput |", "|---|---|---|"]
     for b in rb:
         bps = b.get("bytes_per_second")
         extra = "%.0f MB/s" % (bps / 1e6) if bps else ""
