@@ -158,7 +158,7 @@ NextScreen runStartScreen(Viewer& v) {
     con.moveTextCursor(20, 8);
     con.printText("   Choose the file to be displayed");
     printExitButton(con, false);
-    con.setTextColour(15, 0);
+    con.setTextForeground(15);
 
     Chooser c;
     c.fileList = listFiles(v.prog.filePattern);
@@ -190,6 +190,9 @@ NextScreen runStartScreen(Viewer& v) {
         const int x = st.mouseX;
         const int y = st.mouseY;
         const int buttons = st.mouseButtons;
+        // A poll with no button down ends the present press of both buttons, wherever the
+        // pointer is (the press that picked a refused file is over once released).
+        if (buttons == 0) st.leftLatch = st.rightLatch = 0;
 
         // The wheel scrolls one name per pass, and only while the pointer is on the screen.
         if (onScreen(st)) {
@@ -217,11 +220,11 @@ NextScreen runStartScreen(Viewer& v) {
             printExitButton(con, false);
             c.exitHover = false;
         }
-        con.setTextColour(15, 0);
+        // Only the foreground: while the button is highlighted its background stays in force.
+        con.setTextForeground(15);
         if (c.exitHover) {
             if ((buttons == 1 && st.leftLatch == 0) || (buttons == 2 && st.rightLatch == 0))
                 return NextScreen::Exit;
-            if (buttons == 0) st.leftLatch = st.rightLatch = 0;
         }
 
         const bool onList =

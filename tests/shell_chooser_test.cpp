@@ -256,11 +256,13 @@ TEST(Chooser, UnusualNamesAreListedInFullAndLoad) {
 // the button is held.
 TEST(Chooser, HeldPickingPressDoesNotActOnTheGraphScreen) {
     TempDir dir;
-    for (char c = 'a'; c <= 'e'; ++c) writeTouchstone(dir, c + std::string(120, 'w') + ".s2p", 60, true);
+    for (char c = 'a'; c <= 'e'; ++c)
+        writeTouchstone(dir, c + std::string(120, 'w') + ".s2p", 60, true);
     for (const int y : {24, 88}) {  // names on rows 2 and 6: over the title and the first-curve Max
         const std::string p = "870 " + std::to_string(y);
-        const std::string script = "wait 100\nmouse " + p + "\nwait 40\nmouse " + p + " 1\nwait 300\n" +
-                                   "snap held\nmouse " + p + "\nwait 60\nsnap released\nkey Escape\nwait 50\n";
+        const std::string script = "wait 100\nmouse " + p + "\nwait 40\nmouse " + p +
+                                   " 1\nwait 300\n" + "snap held\nmouse " + p +
+                                   "\nwait 60\nsnap released\nkey Escape\nwait 50\n";
         const ReplayRun r = run(reflviewProgram(), dir, script);
         EXPECT_EQ(r.exitStatus, 0) << r.error;
         for (const char* name : {"held", "released"}) {
@@ -271,6 +273,56 @@ TEST(Chooser, HeldPickingPressDoesNotActOnTheGraphScreen) {
             EXPECT_EQ(stateText(*s, "scale1Max[0]"), "100") << name << " y " << y;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// The press that picked a refused file was released during the message: back on the list,
+// a press made as the pointer arrives on the exit button ends the program at once, as it
+// does on a fresh start screen.
+TEST(Chooser, ExitButtonActsOnTheFirstPressAfterARefusedFile) {
+    TempDir dir;
+    writeTouchstone(dir, "a49.s1p", 49, false);
+    for (const int buttons : {1, 2}) {
+        const std::string script = "wait 100\n" + click(520, 24) + "wait 3200\n" + moveTo(520, 24) +
+                                   "mouse 100 728 " + std::to_string(buttons) +
+                                   "\nwait 60\nmouse 100 728\nwait 60\nsnap still\n";
+        const ReplayRun r = run(reflviewProgram(), dir, script);
+        EXPECT_EQ(r.exitStatus, 0) << "button " << buttons;
+        EXPECT_EQ(snap(r, "still"), nullptr) << "button " << buttons;
+    }
+}
+
+// After the exit button is drawn the chooser sets only the text foreground, so the button's
+// olive background stays in force while the pointer is on it. Leaving the list for the exit
+// button in one move redraws the names (45 blanks, then the name) white on olive; the next
+// highlight of a name sets black on white again.
+TEST(Chooser, NamesRedrawnWhileOnTheExitButtonKeepItsBackground) {
+    TempDir dir;
+    for (const char* n : {"a.s1p", "b.s1p", "c.s1p"}) touchFile(dir, n);
+    const std::string script = "wait 100\n" + moveTo(520, 40) +
+                               "mouse 100 728\nwait 40\nsnap jump\n" + moveTo(520, 24) +
+                               "snap back\nkey Escape\nwait 50\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    EXPECT_EQ(r.exitStatus, 0);
+    const ReplaySnap* jump = snap(r, "jump");
+    const ReplaySnap* back = snap(r, "back");
+    ASSERT_TRUE(jump && back);
+    for (int row = 2; row <= 4; ++row) {
+        EXPECT_EQ(listRow(*jump, row - 2),
+                  std::string(1, static_cast<char>('a' + row - 2)) + ".s1p");
+        EXPECT_EQ(pixel(*jump, cellX(63 + 20), cellY(row)), 1) << "row " << row;  // a blanked cell
+        EXPECT_EQ(pixel(*jump, cellX(63 + 44), cellY(row)), 1) << "row " << row;  // the 45th
+        EXPECT_EQ(pixel(*jump, cellX(63 + 45), cellY(row)), 0) << "row " << row;  // not blanked
+    }
+    EXPECT_EQ(pixel(*jump, 58, 722), 1);  // the exit button highlighted
+    // Back on the list: the hovered name black on white, the other rows as they were.
+    EXPECT_EQ(pixel(*back, 497, 17), 15);
+    EXPECT_EQ(pixel(*back, cellX(63 + 20), cellY(3)), 1);
 }
 
 }  // namespace
