@@ -326,3 +326,23 @@ TEST(Chooser, NamesRedrawnWhileOnTheExitButtonKeepItsBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// A key pressed during the three seconds of the refusal message ends the wait; it stays
+// waiting, so the start screen that comes back reads it: Escape ends the program there.
+TEST(Chooser, EscapeDuringTheRefusalMessageEndsTheProgramOnTheListAgain) {
+    TempDir dir;
+    writeTouchstone(dir, "a49.s1p", 49, false);
+    const std::string script = "wait 100\n" + click(520, 24) + "wait 500\nsnap refused\n" +
+                               "key Escape\nwait 200\nsnap after\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    EXPECT_EQ(r.exitStatus, 0);
+    ASSERT_TRUE(snap(r, "refused"));
+    EXPECT_EQ(cells(*snap(r, "refused"), 5, 5, 37), " error : the file is not compatible  ");
+    EXPECT_EQ(snap(r, "after"), nullptr);
+}
+
+}  // namespace

@@ -468,3 +468,102 @@ TEST(MainLoopMenu, RightPressOnCopyDoesNothingOnHelpOpensIt) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// Every hit box of the graph screen at its edges: strict bounds exclude the edge pixel,
+// inclusive bounds take it. One pointer position per case, the flag read after a few passes.
+TEST(MainLoopHitBoxes, EdgesOfEveryFieldAndMenuItem) {
+    TempDir dir;
+    writeTouchstone(dir, "b.s2p", 401, true);
+    struct Case {
+        int x, y;
+        const char* flag;  // the one hover flag expected set, or "" for none
+    };
+    // clang-format off
+    const Case cases[] = {
+        // Title: 816 < x < 1016, 0 <= y <= 47.
+        {817, 0, "hoverMode"}, {816, 20, ""}, {1015, 47, "hoverMode"}, {1016, 20, ""},
+        {900, 48, ""},
+        // Scale rows 6, 7, 10, 11: 816 < x < 1016 over the row's sixteen pixel rows.
+        {817, 80, "hoverS1Max"}, {816, 88, ""}, {1015, 95, "hoverS1Max"}, {1016, 88, ""},
+        {900, 79, ""}, {900, 96, "hoverS1Min"}, {900, 111, "hoverS1Min"}, {900, 112, ""},
+        {900, 143, ""}, {900, 144, "hoverS2Max"}, {900, 159, "hoverS2Max"},
+        {900, 160, "hoverS2Min"}, {900, 175, "hoverS2Min"}, {900, 176, ""},
+        // Parameter row 24 and display row 25.
+        {900, 367, ""}, {817, 368, "hoverParam"}, {1015, 383, "hoverParam"}, {1016, 376, ""},
+        {900, 384, "hoverShow"}, {900, 399, "hoverShow"}, {900, 400, ""}, {816, 392, ""},
+        // Copy: 824 < x < 1008, 431 < y < 448.
+        {825, 432, "hoverCopy"}, {824, 440, ""}, {1007, 447, "hoverCopy"}, {1008, 440, ""},
+        {900, 431, ""}, {900, 448, ""},
+        // Help, File Access, Exit: 824 < x < 968.
+        {825, 592, "hoverHelp"}, {967, 607, "hoverHelp"}, {968, 600, ""}, {900, 591, ""},
+        {900, 608, ""}, {900, 624, "hoverFileAccess"}, {900, 639, "hoverFileAccess"},
+        {900, 623, ""}, {900, 640, ""}, {900, 656, "hoverExit"}, {967, 671, "hoverExit"},
+        {900, 655, ""}, {900, 672, ""}, {968, 664, ""},
+    };
+    // clang-format on
+    const char* const flags[] = {"hoverMode",  "hoverS1Max",      "hoverS1Min", "hoverS2Max",
+                                 "hoverS2Min", "hoverParam",      "hoverShow",  "hoverCopy",
+                                 "hoverHelp",  "hoverFileAccess", "hoverExit"};
+    std::string script = pickFirst();
+    int n = 0;
+    for (const Case& c : cases) script += moveTo(c.x, c.y) + snapAs("c" + std::to_string(n++));
+    script += "key Escape\nwait 50\n";
+    for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
+        const ReplayRun r = run(*p, dir, script);
+        EXPECT_EQ(r.exitStatus, 0) << p->name;
+        n = 0;
+        for (const Case& c : cases) {
+            const ReplaySnap* s = snap(r, "c" + std::to_string(n++));
+            ASSERT_TRUE(s);
+            for (const char* flag : flags)
+                EXPECT_EQ(state(*s, flag), std::string(flag) == c.flag ? 1 : 0)
+                    << p->name << " at (" << c.x << ", " << c.y << ") " << flag;
+        }
+    }
+}
+
+// The title takes the wheel only below its top eight pixel rows; on row 8 itself a turn is
+// neither taken nor dropped, and acts once the pointer is lower.
+TEST(MainLoopHitBoxes, TitleWheelOnPixelRowEightWaits) {
+    TempDir dir;
+    writeTouchstone(dir, "b.s2p", 401, true);
+    const std::string script = pickFirst() + moveTo(900, 8) + "wheel 1\nwait 200\nsnap on8\n" +
+                               moveTo(900, 9, 200) + "snap on9\n" + moveTo(900, 7) +
+                               "wheel 1\nwait 200\n" + moveTo(900, 9, 200) + "snap dropped\n" +
+                               "key Escape\nwait 50\n";
+    for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
+        const ReplayRun r = run(*p, dir, script);
+        EXPECT_EQ(r.exitStatus, 0) << p->name;
+        ASSERT_TRUE(snap(r, "on8") && snap(r, "on9") && snap(r, "dropped"));
+        EXPECT_EQ(state(*snap(r, "on8"), "displayMode"), 0) << p->name;
+        EXPECT_EQ(state(*snap(r, "on9"), "displayMode"), 1) << p->name;
+        EXPECT_EQ(state(*snap(r, "dropped"), "displayMode"), 1) << p->name;
+    }
+}
+
+// Marker 1 at offset 100 stands at pixel x 103: caught within 6 pixels of it and between the
+// plot's pixel rows 3 and 693.
+TEST(MainLoopHitBoxes, MarkerCatchZoneEdges) {
+    TempDir dir;
+    writeTouchstone(dir, "b.s2p", 401, true);
+    struct Case {
+        int x, y, caught;
+    };
+    const Case cases[] = {{97, 300, 1}, {109, 300, 1}, {96, 300, 0}, {110, 300, 0},
+                          {103, 3, 1},  {103, 693, 1}, {103, 2, 0},  {103, 694, 0}};
+    for (const Case& c : cases) {
+        // From a free place to the case's pixel, without any button.
+        const std::string script = pickFirst() + moveTo(600, 300) + moveTo(c.x, c.y) + snapAs("s") +
+                                   "key Escape\nwait 50\n";
+        const ReplayRun r = run(reflviewProgram(), dir, script);
+        ASSERT_TRUE(snap(r, "s"));
+        EXPECT_EQ(state(*snap(r, "s"), "marker1Grab"), c.caught) << c.x << ", " << c.y;
+        EXPECT_EQ(state(*snap(r, "s"), "marker2Grab"), 0) << c.x << ", " << c.y;
+    }
+}
+
+}  // namespace
