@@ -301,14 +301,21 @@ class Reader {
         }
         exponents = 0;
         size_t len = 0;
+        bool digits = false;
         for (q = s; q < end; ++q) {
             const uint8_t cls = kClass.c[*q];
             if (cls == kNumberChar) {
                 if (len == kMaxToken) return nullptr;
                 if (*q == 'e' || *q == 'E') ++exponents;
+                if (*q >= '0' && *q <= '9') digits = true;
                 tok_[len++] = static_cast<char>(*q);
             } else if (cls != kOther) {
                 break;
+            } else if (!digits && ((*q | 0x20) == 'i' || (*q | 0x20) == 'n')) {
+                // A sign followed by "inf", "infinity" or "nan": tools write a value that is
+                // not finite so. Its letters are passed over like any other byte, which would
+                // leave the sign alone to read as 0, a plainly wrong value: refused instead.
+                return nullptr;
             }
         }
         return endNumber(tok_, len, exponents) ? q : nullptr;

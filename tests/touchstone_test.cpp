@@ -353,6 +353,13 @@ TEST(TouchstoneReader, FilesThatAreNotCompatible) {
         {"frequency infinite in hertz", "a.s1p", "# GHZ S DB R 50\n1e300 1 10\n"},
         {"dB beyond single precision", "a.s1p", "# HZ S DB R 50\n1000 1e39 10\n"},
         {"RI pair of infinite magnitude", "a.s1p", "# HZ S RI R 50\n1000 1.7e308 1.7e308\n"},
+        // Values that are not finite, spelled out with a sign (the sign alone would read as 0).
+        {"minus inf in dB", "a.s1p", "# HZ S DB R 50\n1000 -inf 10\n"},
+        {"signed nan", "a.s1p", "# HZ S DB R 50\n1000 -0.5 -nan\n"},
+        {"plus Infinity", "a.s1p", "# HZ S MA R 50\n+Infinity 0.5 10\n"},
+        {"nan with a payload", "a.s1p", "# HZ S DB R 50\n1000 -nan(ind) 10\n"},
+        {"minus INF at the end of the file", "a.s1p", "# HZ S DB R 50\n1000 10 -INF"},
+        {"signed NaN in a dropped column", "a.s2p", "# HZ S DB R 50\n1000 1 2 -NaN 4 5 6 7 8\n"},
         {"empty file", "a.s1p", ""},
     };
     for (const Case& c : cases) {
