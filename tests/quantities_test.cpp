@@ -104,6 +104,18 @@ TEST(DeriveSweep, UndefinedLogarithmicPredictionGivesLinear) {
     EXPECT_EQ(st.sweepLog, 0);
 }
 
+TEST(DeriveSweep, SweepOfOneFrequencyIsATieAndAGridOfEqualFrequencies) {
+    // Both predictions equal the middle point's frequency: the tie goes to the logarithmic law.
+    ViewerState st;
+    SweepData sd;
+    for (int i = 0; i < 60; ++i) sd.freqRead[i] = 7.5e6;
+    deriveSweep(transviewProgram(), st, sd, 60);
+    EXPECT_EQ(st.span, 0.0);
+    EXPECT_EQ(st.center, 7.5e6);
+    EXPECT_EQ(st.sweepLog, 1);
+    for (int k = 0; k < 60; ++k) EXPECT_EQ(sd.freqPlot[k], 7.5e6) << k;
+}
+
 TEST(DeriveSweep, MarkerStartPoints) {
     struct Case {
         int points;
@@ -401,6 +413,20 @@ TEST(Transmission, ApertureBeyondTheSweepWritesNoDelay) {
     t.recompute(2, 50);
     for (int k = 0; k < 50; ++k) EXPECT_EQ(t.sd.curve2[k], kUntouched);
     EXPECT_EQ(t.sd.curve1[49], 0.0);  // the gain is still written
+}
+
+TEST(Transmission, ModeOutsideTheTableWritesNothing) {
+    TransSweep t(50);
+    for (int k = 0; k < 50; ++k) t.sd.freqRead[k] = 1e6 * (k + 1);
+    for (int mode : {-1, 3, 10}) {
+        t.recompute(mode, 2, 3);
+        for (int k = 0; k < 50; ++k) {
+            ASSERT_EQ(t.sd.curve1[k], kUntouched) << mode << " " << k;
+            ASSERT_EQ(t.sd.curve2[k], kUntouched) << mode << " " << k;
+            ASSERT_EQ(t.sd.curve1B[k], kUntouched) << mode << " " << k;
+            ASSERT_EQ(t.sd.curve2B[k], kUntouched) << mode << " " << k;
+        }
+    }
 }
 
 TEST(Transmission, EqualFrequenciesLeaveANonFiniteDelay) {
