@@ -1,6 +1,7 @@
 // The graph screen as a user works it: display modes by click and wheel, typed scale values
 // with their unit letters, wheel digit steps, the aperture, parameter and display toggles,
 // the markers, point stepping, the error box that holds the redraw back, and Escape.
+#include <cmath>
 #include <string>
 
 #include "tests/shell_replay.h"
@@ -199,6 +200,8 @@ TEST(MainLoop, ApertureCyclesWithinSixteenPercent) {
     const Case cases[] = {
         {401, {4, 8, 16, 32, 64, 2}, {64, 32, 16, 8, 4, 2, 64}},
         {101, {4, 8, 16, 2}, {16, 8, 4, 2, 16}},
+        // 16 % of 1000 intervals is 160; halving 5 gives 2.5, which goes to the even 2.
+        {1001, {4, 8, 16, 32, 64, 128, 2}, {160, 80, 40, 20, 10, 5, 2, 160}},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -563,6 +566,37 @@ TEST(MainLoopHitBoxes, MarkerCatchZoneEdges) {
         ASSERT_TRUE(snap(r, "s"));
         EXPECT_EQ(state(*snap(r, "s"), "marker1Grab"), c.caught) << c.x << ", " << c.y;
         EXPECT_EQ(state(*snap(r, "s"), "marker2Grab"), 0) << c.x << ", " << c.y;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// Point stepping reads one key per step: on the virtual clock (1 ms per key poll) reflview
+// makes about one step per millisecond, transview, which waits 2 ms per step, one per three.
+// After the second space bar the hover flags are clear and the field under the pointer is
+// highlighted again by the next pass.
+TEST(MainLoopStepping, StepRatePerProgramAndTheEndOfStepping) {
+    TempDir dir;
+    writeTouchstone(dir, "b.s2p", 1001, true);
+    const std::string script = pickFirst() + moveTo(900, 440) + "key Space\nwait 300\nkey Space\n" +
+                               "wait 1\nsnap end\nwait 40\nsnap lit\nkey Escape\nwait 50\n";
+    for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
+        const ReplayRun r = run(*p, dir, script);
+        EXPECT_EQ(r.exitStatus, 0) << p->name;
+        ASSERT_TRUE(snap(r, "end") && snap(r, "lit"));
+        // The loop reads the first space bar up to one pass (11 ms) after it was pressed and
+        // then waits its 10 ms before stepping starts: 300 - 21 to 300 - 10 ms of stepping.
+        const double steps = state(*snap(r, "end"), "lastPoint") + 1;
+        const double msPerStep = isRefl(*p) ? 1 : 3;
+        EXPECT_GE(steps, std::floor(279 / msPerStep)) << p->name;
+        EXPECT_LE(steps, std::ceil(290 / msPerStep) + 1) << p->name;
+        EXPECT_EQ(state(*snap(r, "lit"), "stepping"), 0) << p->name;
+        EXPECT_EQ(state(*snap(r, "lit"), "hoverCopy"), 1) << p->name;
+        EXPECT_EQ(pixel(*snap(r, "lit"), cellX(118), cellY(28)), 15) << p->name;
     }
 }
 
