@@ -346,3 +346,46 @@ TEST(Chooser, EscapeDuringTheRefusalMessageEndsTheProgramOnTheListAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// The list and the exit button at the edges of their hit boxes. With three names the list
+// takes 481 <= x <= 879 and 17 <= y < 16 * 2 + 32; the exit button 57 <= x <= 151 and
+// 721 <= y <= 736. A hovered name is black on white, the lit exit button black on olive.
+TEST(Chooser, HitBoxEdgesOfTheListAndTheExitButton) {
+    TempDir dir;
+    for (const char* n : {"a.s1p", "b.s1p", "c.s1p"}) touchFile(dir, n);
+    struct Case {
+        int x, y;
+        int litRow;  // list row (2..4) drawn highlighted, 0 for none
+        bool exitLit;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {481, 17, 2, false}, {480, 20, 0, false}, {879, 63, 4, false}, {880, 40, 0, false},
+        {600, 16, 0, false}, {600, 64, 0, false}, {600, 47, 3, false}, {600, 48, 4, false},
+        {57, 721, 0, true},  {56, 728, 0, false}, {151, 736, 0, true}, {152, 728, 0, false},
+        {100, 720, 0, false}, {100, 737, 0, false},
+    };
+    // clang-format on
+    std::string script = "wait 100\n";
+    int n = 0;
+    for (const Case& c : cases)
+        script += moveTo(300, 300) + moveTo(c.x, c.y) + snapAs("c" + std::to_string(n++));
+    script += "key Escape\nwait 50\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    EXPECT_EQ(r.exitStatus, 0);
+    n = 0;
+    for (const Case& c : cases) {
+        const ReplaySnap* s = snap(r, "c" + std::to_string(n++));
+        ASSERT_TRUE(s);
+        for (int row = 2; row <= 4; ++row)
+            EXPECT_EQ(pixel(*s, 497, 16 * (row - 1)), row == c.litRow ? 15 : 0)
+                << "(" << c.x << ", " << c.y << ") row " << row;
+        EXPECT_EQ(pixel(*s, 58, 725), c.exitLit ? 1 : 0) << "(" << c.x << ", " << c.y << ")";
+    }
+}
+
+}  // namespace
