@@ -3,6 +3,7 @@
 // values that have no place on a scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -87,6 +88,34 @@ TEST(DisplayCurves, LogScaleOfReflview) {
     EXPECT_EQ(s.pixel(0, 123, 693), kYellow);
     EXPECT_EQ(s.pixel(0, 603, 693), kYellow);
     EXPECT_EQ(s.pixel(0, 703, 693), kYellow);
+}
+
+TEST(DisplayCurves, EveryPointLiesOnThePixelOfItsPositionAndValue) {
+    // Point counts whose column steps are whole, halves and other fractions of a pixel, on a
+    // linear scale (mode 0, 0 ... 100) and on the logarithmic one (mode 10, 1 ... 100), with
+    // values that also cross both borders.
+    for (int mode : {0, 10})
+        for (int points : {401, 601, 777, 801, 1601}) {
+            Screen s(reflviewProgram());
+            s.linearSweep(points, 1e6, 2e6);
+            s.v.st.displayMode = mode;
+            s.v.st.showMode = 1;
+            s.v.st.marker1Offset = s.v.st.marker2Offset = 2000;  // off the page
+            s.fill(0, 0, 0, 0);
+            for (int k = 0; k < points; ++k) {
+                const double wave = std::sin(k * 0.37);
+                s.v.sd.curve1[k] = mode == 0 ? 50 + 70 * wave : std::pow(10.0, 1 + 1.2 * wave);
+            }
+            fullRedraw(s.v);
+            for (int k = 0; k < points; ++k) {
+                const double x = 3 + 800.0 * k / (points - 1);
+                const double v = s.v.sd.curve1[k];
+                double y = mode == 0 ? 3 + (100 - v) * 690 / 100 : 3 + (2 - std::log10(v)) * 345;
+                y = std::min(std::max(y, 3.0), 693.0);
+                EXPECT_EQ(s.pixel(0, px(x), px(y)), kYellow)
+                    << "mode " << mode << " points " << points << " k " << k;
+            }
+        }
 }
 
 TEST(DisplayCurves, ShowModeOneHidesBothGreenCurves) {
