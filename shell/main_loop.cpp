@@ -140,13 +140,13 @@ void titleField(Viewer& v) {
 bool scaleField(Viewer& v, FieldId f) {
     ViewerState& st = v.st;
     const ShellTexts& texts = shellTexts(v.prog);
-    const FieldSpec& spec = fieldTables(v.prog).fields[f];
+    const FieldSpec& fieldRow = fieldTables(v.prog).fields[f];
     int32_t& hover = fieldHoverFlag(st, f);
     if (hover == 1) {
         if (leftPress(st)) {
-            v.con.moveTextCursor(spec.row, st.panelCol + 12);
+            v.con.moveTextCursor(fieldRow.row, st.panelCol + 12);
             v.con.setTextColour(0, texts.promptBackground);
-            v.con.printText(spec.prompt);
+            v.con.printText(fieldRow.prompt);
             v.con.setTextColour(15, 0);
             if (f == kField1Max || f == kField1Min)
                 editScale1Field(v);
@@ -321,9 +321,9 @@ void drawTitleLines(Viewer& v, bool on) {
 }
 
 void drawScaleValue(Viewer& v, FieldId f, bool on) {
-    const FieldSpec& spec = fieldTables(v.prog).fields[f];
+    const FieldSpec& fieldRow = fieldTables(v.prog).fields[f];
     v.con.setTextColour(on ? 0 : 15, on ? 15 : 0);
-    v.con.moveTextCursor(spec.row, v.st.panelCol + 12);
+    v.con.moveTextCursor(fieldRow.row, v.st.panelCol + 12);
     v.con.printNumber(shellTexts(v.prog).scalePattern, fieldValue(v.st, f));
 }
 

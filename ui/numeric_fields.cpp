@@ -16,18 +16,18 @@ bool inLogMode(const Viewer& v, FieldId field) {
            (field == kField1Max || field == kField1Min);
 }
 
-void echo(Viewer& v, const FieldSpec& spec, const std::string& text) {
+void echo(Viewer& v, const FieldSpec& fieldRow, const std::string& text) {
     const int col = v.st.panelCol + 12;
-    v.con.moveTextCursor(spec.row, col);
+    v.con.moveTextCursor(fieldRow.row, col);
     v.con.setTextColour(0, 14);
-    v.con.printText(std::string(spec.echoWidth, ' '));
-    v.con.moveTextCursor(spec.row, col);
+    v.con.printText(std::string(fieldRow.echoWidth, ' '));
+    v.con.moveTextCursor(fieldRow.row, col);
     v.con.printText(text);
 }
 
 void runEntry(Viewer& v, FieldId field) {
     ViewerState& st = v.st;
-    const FieldSpec& spec = fieldTables(v.prog).fields[field];
+    const FieldSpec& fieldRow = fieldTables(v.prog).fields[field];
     std::string entryText;
     bool fromTypedKey = st.typedStart == 1;
     for (;;) {
@@ -50,15 +50,15 @@ void runEntry(Viewer& v, FieldId field) {
             c = st.keyText[0];
         }
         if (isNumberChar(c)) {
-            if (static_cast<int>(entryText.size()) < spec.maxTyped) {
+            if (static_cast<int>(entryText.size()) < fieldRow.maxTyped) {
                 entryText += c;
-                echo(v, spec, entryText);
+                echo(v, fieldRow, entryText);
             }
             continue;
         }
         if (c == keys::kBackspace) {
             if (!entryText.empty()) entryText.pop_back();
-            echo(v, spec, entryText);
+            echo(v, fieldRow, entryText);
             continue;
         }
         const double multiplier = c == keys::kEnter ? 1.0 : unitMultiplier(v, field, c);
@@ -70,8 +70,8 @@ void runEntry(Viewer& v, FieldId field) {
             return;
         }
         // Refused: blank the echo in the colours in force and wait for a new number.
-        v.con.moveTextCursor(spec.row, st.panelCol + 12);
-        v.con.printText(std::string(spec.echoWidth, ' '));
+        v.con.moveTextCursor(fieldRow.row, st.panelCol + 12);
+        v.con.printText(std::string(fieldRow.echoWidth, ' '));
         entryText.clear();
     }
 }

@@ -129,21 +129,21 @@ const char* fmtName(Fmt f) {
 }
 
 template <typename Model>
-bool writeFile(const std::string& dir, const FileSpec& spec, Model model) {
-    const std::string path = dir + "/" + spec.name;
+bool writeFile(const std::string& dir, const FileSpec& recipe, Model model) {
+    const std::string path = dir + "/" + recipe.name;
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr) {
         std::perror(path.c_str());
         return false;
     }
-    std::fprintf(out, "! %s\n", spec.what);
-    std::fprintf(out, "! computed from the circuit model, %d points, %s sweep\n", spec.points,
-                 spec.log ? "logarithmic" : "linear");
-    std::fprintf(out, "# %s S %s R 50\n", spec.unit, fmtName(spec.fmt));
-    for (int i = 0; i < spec.points; ++i) {
-        const double f = sweepPoint(spec.f0, spec.f1, spec.points, i, spec.log);
-        std::fprintf(out, "%.12g", f / spec.unitHz);
-        model(out, f, spec.fmt);
+    std::fprintf(out, "! %s\n", recipe.what);
+    std::fprintf(out, "! computed from the circuit model, %d points, %s sweep\n", recipe.points,
+                 recipe.log ? "logarithmic" : "linear");
+    std::fprintf(out, "# %s S %s R 50\n", recipe.unit, fmtName(recipe.fmt));
+    for (int i = 0; i < recipe.points; ++i) {
+        const double f = sweepPoint(recipe.f0, recipe.f1, recipe.points, i, recipe.log);
+        std::fprintf(out, "%.12g", f / recipe.unitHz);
+        model(out, f, recipe.fmt);
         std::fprintf(out, "\n");
     }
     std::fclose(out);

@@ -1,4 +1,4 @@
-// The random-input soak: seeded-by-number random scripts of mouse moves, clicks of both buttons,
+// The random-input soak: numbered random scripts of mouse moves, clicks of both buttons,
 // wheel turns and typed keys, replayed on either program in a copy of a folder, with the
 // viewer's invariants checked at every snap and a clean exit on Escape at the end.
 #pragma once
