@@ -180,7 +180,7 @@ void drawCurves(Viewer& v) {
             // The group delay exists only where its whole aperture lies inside the sweep:
             // ceil(trim / 2) points are missing at the start and floor(trim / 2) at the end.
             const int trim = st.delayTrim > 0 ? st.delayTrim : 0;
-            const int first = (trim + 1) / 2 + 1;
+            const int first = trim - trim / 2 + 1;  // ceil(trim / 2) + 1, even for the largest trim
             const int end = last - trim / 2;
             Chain c2(con, xs, sd.curve2.data(), right, kRightColour);
             Chain c2b(con, xs, sd.curve2B.data(), right, kRightColourB);

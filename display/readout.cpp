@@ -44,7 +44,7 @@ class Readout {
     bool delayDefined(int m) const {
         const int a = st_.delayAperture > 0 ? st_.delayAperture : 0;
         const int last = st_.scanDone == 1 ? sd_.pointCount - 1 : st_.lastPoint;
-        return m >= (a + 1) / 2 && m <= last - a / 2;
+        return m >= a - a / 2 && m <= last - a / 2;  // ceil(a / 2), even for the largest a
     }
 
     void blanks(int row, int col, int width) {

@@ -182,6 +182,19 @@ TEST(DisplayCurves, TheDelayCurveCoversOnlyTheWrittenStretch) {
     }
 }
 
+TEST(DisplayCurves, AnApertureAsWideAsTheSweepLeavesNoDelayCurve) {
+    // 401 points: an aperture of 400 or more trims every point away.
+    for (const int aperture : {400, 401, 5243, 2147483646, 2147483647}) {
+        Screen s(transviewProgram());
+        s.v.st.displayMode = 2;
+        s.v.st.delayAperture = aperture;
+        s.fill(-50, 50, 0, 0);
+        fullRedraw(s.v);
+        EXPECT_EQ(s.graphPixels(0, kBrightGreen), 0) << aperture;
+        EXPECT_GT(s.graphPixels(0, kYellow), 0) << aperture;
+    }
+}
+
 TEST(DisplayCurves, OnlyTheDelayModeTrimsTheRightCurve) {
     Screen s(transviewProgram());
     s.v.st.delayAperture = 16;

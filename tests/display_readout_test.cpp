@@ -179,6 +179,26 @@ TEST(DisplayReadout, TheDelayIsShownOnlyWhereTheAperturePermits) {
     }
 }
 
+TEST(DisplayReadout, AnApertureWiderThanTheSweepShowsNoDelayAtAll) {
+    for (const int aperture : {401, 5243, 2147483646, 2147483647}) {
+        for (const int scanDone : {1, 0}) {
+            Screen s(transviewProgram());
+            s.v.st.displayMode = 2;
+            s.v.st.delayAperture = aperture;
+            s.v.st.scanDone = scanDone;
+            s.v.st.lastPoint = 400;
+            s.fill(-1.5, 0.125, 0, 0);
+            s.v.st.marker1Index = 0;
+            s.v.st.marker2Index = 200;
+            fullRedraw(s.v);
+            for (int row = 45; row <= 47; ++row) {
+                EXPECT_EQ(s.text(0, row, 46, 13), blanks(13)) << aperture << " " << row;
+                EXPECT_EQ(s.text(0, row, 31, 11), fixed(11, 5, row == 47 ? 0 : -1.5));
+            }
+        }
+    }
+}
+
 TEST(DisplayReadout, RowsOfPointsNotYetComputedStayEmpty) {
     for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
         Screen s(*p);
