@@ -9,6 +9,8 @@
 #              (default /tmp/screen-fuzz)
 # The whole library is compiled as CMake would (every source of its folders but the programs'
 # main files), the screen font table included: the font generator is built and run here too.
+# Words of the file format for the mutations are in fuzz/screen.dict. Extra options go to
+# libFuzzer, e.g. -fork=8 -ignore_crashes=1 to keep going past a finding with 8 workers.
 # The committed starting corpus in fuzz/screen_corpus/ is only read; new inputs found during
 # the run go into build-dir/corpus, crashes into build-dir/artifacts. The exit status is
 # libFuzzer's: 0 when nothing was found. The unit tests replay fuzz/screen_corpus/.
@@ -53,4 +55,5 @@ for p in "${pids[@]}"; do wait "$p"; done
 clang++-14 "${flags[@]}" "${objects[@]}" -o "$out/screen_fuzz"
 
 exec "$out/screen_fuzz" -max_total_time="$seconds" -max_len=20000 -timeout=10 \
-    -artifact_prefix="$out/artifacts/" -print_final_stats=1 "$@" "$out/corpus"
+    -artifact_prefix="$out/artifacts/" -print_final_stats=1 -dict="$top/fuzz/screen.dict" "$@" \
+    "$out/corpus"
