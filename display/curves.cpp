@@ -67,6 +67,12 @@ class ScaleMap {
         return y;
     }
 
+    // True when every y of this map rounds onto the page.
+    bool onPage() const {
+        auto in = [](float y) { return y >= 0 && static_cast<double>(y) < Console::kHeight - 0.5; };
+        return in(top_) && in(bottom_) && in(mid_);
+    }
+
   private:
     float top_, bottom_, mid_;
     bool log_;
@@ -102,7 +108,7 @@ class PointColumns {
             ++quot_;
         }
     }
-    double column() const { return static_cast<double>(origin_ + quot_); }
+    int64_t pixel() const { return origin_ + quot_; }
 
   private:
     int64_t origin_, den_, stepQuot_, stepRem_;
@@ -110,8 +116,9 @@ class PointColumns {
     int64_t quot_ = 0, rem_ = 0;
 };
 
-// One chain of segments in one colour, drawn point after point. Each point's y is worked out
-// once; a segment with an end that is not a number is left out.
+// One chain of segments in one colour, drawn point after point through drawLine: the way for
+// a graph that does not lie on the page. Each point's y is worked out once; a segment with an
+// end that is not a number is left out.
 class Chain {
   public:
     Chain(Console& con, const PointColumns& x, const double* values, const ScaleMap& map,
@@ -125,10 +132,11 @@ class Chain {
     }
     // The segment from the previous point to the next one.
     void next() {
-        const double xa = x_.column();
+        const double xa = static_cast<double>(x_.pixel());
         x_.next();
         const float y = map_.y(values_[++k_]);
-        if (y == y && yPrev_ == yPrev_) con_.drawLine(xa, yPrev_, x_.column(), y, colour_);
+        if (y == y && yPrev_ == yPrev_)
+            con_.drawLine(xa, yPrev_, static_cast<double>(x_.pixel()), y, colour_);
         yPrev_ = y;
     }
 
@@ -141,6 +149,63 @@ class Chain {
     float yPrev_ = 0;
     int k_ = 0;
 };
+
+// The pixel row drawLine rounds a y on the page to (halves up; y + 0.5 is exact in double), or
+// kNoPixel for a y that is not a number.
+int32_t pixelRow(float y) {
+    return y == y ? static_cast<int32_t>(static_cast<double>(y) + 0.5) : Console::kNoPixel;
+}
+
+// One or two chains over the same points, from point `from` to point `to`, for a graph that
+// lies on the page: per block of points the columns are stepped once, each chain's rows are
+// worked out in a tight loop, and the console draws the block's segments chain after chain,
+// segment after segment, in the order drawLine would have drawn them.
+void drawChains(Console& con, const PointColumns& xs, const ScaleMap& map,
+                const double* const* values, const int* colours, int chains, int from, int to) {
+    constexpr int kBlock = 512;
+    int32_t cols[kBlock + 1];
+    int32_t rows[2][kBlock + 1];
+    Console::PixelPolyline lines[2];
+    for (int c = 0; c < chains; ++c) lines[c] = {cols, rows[c], colours[c]};
+    PointColumns x = xs;
+    x.seek(from);
+    for (int p0 = from; p0 < to; p0 += kBlock) {
+        const int n = (to - p0 < kBlock ? to - p0 : kBlock) + 1;  // points p0 .. p0 + n - 1
+        for (int i = 0;; ++i) {
+            cols[i] = static_cast<int32_t>(x.pixel());
+            if (i == n - 1) break;
+            x.next();
+        }
+        for (int c = 0; c < chains; ++c) {
+            const double* v = values[c] + p0;
+            int32_t* r = rows[c];
+            for (int i = 0; i < n; ++i) r[i] = pixelRow(map.y(v[i]));
+        }
+        con.drawPixelPolylines(lines, chains, n);
+    }
+}
+
+// The chains of one scale from point `from` to point `to`: the first, and the second as well
+// when both parameters are shown.
+void drawScaleCurves(Console& con, const PointColumns& xs, const ScaleMap& map, bool fast,
+                     const double* first, const double* second, int colour, int colourB, int from,
+                     int to) {
+    if (from >= to) return;
+    if (fast) {
+        const double* values[2] = {first, second};
+        const int colours[2] = {colour, colourB};
+        drawChains(con, xs, map, values, colours, second ? 2 : 1, from, to);
+        return;
+    }
+    Chain c(con, xs, first, map, colour);
+    Chain cb(con, xs, second ? second : first, map, colourB);
+    c.start(from);
+    if (second) cb.start(from);
+    for (int i = from + 1; i <= to; ++i) {
+        c.next();
+        if (second) cb.next();
+    }
+}
 
 }  // namespace
 
@@ -166,15 +231,12 @@ void drawCurves(Viewer& v) {
         const bool both = st.paramChoice == kParamBoth;
 
         const PointColumns xs(st.graphOrigin, static_cast<int>(st.graphWidth), count - 1);
+        const int width = static_cast<int>(st.graphWidth);
+        const bool columnsOnPage = st.graphOrigin >= 0 && width >= 0 &&
+                                   static_cast<int64_t>(st.graphOrigin) + width < Console::kWidth;
 
-        Chain c1(con, xs, sd.curve1.data(), left, kLeftColour);
-        Chain c1b(con, xs, sd.curve1B.data(), left, kLeftColourB);
-        c1.start(0);
-        if (both) c1b.start(0);
-        for (int i = 1; i <= last; ++i) {
-            c1.next();
-            if (both) c1b.next();
-        }
+        drawScaleCurves(con, xs, left, columnsOnPage && left.onPage(), sd.curve1.data(),
+                        both ? sd.curve1B.data() : nullptr, kLeftColour, kLeftColourB, 0, last);
 
         if (st.showMode == 0) {
             // The group delay exists only where its whole aperture lies inside the sweep:
@@ -182,16 +244,9 @@ void drawCurves(Viewer& v) {
             const int trim = st.delayTrim > 0 ? st.delayTrim : 0;
             const int first = trim - trim / 2 + 1;  // ceil(trim / 2) + 1, even for the largest trim
             const int end = last - trim / 2;
-            Chain c2(con, xs, sd.curve2.data(), right, kRightColour);
-            Chain c2b(con, xs, sd.curve2B.data(), right, kRightColourB);
-            if (first <= end) {
-                c2.start(first - 1);
-                if (both) c2b.start(first - 1);
-            }
-            for (int i = first; i <= end; ++i) {
-                c2.next();
-                if (both) c2b.next();
-            }
+            drawScaleCurves(con, xs, right, columnsOnPage && right.onPage(), sd.curve2.data(),
+                            both ? sd.curve2B.data() : nullptr, kRightColour, kRightColourB,
+                            first - 1, end);
         }
     }
 

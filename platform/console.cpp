@@ -3,6 +3,7 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,44 @@ i128 ceilDiv(i128 n, i128 d) {  // d > 0
     return n >= 0 ? (n + d - 1) / d : -((-n) / d);
 }
 
+// A line with both ends on the page (every curve segment): Bresenham's steps with no
+// clipping, in int arithmetic. Both ends are set directly; only the pixels between them are
+// stepped, the minor step taken when the error term (less 2 d) reaches 0. Long rows are one
+// fill. Rows and columns are the same pixels as hLine and vLine set.
+inline void lineOnPage(uint8_t* page, int x0, int y0, int x1, int y1, uint8_t c) {
+    int dx = x1 - x0, dy = y1 - y0;
+    ptrdiff_t sx = 1, sy = W;
+    if (dx < 0) {
+        dx = -dx;
+        sx = -1;
+    }
+    if (dy < 0) {
+        dy = -dy;
+        sy = -W;
+    }
+    uint8_t* p = page + static_cast<ptrdiff_t>(y0) * W + x0;
+    const bool xMajor = dx >= dy;
+    const int d = xMajor ? dx : dy, m = xMajor ? dy : dx;
+    p[0] = c;
+    p[static_cast<ptrdiff_t>(y1 - y0) * W + (x1 - x0)] = c;
+    if (d <= 1) return;
+    if (m == 0 && xMajor && d >= 16) {
+        std::memset(sx > 0 ? p : p - d, c, static_cast<size_t>(d) + 1);
+        return;
+    }
+    const ptrdiff_t stepA = xMajor ? sx : sy, stepB = xMajor ? sy : sx;
+    int e = -d;
+    for (int n = d - 1; n > 0; --n) {
+        p += stepA;
+        e += 2 * m;
+        if (e >= 0) {
+            e -= 2 * d;
+            p += stepB;
+        }
+        *p = c;
+    }
+}
+
 // Bresenham's line from (x0, y0) to (x1, y1), both ends set. Along the major axis step i
 // (0..d) the minor coordinate moves by floor((2 i m + d) / (2 d)) - i m / d rounded to the
 // nearest, halves towards the end point - which is exactly what the usual error-term loop
@@ -101,23 +140,8 @@ bool bresenham(uint8_t* page, int64_t x0, int64_t y0, int64_t x1, int64_t y1, ui
     if (y0 == y1) return hLine(page, y0, x0, x1, c);
     if (x0 == x1) return vLine(page, x0, y0, y1, c);
     if (x0 >= 0 && x0 < W && x1 >= 0 && x1 < W && y0 >= 0 && y0 < H && y1 >= 0 && y1 < H) {
-        // Both ends on the page (every curve segment): the same steps without clipping.
-        const bool xMaj = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
-        const int64_t d = xMaj ? std::llabs(x1 - x0) : std::llabs(y1 - y0);
-        const int64_t m = xMaj ? std::llabs(y1 - y0) : std::llabs(x1 - x0);
-        const int64_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? W : -W;
-        const int64_t stepA = xMaj ? sx : sy, stepB = xMaj ? sy : sx;
-        int64_t at = y0 * W + x0, r = d;
-        for (int64_t n = d;; --n) {
-            page[at] = c;
-            if (n == 0) break;
-            at += stepA;
-            r += 2 * m;
-            if (r >= 2 * d) {
-                r -= 2 * d;
-                at += stepB;
-            }
-        }
+        lineOnPage(page, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                   static_cast<int>(y1), c);
         return true;
     }
     const bool xMajor = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
@@ -452,6 +476,50 @@ void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
     if (bresenham(page, std::llround(x1), std::llround(y1), std::llround(x2), std::llround(y2),
                   colourIndex(colour)))
         touch(work_);
+}
+
+void Console::drawPixelLine(int x1, int y1, int x2, int y2, int colour) {
+    uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
+    const uint8_t c = colourIndex(colour);
+    if (x1 >= 0 && x1 < W && x2 >= 0 && x2 < W && y1 >= 0 && y1 < H && y2 >= 0 && y2 < H) {
+        lineOnPage(page, x1, y1, x2, y2, c);
+        touch(work_);
+        return;
+    }
+    if (bresenham(page, x1, y1, x2, y2, c)) touch(work_);
+}
+
+void Console::drawPixelPolylines(const PixelPolyline* lines, int lineCount, int points) {
+    uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
+    auto onPage = [](int32_t x, int32_t y) {
+        return static_cast<uint32_t>(x) < static_cast<uint32_t>(W) &&
+               static_cast<uint32_t>(y) < static_cast<uint32_t>(H);
+    };
+    // Valid rows are not negative, so one sign test finds a segment with an end left out.
+    static_assert(kNoPixel < 0, "the missing row must be negative");
+    bool allOnPage = true;
+    for (int l = 0; l < lineCount; ++l)
+        for (int i = 0; i < points; ++i) {
+            const int32_t y = lines[l].rows[i];
+            allOnPage &= y == kNoPixel || onPage(lines[l].cols[i], y);
+        }
+    bool drew = false;
+    for (int i = 0; i + 1 < points; ++i) {
+        for (int l = 0; l < lineCount; ++l) {
+            const PixelPolyline& line = lines[l];
+            const int32_t ya = line.rows[i], yb = line.rows[i + 1];
+            if ((ya | yb) < 0 && (ya == kNoPixel || yb == kNoPixel)) continue;
+            const int32_t xa = line.cols[i], xb = line.cols[i + 1];
+            const uint8_t c = colourIndex(line.colour);
+            if (allOnPage || (onPage(xa, ya) && onPage(xb, yb))) {
+                lineOnPage(page, xa, ya, xb, yb, c);
+                drew = true;
+            } else {
+                drew = bresenham(page, xa, ya, xb, yb, c) || drew;
+            }
+        }
+    }
+    if (drew) touch(work_);
 }
 
 void Console::drawBox(double x1, double y1, double x2, double y2, int colour) {
