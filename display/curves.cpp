@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "display/display_tables.h"
 #include "display/redraw.h"
 #include "platform/console.h"
@@ -65,6 +69,60 @@ class ScaleMap {
         if (y > bottom_) y = bottom_;
         if (y < top_) y = top_;
         return y;
+    }
+
+    // The pixel rows of n values, as drawLine rounds their y (halves up; y + 0.5 is exact in
+    // double), kNoPixel for a y that is not a number. Only for a map that lies on the page.
+    void rows(const double* v, int n, int32_t* out) const {
+        if (flat_ || log_) {
+            for (int i = 0; i < n; ++i) out[i] = pixelRow(y(v[i]));
+            return;
+        }
+        // y() of a linear scale with its branches turned into selections, four values at a
+        // time where the processor has SSE2: the same single-precision operations in the same
+        // order, so the same rows.
+        const double inf = std::numeric_limits<double>::infinity();
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128d hiD = _mm_set1_pd(FLT_MAX), loD = _mm_set1_pd(-FLT_MAX);
+        const __m128d infD = _mm_set1_pd(inf), minusInfD = _mm_set1_pd(-inf);
+        const __m128 top = _mm_set1_ps(top_), bottom = _mm_set1_ps(bottom_);
+        const __m128 offset = _mm_set1_ps(offset_), factor = _mm_set1_ps(factor_);
+        const __m128d half = _mm_set1_pd(0.5);
+        const __m128i none = _mm_set1_epi32(Console::kNoPixel);
+        auto toFloats = [&](__m128d a) {  // toFloat of two values
+            __m128d m = _mm_cmpgt_pd(a, hiD);
+            a = _mm_or_pd(_mm_and_pd(m, infD), _mm_andnot_pd(m, a));
+            m = _mm_cmplt_pd(a, loD);
+            a = _mm_or_pd(_mm_and_pd(m, minusInfD), _mm_andnot_pd(m, a));
+            return _mm_cvtpd_ps(a);
+        };
+        for (; i + 4 <= n; i += 4) {
+            const __m128 u = _mm_movelh_ps(toFloats(_mm_loadu_pd(v + i)), toFloats(_mm_loadu_pd(v + i + 2)));
+            __m128 y = _mm_add_ps(top, _mm_sub_ps(offset, _mm_mul_ps(u, factor)));
+            y = _mm_min_ps(bottom, y);  // y > bottom ? bottom : y, a NaN kept
+            y = _mm_max_ps(top, y);     // y < top ? top : y, a NaN kept
+            const __m128i nan = _mm_castps_si128(_mm_cmpunord_ps(y, y));
+            const __m128i lo = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(y), half));
+            const __m128i hi = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(y, y)), half));
+            const __m128i r = _mm_unpacklo_epi64(lo, hi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_or_si128(_mm_and_si128(nan, none), _mm_andnot_si128(nan, r)));
+        }
+#endif
+        for (; i < n; ++i) {
+            const double x = v[i];
+            const float u = static_cast<float>(x > FLT_MAX ? inf : x < -FLT_MAX ? -inf : x);
+            float y = top_ + (offset_ - u * factor_);
+            y = y > bottom_ ? bottom_ : y;
+            y = y < top_ ? top_ : y;
+            const int32_t r = static_cast<int32_t>(static_cast<double>(y == y ? y : 0.0f) + 0.5);
+            out[i] = y == y ? r : Console::kNoPixel;
+        }
+    }
+
+    static int32_t pixelRow(float y) {
+        return y == y ? static_cast<int32_t>(static_cast<double>(y) + 0.5) : Console::kNoPixel;
     }
 
     // True when every y of this map rounds onto the page.
@@ -150,12 +208,6 @@ class Chain {
     int k_ = 0;
 };
 
-// The pixel row drawLine rounds a y on the page to (halves up; y + 0.5 is exact in double), or
-// kNoPixel for a y that is not a number.
-int32_t pixelRow(float y) {
-    return y == y ? static_cast<int32_t>(static_cast<double>(y) + 0.5) : Console::kNoPixel;
-}
-
 // One or two chains over the same points, from point `from` to point `to`, for a graph that
 // lies on the page: per block of points the columns are stepped once, each chain's rows are
 // worked out in a tight loop, and the console draws the block's segments chain after chain,
@@ -177,9 +229,7 @@ void drawChains(Console& con, const PointColumns& xs, const ScaleMap& map,
             x.next();
         }
         for (int c = 0; c < chains; ++c) {
-            const double* v = values[c] + p0;
-            int32_t* r = rows[c];
-            for (int i = 0; i < n; ++i) r[i] = pixelRow(map.y(v[i]));
+            map.rows(values[c] + p0, n, rows[c]);
         }
         con.drawPixelPolylines(lines, chains, n);
     }

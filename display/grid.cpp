@@ -1,6 +1,7 @@
 // The graph rectangle and its grid on the background page 2: ten equal divisions on a linear
 // axis, decade lines on a logarithmic one; then the finished background goes to page 1.
 #include <cmath>
+#include <vector>
 
 #include "display/display_tables.h"
 #include "display/grid_ladder.h"
@@ -74,20 +75,24 @@ void drawGraphGrid(Viewer& v) {
     st.delayTrim = md.delayCurve ? st.delayAperture : 0;
     con.fillBox(x0, y0, x0 + w, y0 + h, kBackground);
 
+    // The vertical lines are gathered and drawn together, in their order.
+    std::vector<double> xs;
+    std::vector<int> colours;
     if (st.sweepLog == 0) {
         for (int i = 0; i <= 10; ++i) {
-            const double x = x0 + w * i / 10;
-            con.drawLine(x, y0, x, y0 + h, i == 5 ? kMidLine : kLine);
+            xs.push_back(x0 + w * i / 10);
+            colours.push_back(i == 5 ? kMidLine : kLine);
         }
     } else {
         const double lo = st.freqMin, hi = st.freqMax;
         const double span = logSpan(lo, hi);
         if (span > 0)
             decadeLadder(lo, hi, [&](double f, int colour) {
-                const double x = x0 + std::log(f / lo) * w / span;
-                con.drawLine(x, y0, x, y0 + h, colour);
+                xs.push_back(x0 + std::log(f / lo) * w / span);
+                colours.push_back(colour);
             });
     }
+    con.drawVerticalLines(xs.data(), colours.data(), static_cast<int>(xs.size()), y0, y0 + h);
 
     if (!md.logLeft) {
         for (int j = 0; j <= 10; ++j) {

@@ -68,13 +68,23 @@ int64_t boxCoord(double v) {
 
 int64_t clampI(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
+// n bytes of colour c from p, through the library's memset. Kept out of line so that the
+// compiler, knowing a row is at most a page wide, does not replace the call by its own string
+// instruction loop, which is several times slower for rows of a few hundred bytes.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void fillBytes(uint8_t* p, uint8_t c, size_t n) {
+    std::memset(p, c, n);
+}
+
 // Row y, columns xa..xb (any order), clipped. True when a pixel was set.
 bool hLine(uint8_t* page, int64_t y, int64_t xa, int64_t xb, uint8_t c) {
     if (xa > xb) std::swap(xa, xb);
     if (y < 0 || y >= H || xb < 0 || xa >= W) return false;
     xa = clampI(xa, 0, W - 1);
     xb = clampI(xb, 0, W - 1);
-    std::memset(page + y * W + xa, c, static_cast<size_t>(xb - xa + 1));
+    fillBytes(page + y * W + xa, c, static_cast<size_t>(xb - xa + 1));
     return true;
 }
 
@@ -98,24 +108,17 @@ i128 ceilDiv(i128 n, i128 d) {  // d > 0
 // stepped, the minor step taken when the error term (less 2 d) reaches 0. Long rows are one
 // fill. Rows and columns are the same pixels as hLine and vLine set.
 inline void lineOnPage(uint8_t* page, int x0, int y0, int x1, int y1, uint8_t c) {
-    int dx = x1 - x0, dy = y1 - y0;
-    ptrdiff_t sx = 1, sy = W;
-    if (dx < 0) {
-        dx = -dx;
-        sx = -1;
-    }
-    if (dy < 0) {
-        dy = -dy;
-        sy = -W;
-    }
+    const int dx = x1 - x0, dy = y1 - y0;
     uint8_t* p = page + static_cast<ptrdiff_t>(y0) * W + x0;
-    const bool xMajor = dx >= dy;
-    const int d = xMajor ? dx : dy, m = xMajor ? dy : dx;
     p[0] = c;
-    p[static_cast<ptrdiff_t>(y1 - y0) * W + (x1 - x0)] = c;
-    if (d <= 1) return;
+    p[static_cast<ptrdiff_t>(dy) * W + dx] = c;
+    const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    if ((ax | ay) <= 1) return;  // no pixel between the ends
+    const ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -W : W;
+    const bool xMajor = ax >= ay;
+    const int d = xMajor ? ax : ay, m = xMajor ? ay : ax;
     if (m == 0 && xMajor && d >= 16) {
-        std::memset(sx > 0 ? p : p - d, c, static_cast<size_t>(d) + 1);
+        fillBytes(sx > 0 ? p : p - d, c, static_cast<size_t>(d) + 1);
         return;
     }
     const ptrdiff_t stepA = xMajor ? sx : sy, stepB = xMajor ? sy : sx;
@@ -129,6 +132,32 @@ inline void lineOnPage(uint8_t* page, int x0, int y0, int x1, int y1, uint8_t c)
         }
         *p = c;
     }
+}
+
+// Polylines whose every point is on the page or left out (a negative row, as only kNoPixel
+// can be here), drawn segment by segment, line after line. True when a segment was drawn.
+template <int kLines>
+bool polylinesOnPage(uint8_t* page, const Console::PixelPolyline* lines, int points) {
+    static_assert(kLines == 1 || kLines == 2, "one or two lines");
+    const int32_t *cols0 = lines[0].cols, *rows0 = lines[0].rows;
+    const int32_t *cols1 = lines[kLines - 1].cols, *rows1 = lines[kLines - 1].rows;
+    const uint8_t c0 = colourIndex(lines[0].colour), c1 = colourIndex(lines[kLines - 1].colour);
+    int drawn = 0;
+    for (int i = 0; i + 1 < points; ++i) {
+        const int32_t ya = rows0[i], yb = rows0[i + 1];
+        if ((ya | yb) >= 0) {
+            lineOnPage(page, cols0[i], ya, cols0[i + 1], yb, c0);
+            ++drawn;
+        }
+        if (kLines == 2) {
+            const int32_t za = rows1[i], zb = rows1[i + 1];
+            if ((za | zb) >= 0) {
+                lineOnPage(page, cols1[i], za, cols1[i + 1], zb, c1);
+                ++drawn;
+            }
+        }
+    }
+    return drawn != 0;
 }
 
 // Bresenham's line from (x0, y0) to (x1, y1), both ends set. Along the major axis step i
@@ -285,8 +314,50 @@ void dropNegativeZero(std::string& s) {
     s.erase(0, 1);
 }
 
+// v with d decimals, rounded half away from zero, worked out exactly in integers: with
+// |v| = m 2^-s (m < 2^53) and |v| < 2^53, N = m 10^d fits 128 bits and |v| 10^d = N 2^-s is
+// rounded to the integer q, then written with d decimals. False for a value out of that range
+// (infinite, or so large that it is a whole number) or more than 18 decimals.
+bool fixedTextExact(double v, int d, std::string& out) {
+    using u128 = unsigned __int128;
+    if (d < 0 || d > 18 || !(std::fabs(v) < 9007199254740992.0)) return false;  // 2^53
+    uint64_t pow10 = 1;
+    for (int k = 0; k < d; ++k) pow10 *= 10;
+    const double mag = std::fabs(v);
+    u128 q = 0;
+    if (mag != 0) {
+        int e2;
+        const double f = std::frexp(mag, &e2);
+        const uint64_t m = static_cast<uint64_t>(std::ldexp(f, 53));  // exact: f has 53 bits
+        const int shift = 53 - e2;                                    // >= 0 below 2^53
+        const u128 n = static_cast<u128>(m) * pow10;                  // below 2^113
+        if (shift == 0) {
+            q = n;
+        } else if (shift < 120) {
+            const u128 half = static_cast<u128>(1) << (shift - 1);
+            q = (n >> shift) + ((n & ((half << 1) - 1)) >= half ? 1 : 0);
+        }  // else n is far below half a unit: q stays 0
+    }
+    char buf[64];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    uint64_t intPart = static_cast<uint64_t>(q / pow10);  // at most 2^53: |v| rounded
+    uint64_t frac = static_cast<uint64_t>(q % pow10);
+    for (int k = 0; k < d; ++k, frac /= 10) *--p = static_cast<char>('0' + frac % 10);
+    if (d > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + intPart % 10);
+        intPart /= 10;
+    } while (intPart != 0);
+    if (v < 0 && q != 0) *--p = '-';  // a result of zero is written without its sign
+    out.assign(p, static_cast<size_t>(end - p));
+    return true;
+}
+
 std::string fixedText(double v, int decimals) {
-    std::string s = printfText("%.*f", decimals, awayOnTie(v, decimals));
+    std::string s;
+    if (fixedTextExact(v, decimals, s)) return s;
+    s = printfText("%.*f", decimals, awayOnTie(v, decimals));
     dropNegativeZero(s);
     return s;
 }
@@ -491,35 +562,71 @@ void Console::drawPixelLine(int x1, int y1, int x2, int y2, int colour) {
 
 void Console::drawPixelPolylines(const PixelPolyline* lines, int lineCount, int points) {
     uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
-    auto onPage = [](int32_t x, int32_t y) {
-        return static_cast<uint32_t>(x) < static_cast<uint32_t>(W) &&
-               static_cast<uint32_t>(y) < static_cast<uint32_t>(H);
-    };
-    // Valid rows are not negative, so one sign test finds a segment with an end left out.
-    static_assert(kNoPixel < 0, "the missing row must be negative");
-    bool allOnPage = true;
-    for (int l = 0; l < lineCount; ++l)
+    static_assert(kNoPixel < 0, "a point left out must have a negative row");
+    // Every point on the page or left out? (One pass without branches.)
+    int offPage = 0;
+    for (int l = 0; l < lineCount; ++l) {
+        const int32_t *cols = lines[l].cols, *rows = lines[l].rows;
         for (int i = 0; i < points; ++i) {
-            const int32_t y = lines[l].rows[i];
-            allOnPage &= y == kNoPixel || onPage(lines[l].cols[i], y);
-        }
-    bool drew = false;
-    for (int i = 0; i + 1 < points; ++i) {
-        for (int l = 0; l < lineCount; ++l) {
-            const PixelPolyline& line = lines[l];
-            const int32_t ya = line.rows[i], yb = line.rows[i + 1];
-            if ((ya | yb) < 0 && (ya == kNoPixel || yb == kNoPixel)) continue;
-            const int32_t xa = line.cols[i], xb = line.cols[i + 1];
-            const uint8_t c = colourIndex(line.colour);
-            if (allOnPage || (onPage(xa, ya) && onPage(xb, yb))) {
-                lineOnPage(page, xa, ya, xb, yb, c);
-                drew = true;
-            } else {
-                drew = bresenham(page, xa, ya, xb, yb, c) || drew;
-            }
+            const int32_t x = cols[i], y = rows[i];
+            offPage |= (y != kNoPixel) & ((static_cast<uint32_t>(x) >= static_cast<uint32_t>(W)) |
+                                          (static_cast<uint32_t>(y) >= static_cast<uint32_t>(H)));
         }
     }
+    const bool allOnPage = offPage == 0;
+    bool drew = false;
+    if (allOnPage && lineCount == 1) {
+        drew = polylinesOnPage<1>(page, lines, points);
+    } else if (allOnPage && lineCount == 2) {
+        drew = polylinesOnPage<2>(page, lines, points);
+    } else {
+        for (int i = 0; i + 1 < points; ++i)
+            for (int l = 0; l < lineCount; ++l) {
+                const PixelPolyline& line = lines[l];
+                const int32_t ya = line.rows[i], yb = line.rows[i + 1];
+                if (ya == kNoPixel || yb == kNoPixel) continue;
+                drew = bresenham(page, line.cols[i], ya, line.cols[i + 1], yb,
+                                 colourIndex(line.colour)) ||
+                       drew;
+            }
+    }
     if (drew) touch(work_);
+}
+
+void Console::drawVerticalLines(const double* xs, const int* colours, int count, double y1,
+                                double y2) {
+    // Ends that round onto the page take drawLine's one exact rounding (halves up); anything
+    // else is drawn line by line.
+    auto onPage = [](double v, int size) { return v >= 0 && v < size - 0.5; };
+    auto nearest = [](double v) {
+        const int i = static_cast<int>(v);
+        return v - i >= 0.5 ? i + 1 : i;
+    };
+    bool simple = onPage(y1, H) && onPage(y2, H);
+    for (int i = 0; simple && i < count; ++i) simple = onPage(xs[i], W);
+    if (!simple) {
+        for (int i = 0; i < count; ++i) drawLine(xs[i], y1, xs[i], y2, colours[i]);
+        return;
+    }
+    int ya = nearest(y1), yb = nearest(y2);
+    if (ya > yb) std::swap(ya, yb);
+    uint8_t* const top = &pages_[static_cast<size_t>(work_) * kPageBytes] + static_cast<size_t>(ya) * W;
+    // A group of lines at a time; a later group still overwrites an earlier one in a shared
+    // column.
+    constexpr int kGroup = 64;
+    for (int first = 0; first < count; first += kGroup) {
+        const int n = count - first < kGroup ? count - first : kGroup;
+        int cols[kGroup];
+        uint8_t c[kGroup];
+        for (int i = 0; i < n; ++i) {
+            cols[i] = nearest(xs[first + i]);
+            c[i] = colourIndex(colours[first + i]);
+        }
+        uint8_t* row = top;
+        for (int y = ya; y <= yb; ++y, row += W)
+            for (int i = 0; i < n; ++i) row[cols[i]] = c[i];
+    }
+    if (count > 0) touch(work_);
 }
 
 void Console::drawBox(double x1, double y1, double x2, double y2, int colour) {
@@ -548,9 +655,9 @@ void Console::fillBox(double x1, double y1, double x2, double y2, int colour) {
     const uint8_t c = colourIndex(colour);
     const size_t n = static_cast<size_t>(xb - xa + 1);
     if (n == kWidth) {
-        std::memset(page + ya * kWidth, c, n * static_cast<size_t>(yb - ya + 1));
+        fillBytes(page + ya * kWidth, c, n * static_cast<size_t>(yb - ya + 1));
     } else {
-        for (int64_t y = ya; y <= yb; ++y) std::memset(page + y * kWidth + xa, c, n);
+        for (int64_t y = ya; y <= yb; ++y) fillBytes(page + y * kWidth + xa, c, n);
     }
     touch(work_);
 }

@@ -63,6 +63,11 @@ public:
         int colour;
     };
     void drawPixelPolylines(const PixelPolyline* lines, int lineCount, int points);
+    // The vertical lines drawLine(xs[i], y1, xs[i], y2, colours[i]) for i = 0 .. count - 1, in
+    // that order. On the page they are set row by row, one pass over the rows for all of them,
+    // which leaves the same pixels (lines only overlap in a shared column, where the later one
+    // wins either way) at a fraction of the cost of stepping each column down the page.
+    void drawVerticalLines(const double* xs, const int* colours, int count, double y1, double y2);
     void drawBox(double x1, double y1, double x2, double y2, int colour);
     void fillBox(double x1, double y1, double x2, double y2, int colour);
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -427,4 +429,137 @@ TEST(ConsoleNumbers, PrintNumberAndPrintGeneralDrawAtTheCursor) {
     EXPECT_EQ(a.cursorCol(), 17);
     a.printGeneral(0.5, true);
     EXPECT_EQ(a.cursorRow(), 5);
+}
+
+namespace {
+
+// A page as the reference line draws it: each segment's pixels on the page set in turn.
+std::vector<uint8_t> referencePage(const std::vector<std::vector<Pixel>>& segments,
+                                   const std::vector<int>& colours) {
+    std::vector<uint8_t> page(Console::kPageBytes, 0);
+    for (size_t s = 0; s < segments.size(); ++s)
+        for (const Pixel& p : onPage(segments[s]))
+            page[static_cast<size_t>(p.second) * Console::kWidth + p.first] =
+                static_cast<uint8_t>(colours[s]);
+    return page;
+}
+
+}  // namespace
+
+// Two interleaved curves through the same columns, as the graph draws them: segment i of the
+// first, then segment i of the second. Where they cross, the one drawn later keeps the pixel.
+// Points with a missing row take both their segments with them; points off the page clip.
+TEST(ConsoleLines, PixelPolylinesDrawTheirSegmentsInTurn) {
+    std::mt19937 rng(77);
+    for (int trial = 0; trial < 60; ++trial) {
+        const bool farPoints = trial % 3 == 2;  // some points off the page
+        std::uniform_int_distribution<int> step(0, 3), row(farPoints ? -200 : 0,
+                                                           farPoints ? 1000 : Console::kHeight - 1);
+        std::uniform_int_distribution<int> gap(0, 9);
+        const int lineCount = 1 + trial % 2, points = 2 + trial * 7;
+        std::vector<int32_t> cols(points), rows[2];
+        int x = farPoints ? -30 : 3;
+        for (int i = 0; i < points; ++i, x += step(rng)) cols[i] = x;
+        for (int l = 0; l < lineCount; ++l) {
+            rows[l].resize(points);
+            for (int i = 0; i < points; ++i) rows[l][i] = gap(rng) == 0 ? Console::kNoPixel : row(rng);
+        }
+        const int colours[2] = {14, 1};
+        Console con;
+        Console::PixelPolyline lines[2];
+        for (int l = 0; l < lineCount; ++l) lines[l] = {cols.data(), rows[l].data(), colours[l]};
+        con.drawPixelPolylines(lines, lineCount, points);
+
+        std::vector<std::vector<Pixel>> segments;
+        std::vector<int> segmentColours;
+        for (int i = 0; i + 1 < points; ++i)
+            for (int l = 0; l < lineCount; ++l) {
+                if (rows[l][i] == Console::kNoPixel || rows[l][i + 1] == Console::kNoPixel) continue;
+                segments.push_back(referenceLine(cols[i], rows[l][i], cols[i + 1], rows[l][i + 1]));
+                segmentColours.push_back(colours[l]);
+            }
+        const std::vector<uint8_t> expected = referencePage(segments, segmentColours);
+        ASSERT_EQ(std::memcmp(con.page(0), expected.data(), Console::kPageBytes), 0) << "trial " << trial;
+    }
+}
+
+// Vertical lines drawn together leave what drawing them one by one leaves: the later of two
+// lines in one column wins, ends round half up, and lines with an end off the page (or not a
+// number) still clip as single lines do.
+TEST(ConsoleLines, VerticalLinesTogetherMatchOneByOne) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::vector<double> xs;
+        std::vector<int> colours;
+        double y1, y2;
+    };
+    std::vector<double> many;
+    std::vector<int> manyColours;
+    for (int i = 0; i < 150; ++i) {  // more lines than one group, with shared columns
+        many.push_back(3 + (i * 37) % 800 + 0.5 * (i % 3));
+        manyColours.push_back(1 + i % 200);
+    }
+    const Case cases[] = {
+        {{3, 83, 163.5, 163.49, 803}, {8, 8, 9, 10, 8}, 3, 693},
+        {{10, 10, 10.4}, {1, 2, 3}, 693, 3},      // one column, last wins; ends either way up
+        {{5.5, 6.5}, {4, 5}, 0.5, 767.4},          // halves round up
+        {{20, -3, 1023.6, 40}, {1, 2, 3, 4}, 3, 693},  // columns off the page
+        {{20, 30}, {1, 2}, -50, 900},              // rows off the page
+        {{20, nan, 30}, {1, 2, 3}, 3, 693},        // a column that is not a number
+        {many, manyColours, 3, 693},
+        {{}, {}, 3, 693},
+    };
+    for (const Case& c : cases) {
+        Console together, oneByOne;
+        together.drawVerticalLines(c.xs.data(), c.colours.data(), static_cast<int>(c.xs.size()), c.y1, c.y2);
+        for (size_t i = 0; i < c.xs.size(); ++i) oneByOne.drawLine(c.xs[i], c.y1, c.xs[i], c.y2, c.colours[i]);
+        EXPECT_EQ(std::memcmp(together.page(0), oneByOne.page(0), Console::kPageBytes), 0)
+            << c.xs.size() << " lines from " << c.y1 << " to " << c.y2;
+    }
+}
+
+// Fixed-point text against the value's exact decimal expansion rounded by hand, halves away
+// from zero: printf with enough places writes every digit of a double exactly.
+TEST(ConsoleNumbers, PatternRoundsTheExactValue) {
+    // "d.ddd...": the exact expansion of |v| rounded to `places` decimals, halves up.
+    auto roundedByHand = [](double v, int places) {
+        char buf[512];
+        std::snprintf(buf, sizeof buf, "%.*f", places + 120, std::fabs(v));
+        std::string digits(buf);
+        const size_t dot = digits.find('.');
+        std::string kept = digits.substr(0, dot) + digits.substr(dot + 1, static_cast<size_t>(places));
+        const bool up = digits[dot + 1 + places] >= '5';
+        for (size_t i = kept.size(); up && i-- > 0;) {
+            if (kept[i] == '9') {
+                kept[i] = '0';
+                if (i == 0) kept.insert(0, "1");
+            } else {
+                ++kept[i];
+                break;
+            }
+        }
+        std::string text = kept.substr(0, kept.size() - places);
+        if (text.empty()) text = "0";
+        if (places > 0) text += "." + kept.substr(kept.size() - places);
+        const bool zero = text.find_first_of("123456789") == std::string::npos;
+        return (v < 0 && !zero ? "-" : "") + text;
+    };
+    const std::string wide = std::string(16, '#') + ".###";
+    // Exact halves away from zero also where one unit in the last place of the value is
+    // larger than the last decimal place: ...546.9375 is a half.
+    EXPECT_EQ(formatNumber(wide, -0x1.10394040d1afp+44), " -18707065867546.938");
+    EXPECT_EQ(formatNumber(wide, 0x1.10394040d1af8p+44), "  18707065867546.969");
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-8, 12), places(0, 6), halfDigits(1, 7);
+    for (int n = 0; n < 20000; ++n) {
+        const int d = places(rng);
+        double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+        if (n % 4 == 1) v = std::round(v * 1e3) / 1e3 + 0.0005;          // near decimal halves
+        if (n % 4 == 2) v = std::ldexp(std::round(std::ldexp(v, 10)), -halfDigits(rng));  // binary halves
+        const std::string pattern = std::string(16, '#') + (d > 0 ? "." + std::string(static_cast<size_t>(d), '#') : "");
+        std::string text = formatNumber(pattern, v);
+        text.erase(0, text.find_first_not_of(' '));
+        ASSERT_EQ(text, roundedByHand(v, d)) << std::hexfloat << v << " to " << d << " places";
+    }
 }
