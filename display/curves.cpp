@@ -98,13 +98,15 @@ class ScaleMap {
             return _mm_cvtpd_ps(a);
         };
         for (; i + 4 <= n; i += 4) {
-            const __m128 u = _mm_movelh_ps(toFloats(_mm_loadu_pd(v + i)), toFloats(_mm_loadu_pd(v + i + 2)));
+            const __m128 u =
+                _mm_movelh_ps(toFloats(_mm_loadu_pd(v + i)), toFloats(_mm_loadu_pd(v + i + 2)));
             __m128 y = _mm_add_ps(top, _mm_sub_ps(offset, _mm_mul_ps(u, factor)));
             y = _mm_min_ps(bottom, y);  // y > bottom ? bottom : y, a NaN kept
             y = _mm_max_ps(top, y);     // y < top ? top : y, a NaN kept
             const __m128i nan = _mm_castps_si128(_mm_cmpunord_ps(y, y));
             const __m128i lo = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(y), half));
-            const __m128i hi = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(y, y)), half));
+            const __m128i hi =
+                _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(y, y)), half));
             const __m128i r = _mm_unpacklo_epi64(lo, hi);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                              _mm_or_si128(_mm_and_si128(nan, none), _mm_andnot_si128(nan, r)));

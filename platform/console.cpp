@@ -549,17 +549,6 @@ void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
         touch(work_);
 }
 
-void Console::drawPixelLine(int x1, int y1, int x2, int y2, int colour) {
-    uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
-    const uint8_t c = colourIndex(colour);
-    if (x1 >= 0 && x1 < W && x2 >= 0 && x2 < W && y1 >= 0 && y1 < H && y2 >= 0 && y2 < H) {
-        lineOnPage(page, x1, y1, x2, y2, c);
-        touch(work_);
-        return;
-    }
-    if (bresenham(page, x1, y1, x2, y2, c)) touch(work_);
-}
-
 void Console::drawPixelPolylines(const PixelPolyline* lines, int lineCount, int points) {
     uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
     static_assert(kNoPixel < 0, "a point left out must have a negative row");
@@ -610,7 +599,8 @@ void Console::drawVerticalLines(const double* xs, const int* colours, int count,
     }
     int ya = nearest(y1), yb = nearest(y2);
     if (ya > yb) std::swap(ya, yb);
-    uint8_t* const top = &pages_[static_cast<size_t>(work_) * kPageBytes] + static_cast<size_t>(ya) * W;
+    uint8_t* const top =
+        &pages_[static_cast<size_t>(work_) * kPageBytes] + static_cast<size_t>(ya) * W;
     // A group of lines at a time; a later group still overwrites an earlier one in a shared
     // column.
     constexpr int kGroup = 64;

@@ -50,12 +50,10 @@ public:
     void setPixel(double x, double y, int colour);
     int getPixel(int x, int y) const;  // of the work page; 0 off the page
     void drawLine(double x1, double y1, double x2, double y2, int colour);
-    // The line drawLine draws between two whole-pixel ends, without the rounding.
-    void drawPixelLine(int x1, int y1, int x2, int y2, int colour);
     // Polylines through whole-pixel points, drawn together segment by segment: segment i of
-    // each line in turn, then segment i + 1, so that interleaved curves overlap as if drawn
-    // with drawPixelLine one segment after the other. A point whose row is kNoPixel is left
-    // out with both its segments. Every line has `points` points.
+    // each line in turn, then segment i + 1, so that interleaved curves overlap as if each
+    // segment were drawn with drawLine between its pixels, one after the other. A point whose
+    // row is kNoPixel is left out with both its segments. Every line has `points` points.
     static constexpr int32_t kNoPixel = INT32_MIN;
     struct PixelPolyline {
         const int32_t* cols;

@@ -453,8 +453,8 @@ TEST(ConsoleLines, PixelPolylinesDrawTheirSegmentsInTurn) {
     std::mt19937 rng(77);
     for (int trial = 0; trial < 60; ++trial) {
         const bool farPoints = trial % 3 == 2;  // some points off the page
-        std::uniform_int_distribution<int> step(0, 3), row(farPoints ? -200 : 0,
-                                                           farPoints ? 1000 : Console::kHeight - 1);
+        std::uniform_int_distribution<int> step(0, 3),
+            row(farPoints ? -200 : 0, farPoints ? 1000 : Console::kHeight - 1);
         std::uniform_int_distribution<int> gap(0, 9);
         const int lineCount = 1 + trial % 2, points = 2 + trial * 7;
         std::vector<int32_t> cols(points), rows[2];
@@ -462,7 +462,8 @@ TEST(ConsoleLines, PixelPolylinesDrawTheirSegmentsInTurn) {
         for (int i = 0; i < points; ++i, x += step(rng)) cols[i] = x;
         for (int l = 0; l < lineCount; ++l) {
             rows[l].resize(points);
-            for (int i = 0; i < points; ++i) rows[l][i] = gap(rng) == 0 ? Console::kNoPixel : row(rng);
+            for (int i = 0; i < points; ++i)
+                rows[l][i] = gap(rng) == 0 ? Console::kNoPixel : row(rng);
         }
         const int colours[2] = {14, 1};
         Console con;
@@ -474,12 +475,14 @@ TEST(ConsoleLines, PixelPolylinesDrawTheirSegmentsInTurn) {
         std::vector<int> segmentColours;
         for (int i = 0; i + 1 < points; ++i)
             for (int l = 0; l < lineCount; ++l) {
-                if (rows[l][i] == Console::kNoPixel || rows[l][i + 1] == Console::kNoPixel) continue;
+                if (rows[l][i] == Console::kNoPixel || rows[l][i + 1] == Console::kNoPixel)
+                    continue;
                 segments.push_back(referenceLine(cols[i], rows[l][i], cols[i + 1], rows[l][i + 1]));
                 segmentColours.push_back(colours[l]);
             }
         const std::vector<uint8_t> expected = referencePage(segments, segmentColours);
-        ASSERT_EQ(std::memcmp(con.page(0), expected.data(), Console::kPageBytes), 0) << "trial " << trial;
+        ASSERT_EQ(std::memcmp(con.page(0), expected.data(), Console::kPageBytes), 0)
+            << "trial " << trial;
     }
 }
 
@@ -501,18 +504,20 @@ TEST(ConsoleLines, VerticalLinesTogetherMatchOneByOne) {
     }
     const Case cases[] = {
         {{3, 83, 163.5, 163.49, 803}, {8, 8, 9, 10, 8}, 3, 693},
-        {{10, 10, 10.4}, {1, 2, 3}, 693, 3},      // one column, last wins; ends either way up
-        {{5.5, 6.5}, {4, 5}, 0.5, 767.4},          // halves round up
+        {{10, 10, 10.4}, {1, 2, 3}, 693, 3},           // one column, last wins; ends either way up
+        {{5.5, 6.5}, {4, 5}, 0.5, 767.4},              // halves round up
         {{20, -3, 1023.6, 40}, {1, 2, 3, 4}, 3, 693},  // columns off the page
-        {{20, 30}, {1, 2}, -50, 900},              // rows off the page
-        {{20, nan, 30}, {1, 2, 3}, 3, 693},        // a column that is not a number
+        {{20, 30}, {1, 2}, -50, 900},                  // rows off the page
+        {{20, nan, 30}, {1, 2, 3}, 3, 693},            // a column that is not a number
         {many, manyColours, 3, 693},
         {{}, {}, 3, 693},
     };
     for (const Case& c : cases) {
         Console together, oneByOne;
-        together.drawVerticalLines(c.xs.data(), c.colours.data(), static_cast<int>(c.xs.size()), c.y1, c.y2);
-        for (size_t i = 0; i < c.xs.size(); ++i) oneByOne.drawLine(c.xs[i], c.y1, c.xs[i], c.y2, c.colours[i]);
+        together.drawVerticalLines(c.xs.data(), c.colours.data(), static_cast<int>(c.xs.size()),
+                                   c.y1, c.y2);
+        for (size_t i = 0; i < c.xs.size(); ++i)
+            oneByOne.drawLine(c.xs[i], c.y1, c.xs[i], c.y2, c.colours[i]);
         EXPECT_EQ(std::memcmp(together.page(0), oneByOne.page(0), Console::kPageBytes), 0)
             << c.xs.size() << " lines from " << c.y1 << " to " << c.y2;
     }
@@ -527,7 +532,8 @@ TEST(ConsoleNumbers, PatternRoundsTheExactValue) {
         std::snprintf(buf, sizeof buf, "%.*f", places + 120, std::fabs(v));
         std::string digits(buf);
         const size_t dot = digits.find('.');
-        std::string kept = digits.substr(0, dot) + digits.substr(dot + 1, static_cast<size_t>(places));
+        std::string kept =
+            digits.substr(0, dot) + digits.substr(dot + 1, static_cast<size_t>(places));
         const bool up = digits[dot + 1 + places] >= '5';
         for (size_t i = kept.size(); up && i-- > 0;) {
             if (kept[i] == '9') {
@@ -555,9 +561,11 @@ TEST(ConsoleNumbers, PatternRoundsTheExactValue) {
     for (int n = 0; n < 20000; ++n) {
         const int d = places(rng);
         double v = mantissa(rng) * std::pow(10.0, exponent(rng));
-        if (n % 4 == 1) v = std::round(v * 1e3) / 1e3 + 0.0005;          // near decimal halves
-        if (n % 4 == 2) v = std::ldexp(std::round(std::ldexp(v, 10)), -halfDigits(rng));  // binary halves
-        const std::string pattern = std::string(16, '#') + (d > 0 ? "." + std::string(static_cast<size_t>(d), '#') : "");
+        if (n % 4 == 1) v = std::round(v * 1e3) / 1e3 + 0.0005;  // near decimal halves
+        if (n % 4 == 2)
+            v = std::ldexp(std::round(std::ldexp(v, 10)), -halfDigits(rng));  // binary halves
+        const std::string pattern =
+            std::string(16, '#') + (d > 0 ? "." + std::string(static_cast<size_t>(d), '#') : "");
         std::string text = formatNumber(pattern, v);
         text.erase(0, text.find_first_not_of(' '));
         ASSERT_EQ(text, roundedByHand(v, d)) << std::hexfloat << v << " to " << d << " places";

@@ -1,0 +1,222 @@
+// The graph screen's pictures, pixel for pixel, as a guard for work on the drawing code that
+// must not change them: many screens of both programs (the bundled examples, every display
+// mode, parameter and display choice, delay apertures, marker moves, point stepping, values out
+// of scale, not a number or infinite, 57 and 32767 points) are drawn in turn and all three
+// pages hashed after each redraw. The expected hashes are the pictures of the code before the
+// speed-up of the redraws; a change that alters a single pixel of one screen changes its
+// scenario's hash. (Whether the pictures are right is what the other display tests check.)
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/markers.h"
+#include "core/program.h"
+#include "core/viewer.h"
+#include "display/redraw.h"
+#include "formats/touchstone.h"
+#include "platform/console.h"
+#include "platform/device.h"
+#include "quantities/derive_sweep.h"
+
+namespace {
+
+class QuietDevice : public Device {
+  public:
+    MouseState pollMouse() override { return {}; }
+    void placeMouse(int, int) override {}
+    std::string pollKey() override { return {}; }
+    void sleepMs(int) override {}
+    double seconds() override { return 0; }
+};
+
+// One program with its default scales; every redraw folds the three pages into the hash.
+struct Scenario {
+    explicit Scenario(const Program& p) : v(p, con, dev) {
+        for (int m = 0; m < p.modeCount; ++m) {
+            v.st.scale1Max[m] = p.modes[m].scale1Max;
+            v.st.scale1Min[m] = p.modes[m].scale1Min;
+            v.st.scale2Max[m] = p.modes[m].scale2Max;
+            v.st.scale2Min[m] = p.modes[m].scale2Min;
+        }
+    }
+
+    bool load(const std::string& name) {
+        std::ifstream in(std::string(VIEWER_SOURCE_DIR "/examples/") + name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        const bool onePort = name.compare(name.size() - 3, 3, "s1p") == 0;
+        v.st.portCount = isRefl(v.prog) && onePort ? 1 : 2;
+        int n = 0;
+        if (bytes.empty() ||
+            !parseTouchstone(bytes.data(), bytes.size(), v.prog.kind, v.st.portCount, v.sd, n))
+            return false;
+        deriveSweep(v.prog, v.st, v.sd, n);
+        return true;
+    }
+
+    // A two-port sweep written into the raw stores: a smooth curve with a few points that are
+    // not a number or infinite, and, with `wild`, a 0 Hz first point and values far out of scale.
+    void synthetic(int points, bool log, bool wild) {
+        const float nanF = std::numeric_limits<float>::quiet_NaN();
+        const float infF = std::numeric_limits<float>::infinity();
+        SweepData& sd = v.sd;
+        for (int k = 0; k < points; ++k) {
+            const double t = static_cast<double>(k) / (points - 1);
+            sd.freqRead[k] = log ? 1e6 * std::pow(300.0, t) : 1e6 + 299e6 * t;
+            float db = static_cast<float>(-20 + 25 * std::sin(k * 0.05) +
+                                          (wild ? 90 * std::sin(k * 1.7) : 0));
+            float deg = static_cast<float>(std::fmod(k * 13.7, 360.0) - 180);
+            if (wild && k % 11 == 5) db = nanF;
+            if (wild && k % 13 == 7) deg = infF;
+            if (wild && k % 17 == 1) db = -infF;
+            sd.s11Db[k] = sd.s21Db[k] = db;
+            sd.s11Deg[k] = sd.s21Deg[k] = deg;
+            sd.s22Db[k] = sd.s12Db[k] = db * 0.5f - 30;
+            sd.s22Deg[k] = sd.s12Deg[k] = -deg;
+        }
+        if (wild) sd.freqRead[0] = 0;
+        v.st.portCount = 2;
+        deriveSweep(v.prog, v.st, sd, points);
+    }
+
+    void markers(int o1, int o2) {
+        v.st.marker1Offset = o1;
+        v.st.marker2Offset = o2;
+        v.st.marker1Index = markerIndex(v.st, v.sd, o1);
+        v.st.marker2Index = markerIndex(v.st, v.sd, o2);
+    }
+
+    void fold() {
+        for (int p = 0; p < Console::kPages; ++p) {
+            const uint8_t* page = con.page(p);
+            for (int i = 0; i < Console::kPageBytes; i += 8) {
+                uint64_t w;
+                std::memcpy(&w, page + i, 8);
+                hash = (hash ^ w) * 0x100000001B3ull;
+                hash ^= hash >> 29;
+            }
+        }
+    }
+
+    // One setting drawn in full, then marker moves and point stepping over it.
+    void screens(int mode, int param, int show, int aperture) {
+        ViewerState& st = v.st;
+        st.displayMode = mode;
+        st.paramChoice = param;
+        st.showMode = show;
+        st.delayAperture = aperture;
+        st.scanDone = 1;
+        recomputeAllPoints(v.prog, st, v.sd);
+        markers(100, 200);
+        fullRedraw(v);
+        fold();
+        const int moves[][2] = {{0, 800}, {399, 400}, {800, 1}};
+        for (const auto& m : moves) {
+            markers(m[0], m[1]);
+            markerRedraw(v);
+            fold();
+        }
+        st.scanDone = 0;
+        for (int last : {1, v.sd.pointCount / 2}) {
+            st.lastPoint = last;
+            markerRedraw(v);
+            fold();
+        }
+        st.scanDone = 1;
+    }
+
+    void everyMode(int param, int show, int aperture) {
+        for (int m = 0; m < v.prog.modeCount; ++m) screens(m, param, show, aperture);
+    }
+
+    Console con;
+    QuietDevice dev;
+    Viewer v;
+    uint64_t hash = 14695981039346656037ull;
+};
+
+struct Expected {
+    const char* name;
+    uint64_t hash;
+};
+
+uint64_t run(const std::string& name) {
+    const bool refl = name.rfind("reflview", 0) == 0;
+    Scenario s(refl ? reflviewProgram() : transviewProgram());
+    auto file = [&](const char* f) {
+        if (!s.load(f)) ADD_FAILURE() << "cannot read " << f;
+    };
+    if (name == "reflview series_rlc") {
+        file("series_rlc.s1p");
+        s.everyMode(1, 0, 2);
+    } else if (name == "reflview capacitor_esr") {
+        file("capacitor_esr.s1p");
+        s.everyMode(1, 0, 2);
+    } else if (name == "reflview inductor_srf log sweep") {
+        file("inductor_srf.s1p");
+        s.everyMode(1, 0, 2);
+        s.everyMode(1, 1, 2);
+    } else if (name == "reflview bandpass_filter both parameters") {
+        file("bandpass_filter.s2p");
+        s.everyMode(3, 0, 2);
+        s.everyMode(2, 1, 2);
+    } else if (name == "reflview amplifier") {
+        file("amplifier.s2p");
+        s.everyMode(3, 0, 2);
+    } else if (name == "transview bandpass_filter apertures") {
+        file("bandpass_filter.s2p");
+        for (int a : {2, 3, 4, 9}) s.everyMode(3, 0, a);
+        s.everyMode(1, 1, 2);
+    } else if (name == "transview amplifier") {
+        file("amplifier.s2p");
+        for (int p : {1, 2, 3}) s.everyMode(p, 0, 3);
+    } else if (name.find("57 points") != std::string::npos) {
+        s.synthetic(57, false, true);
+        s.everyMode(3, 0, 9);
+        // Equal, reversed and far limits of both scales.
+        const double limits[][2] = {{1, 1}, {-5, 5}, {1e300, -1e300}, {0, -1}};
+        for (const auto& l : limits) {
+            for (int m = 0; m < s.v.prog.modeCount; ++m) {
+                s.v.st.scale1Max[m] = l[0];
+                s.v.st.scale1Min[m] = l[1];
+                s.v.st.scale2Max[m] = l[1];
+                s.v.st.scale2Min[m] = l[0];
+            }
+            s.everyMode(3, 0, 3);
+        }
+    } else if (name.find("32767 points") != std::string::npos) {
+        s.synthetic(kMaxPoints, true, true);
+        s.screens(0, 3, 0, 9);
+        s.screens(s.v.prog.modeCount - 1, 1, 0, 2);
+    }
+    return s.hash;
+}
+
+}  // namespace
+
+TEST(RedrawPixels, EveryScreenAsBeforeTheSpeedUp) {
+    const Expected cases[] = {
+        {"reflview series_rlc", 0x9f66aeb3b96dc742ull},
+        {"reflview capacitor_esr", 0xde8643256e57a419ull},
+        {"reflview inductor_srf log sweep", 0x32da3f85a6c8df75ull},
+        {"reflview bandpass_filter both parameters", 0xe704c1663ccce407ull},
+        {"reflview amplifier", 0x157a6b681d7ecca9ull},
+        {"reflview 57 points, wild values, odd scales", 0xebcac8e6a23c2223ull},
+        {"reflview 32767 points", 0x20f6096cc949d270ull},
+        {"transview bandpass_filter apertures", 0x886990e442d83412ull},
+        {"transview amplifier", 0x9425320d7c11f1eaull},
+        {"transview 57 points, wild values, odd scales", 0xd2bf5f8fc41d67d0ull},
+        {"transview 32767 points", 0x3d42e23bc469b2e2ull},
+    };
+    for (const Expected& c : cases) {
+        const uint64_t hash = run(c.name);
+        EXPECT_EQ(hash, c.hash) << c.name << ": 0x" << std::hex << hash;
+    }
+}
