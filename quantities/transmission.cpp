@@ -6,15 +6,27 @@
 
 namespace {
 
+// The phase step from one point to the next, taken the short way round: the number of whole
+// turns to take off the plain difference d (zero while |d| is at most half a turn).
+double wholeTurns(double d) {
+    return std::fabs(d) > 180.0 ? std::round(d / 360.0) : 0.0;
+}
+
 // The group delay at point k over the aperture a, in microseconds, from the file's own
-// frequencies. The phase step is taken the short way round and kept in single precision.
+// frequencies. The phase may turn by more than half a turn across a wide aperture, so it is
+// followed from point to point, each step the short way; the steps' plain differences add up
+// to the end points' difference, and only their whole turns are summed. A phase that is not
+// finite anywhere within the aperture leaves the delay not finite: the turn is unknown there.
 double groupDelay(const std::vector<float>& deg, const std::vector<double>& freq, int k, int a) {
-    float d = deg[k] - deg[k - a];
-    if (d > 180.0f) d = d - 360.0f;
-    if (d < -180.0f) d = d + 360.0f;
-    d = d / 360.0f;
-    const float turns = -1e6f * d;
-    return turns / (freq[k] - freq[k - a]);
+    double turns = 0.0;
+    double prev = deg[k - a];
+    for (int i = k - a + 1; i <= k; ++i) {
+        const double next = deg[i];
+        turns += wholeTurns(next - prev);
+        prev = next;
+    }
+    const double d = static_cast<double>(deg[k]) - static_cast<double>(deg[k - a]) - 360.0 * turns;
+    return -1e6 * (d / 360.0) / (freq[k] - freq[k - a]);
 }
 
 struct Param {

@@ -218,6 +218,36 @@ TEST(Examples, BandPassFilterInTransview) {
     EXPECT_LT(sd.curve1[0], -20);
 }
 
+TEST(Examples, BandPassFilterDelayAtEveryAperture) {
+    // At 99.75 MHz (point 398) over every aperture the field offers on 801 points, up to 16 %
+    // (128 points, 16 MHz, where the phase turns by more than half a turn): the delay is the
+    // model's phase turn between the aperture's end points over their frequency distance. The
+    // turn is followed on a grid a hundred times finer than the file's, where no step comes
+    // near half a turn.
+    LoadedExample ex(transviewProgram(), "bandpass_filter.s2p");
+    ASSERT_TRUE(ex.ok);
+    ASSERT_EQ(ex.n, 801);
+    const SweepData& sd = ex.sd;
+    constexpr int kMiddle = 398;
+    ASSERT_DOUBLE_EQ(sd.freqRead[kMiddle], 99.75e6);
+    for (int a : {2, 4, 8, 16, 32, 64, 128}) {
+        SCOPED_TRACE(testing::Message() << "aperture " << a);
+        ex.show(2, 1, a);
+        const double f0 = sd.freqRead[kMiddle - a / 2];
+        const double f1 = sd.freqRead[kMiddle + a / 2];
+        const int steps = 100 * a;
+        double turn = 0;
+        for (int i = 0; i < steps; ++i) {
+            const double fa = f0 + (f1 - f0) * i / steps;
+            const double fb = f0 + (f1 - f0) * (i + 1) / steps;
+            turn += wrap(degrees(filterS21(fb)) - degrees(filterS21(fa)));
+        }
+        const double tauModel = -turn / 360.0 / (f1 - f0) * 1e6;  // microseconds
+        EXPECT_GT(tauModel, 0.03);
+        EXPECT_NEAR(sd.curve2[kMiddle], tauModel, 1e-4 * tauModel);
+    }
+}
+
 TEST(Examples, BandPassFilterInputInReflview) {
     LoadedExample ex(reflviewProgram(), "bandpass_filter.s2p");
     ASSERT_TRUE(ex.ok);

@@ -367,11 +367,15 @@ TEST(Transmission, LinearPhaseGivesConstantDelay) {
 
 TEST(Transmission, PhaseStepTakenTheShortWay) {
     TransSweep t(3);
+    // The phase crosses the wrap at the middle point: 10 degrees each step.
     t.sd.freqRead[0] = 1e6;
+    t.sd.freqRead[1] = 1.5e6;
     t.sd.freqRead[2] = 2e6;
     t.sd.s21Deg[0] = -170.0f;
+    t.sd.s21Deg[1] = 180.0f;
     t.sd.s21Deg[2] = 170.0f;  // -20 degrees the short way: a positive delay
     t.sd.s12Deg[0] = 170.0f;
+    t.sd.s12Deg[1] = -180.0f;
     t.sd.s12Deg[2] = -170.0f;  // +20 degrees: a negative delay
     t.recompute(2, 2, 3);
     EXPECT_NEAR(t.sd.curve2[1], 1e6 * 20.0 / 360.0 / 1e6, 1e-6);
@@ -404,6 +408,30 @@ TEST(Transmission, DelayStretchOfEveryAperture) {
                 // 1.8 degrees per 0.05 MHz is 0.1 us.
                 EXPECT_NEAR(t.sd.curve2[k], 0.1, 1e-5) << k;
             }
+        }
+    }
+}
+
+TEST(Transmission, DelayLineReadsItsDelayAtEveryAperture) {
+    // A 0.25 us line, 401 points over 10 - 50 MHz: its phase -360 f tau degrees turns 9 degrees
+    // per point, 288 and 576 degrees across the widest apertures. The phase is stored as an
+    // analyser writes it (wrapped into one turn) and as a file may hold it (unwrapped, -4500
+    // degrees at the top); both must read tau wherever a delay is written.
+    constexpr double kTau = 0.25e-6;
+    for (bool wrapped : {true, false}) {
+        for (int a : {2, 3, 4, 8, 16, 21, 32, 64}) {
+            SCOPED_TRACE(testing::Message()
+                         << (wrapped ? "wrapped" : "unwrapped") << " phase, aperture " << a);
+            TransSweep t(401);
+            for (int k = 0; k < 401; ++k) {
+                const double f = 10e6 + 0.1e6 * k;
+                const double deg = -360.0 * f * kTau;
+                t.sd.freqRead[k] = f;
+                t.sd.s21Deg[k] = static_cast<float>(wrapped ? std::remainder(deg, 360.0) : deg);
+            }
+            t.recompute(2, a);
+            for (int k = (a + 1) / 2; k <= 400 - a / 2; ++k)
+                ASSERT_NEAR(t.sd.curve2[k], kTau * 1e6, 1e-5) << k;
         }
     }
 }
