@@ -49,7 +49,7 @@ void convertOne(int mode, int k, int a, const Param& p, const std::vector<double
             break;
         case 2:
             c1[k] = db;
-            // Stored at the middle of the pair of points; for an odd aperture the lower of the
+            // Stored at the middle of the pair of points; for an odd aperture the upper of the
             // two middle indexes, so that every index of the stretch gets a value.
             if (a >= 1 && k >= a) c2[k - a / 2] = groupDelay(p.deg, freq, k, a);
             break;
