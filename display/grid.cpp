@@ -19,19 +19,21 @@ double pow10i(int p) {
     return std::pow(10.0, p);
 }
 
-// trunc(log10(lo)) made exact: std::log10 may miss an exact power of ten by one unit in the
-// last place (giving 5.999... for 1e6), so the result is checked against powers of ten.
-int truncLog10(double lo) {
-    int p = static_cast<int>(std::trunc(std::log10(lo)));
-    if (lo >= 1) {
-        while (p > 0 && pow10i(p) > lo) --p;
-        while (pow10i(p + 1) <= lo) ++p;
-    } else {
-        // Toward zero below 1: the smallest p with 10^p >= lo.
-        while (pow10i(p) < lo) ++p;
-        while (pow10i(p - 1) >= lo) --p;
-    }
+// floor(log10(lo)) made exact: std::log10 may miss an exact power of ten by one unit in the
+// last place (giving 5.999... for 1e6), so the result is checked against powers of ten. Below
+// the smallest power of ten that a double holds, the first one it holds.
+int floorLog10(double lo) {
+    int p = static_cast<int>(std::floor(std::log10(lo)));
+    while (pow10i(p) > lo) --p;
+    while (pow10i(p + 1) <= lo) ++p;
+    while (pow10i(p) == 0) ++p;
     return p;
+}
+
+// n times 10^p as the double nearest to it (so that 6 x 10^-1 is the limit 0.6 as typed):
+// below 1 divided by the power 10^-p, which doubles hold exactly up to 10^22.
+double ladderValue(int n, int p) {
+    return p < 0 && p >= -22 ? n / pow10i(-p) : n * pow10i(p);
 }
 
 // ln(hi / lo) of a usable logarithmic axis; 0 for limits that cannot carry one.
@@ -46,20 +48,18 @@ double logSpan(double lo, double hi) {
 void decadeLadder(double lo, double hi, const std::function<void(double, int)>& line) {
     // A ladder needs 0 < lo < hi, both finite; anything else gets no lines at all.
     if (!(std::isfinite(lo) && std::isfinite(hi) && lo > 0 && hi > lo)) return;
-    int p = truncLog10(lo);
-    double dec = pow10i(p);
+    int p = floorLog10(lo);
     // The first digit strictly above lo; the quotient may be off by a rounding.
-    int n = static_cast<int>(std::trunc(lo / dec)) + 1;
-    while (n > 1 && (n - 1) * dec > lo) --n;
-    while (n * dec <= lo) ++n;
+    int n = static_cast<int>(std::trunc(lo / pow10i(p))) + 1;
+    while (n > 1 && ladderValue(n - 1, p) > lo) --n;
+    while (ladderValue(n, p) <= lo) ++n;
     // Far more decades than two finite doubles can span: a backstop, never reached.
-    for (int decades = 0; n * dec <= hi && decades < 700; ++decades) {
-        while (n < 10 && n * dec <= hi) {
-            line(n * dec, n == 1 ? kMidLine : kLine);
+    for (int decades = 0; ladderValue(n, p) <= hi && decades < 700; ++decades) {
+        while (n < 10 && ladderValue(n, p) <= hi) {
+            line(ladderValue(n, p), n == 1 ? kMidLine : kLine);
             ++n;
         }
         ++p;
-        dec = pow10i(p);
         n = 1;
     }
 }

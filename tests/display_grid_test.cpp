@@ -134,6 +134,37 @@ TEST(DisplayGrid, ReflviewLogScaleAtItsDefaultsHasNoLineOnTheBottomBorder) {
     EXPECT_EQ(lines.at(348), 9);
 }
 
+TEST(DisplayGrid, ReflviewLogScaleBelowOneStartsInTheDecadeOfItsMin) {
+    // Min 0.00085 (0.85 thousandths): 0.0009 gets its line below the one at 0.001.
+    Screen s(reflviewProgram());
+    s.v.st.displayMode = kReflMode10;
+    s.v.st.scale1Min[kReflMode10] = 0.00085;
+    s.v.st.scale1Max[kReflMode10] = 0.1;
+    drawBackground(s);
+    const auto lines = linesOnColumn(s, 40);
+    EXPECT_EQ(lines, ladder(0.85, 100, 3, 690, true));
+    EXPECT_EQ(lines.size(), 20u);
+    const int y09 = px(3 + 690 - std::log(0.9 / 0.85) / std::log(100 / 0.85) * 690);
+    EXPECT_EQ(lines.rbegin()->first, y09);
+    EXPECT_EQ(lines.at(y09), 8);
+}
+
+TEST(DisplayGrid, LadderBelowOneHasEveryDigitAboveTheLowerLimit) {
+    struct Case {
+        double lo, hi;
+        std::vector<double> values;
+    };
+    for (const Case& c :
+         {Case{0.85, 1.5, {0.9, 1}}, Case{0.25, 0.6, {0.3, 0.4, 0.5, 0.6}},
+          Case{1.5e-3, 5e-3, {2e-3, 3e-3, 4e-3, 5e-3}}, Case{0.095, 0.3, {0.1, 0.2, 0.3}},
+          Case{0.5, 0.55, {}}, Case{7.5e-9, 2e-8, {8e-9, 9e-9, 1e-8, 2e-8}}}) {
+        std::vector<double> got;
+        decadeLadder(c.lo, c.hi, [&](double v, int) { got.push_back(v); });
+        ASSERT_EQ(got.size(), c.values.size()) << c.lo;
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_DOUBLE_EQ(got[i], c.values[i]) << c.lo;
+    }
+}
+
 TEST(DisplayGrid, LimitsThatCannotCarryALadderDrawNoLines) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
