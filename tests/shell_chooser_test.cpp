@@ -167,6 +167,8 @@ TEST(Chooser, LeftPressLoadsAtOnceRightPressDoesNothing) {
     EXPECT_EQ(cells(*left, 2, 103, 25), " Impedance vs frequency  ");
     EXPECT_EQ(stateText(*left, "chosenFile"), "a.s1p");
     EXPECT_EQ(state(*left, "mouseButtons"), 1);
+    EXPECT_EQ(state(*left, "pressOwner"), -1);  // handed to no control of the graph screen
+    EXPECT_EQ(state(*left, "pressActed"), 1);
     EXPECT_EQ(state(*left, "scanDone"), 1);
     EXPECT_EQ(state(*left, "marker1Index"), 50);
     EXPECT_EQ(state(*left, "marker2Index"), 100);
@@ -386,6 +388,82 @@ TEST(Chooser, HitBoxEdgesOfTheListAndTheExitButton) {
                 << "(" << c.x << ", " << c.y << ") row " << row;
         EXPECT_EQ(pixel(*s, 58, 725), c.exitLit ? 1 : 0) << "(" << c.x << ", " << c.y << ")";
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// A press belongs to what was under the pointer when the button went down. Dragged onto
+// another control with the button held, it acts there on nothing: the thumb dragged onto the
+// exit button only scrolls, a press begun beside the list picks no name, one begun on the
+// track grabs no thumb. With 50 names the thumb runs from 33 to 656 and the last page starts
+// at name 5.
+TEST(Chooser, PressActsOnlyOnWhatItBeganOn) {
+    struct Case {
+        const char* what;
+        std::string drag;  // script lines from the button going down to its release
+        int top;           // the first name shown after the release
+    };
+    const std::string up = "mouse 100 728\nwait 40\nsnap after\n";
+    const Case cases[] = {
+        {"thumb onto the exit button", "mouse 457 100 1\nwait 40\nmouse 100 728 1\nwait 40\n" + up,
+         5},
+        {"thumb onto the exit button, released there at once",
+         "mouse 457 100 1\nwait 40\nmouse 100 728 1\n" + up, 5},
+        {"beside the list onto the exit button", "mouse 300 300 1\nwait 40\nmouse 100 728 1\n" + up,
+         0},
+        {"beside the list onto a name",
+         "mouse 300 300 1\nwait 40\nmouse 520 40 1\nwait 40\nmouse 520 40\nwait 40\nsnap after\n",
+         0},
+        {"down arrow onto a name",
+         "mouse 457 734 1\nwait 40\nmouse 520 40 1\nwait 400\nmouse 520 40\nwait 40\n"
+         "snap after\n",
+         1},
+        {"track onto the thumb and along it",
+         "mouse 457 700 1\nwait 40\nmouse 457 400 1\nwait 40\nmouse 457 600 1\nwait 40\n"
+         "mouse 457 600\nwait 40\nsnap after\n",
+         0},
+        {"beside the list onto the down arrow",
+         "mouse 300 300 1\nwait 40\nmouse 457 734 1\nwait 400\nmouse 457 734\nwait 40\n"
+         "snap after\n",
+         0},
+    };
+    TempDir dir;
+    fillNames(dir, 50);
+    for (const Case& c : cases) {
+        const std::string script = "wait 100\n" + c.drag + "key Escape\nwait 50\n";
+        const ReplayRun r = run(reflviewProgram(), dir, script);
+        EXPECT_EQ(r.exitStatus, 0) << c.what;
+        const ReplaySnap* after = snap(r, "after");
+        if (!after) {
+            ADD_FAILURE() << c.what << ": the program ended";
+            continue;
+        }
+        EXPECT_EQ(stateText(*after, "chosenFile"), "") << c.what;
+        EXPECT_EQ(listRow(*after, 0), numbered(c.top)) << c.what;
+    }
+}
+
+// The press that left the graph screen by "File Access" is still held when the list comes up:
+// moved onto a name it picks nothing; the next press does.
+TEST(Chooser, PressHeldFromTheGraphScreenPicksNothing) {
+    TempDir dir;
+    writeTouchstone(dir, "a.s1p", 60, false);
+    writeTouchstone(dir, "b.s1p", 80, false);
+    const std::string script = pickFirst() + moveTo(900, 632) +
+                               "mouse 900 632 1\nwait 300\nmouse 520 40 1\nwait 100\n"
+                               "snap held\nmouse 520 40\nwait 40\nmouse 520 40 1\nwait 100\n"
+                               "snap picked\nkey Escape\nwait 50\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    EXPECT_EQ(r.exitStatus, 0) << r.error;
+    const ReplaySnap* held = snap(r, "held");
+    const ReplaySnap* picked = snap(r, "picked");
+    ASSERT_TRUE(held && picked);
+    EXPECT_EQ(listRow(*held, 1), "b.s1p");
+    EXPECT_EQ(cells(*picked, 21, 103, 14), "meas/scan: 80 ");
 }
 
 }  // namespace
