@@ -255,8 +255,8 @@ NextScreen runStartScreen(Viewer& v) {
         if (!st.keyText.empty() && st.keyText[0] == keys::kEscape) return NextScreen::Exit;
 
         hoverControl(c.exitHover, overExit(x, y), [&con](bool lit) { printExitButton(con, lit); });
-        // Only the foreground: while the button is highlighted its background stays in force.
-        con.setTextForeground(15);
+        // Back to the list's own colours, so names redrawn while the button is lit stay on black.
+        con.setTextColour(15, 0);
         if (c.exitHover == 1 && (press.take(kExitButton, 1) || press.take(kExitButton, 2)))
             return NextScreen::Exit;
 

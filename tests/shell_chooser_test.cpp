@@ -299,11 +299,10 @@ TEST(Chooser, ExitButtonActsOnTheFirstPressAfterARefusedFile) {
     }
 }
 
-// After the exit button is drawn the chooser sets only the text foreground, so the button's
-// olive background stays in force while the pointer is on it. Leaving the list for the exit
-// button in one move redraws the names (45 blanks, then the name) white on olive; the next
-// highlight of a name sets black on white again.
-TEST(Chooser, NamesRedrawnWhileOnTheExitButtonKeepItsBackground) {
+// The names keep the list's own white on black whatever the exit button does: leaving the
+// list for the lit exit button in one move redraws the names (blanks, then the name) on black,
+// and nothing of the button's olive is left in the list once the pointer is back on it.
+TEST(Chooser, NamesRedrawnWhileOnTheExitButtonKeepTheListsBackground) {
     TempDir dir;
     for (const char* n : {"a.s1p", "b.s1p", "c.s1p"}) touchFile(dir, n);
     const std::string script = "wait 100\n" + moveTo(520, 40) +
@@ -317,14 +316,16 @@ TEST(Chooser, NamesRedrawnWhileOnTheExitButtonKeepItsBackground) {
     for (int row = 2; row <= 4; ++row) {
         EXPECT_EQ(listRow(*jump, row - 2),
                   std::string(1, static_cast<char>('a' + row - 2)) + ".s1p");
-        EXPECT_EQ(pixel(*jump, cellX(63 + 20), cellY(row)), 1) << "row " << row;  // a blanked cell
-        EXPECT_EQ(pixel(*jump, cellX(63 + 44), cellY(row)), 1) << "row " << row;  // the 45th
-        EXPECT_EQ(pixel(*jump, cellX(63 + 45), cellY(row)), 0) << "row " << row;  // not blanked
+        int olive = 0;
+        for (const ReplaySnap* s : {jump, back})
+            for (int y = 16 * (row - 1); y < 16 * row; ++y)
+                for (int x = 8 * 62; x < 1024; ++x) olive += pixel(*s, x, y) == 1;
+        EXPECT_EQ(olive, 0) << "row " << row;
     }
     EXPECT_EQ(pixel(*jump, 58, 722), 1);  // the exit button highlighted
-    // Back on the list: the hovered name black on white, the other rows as they were.
+    // Back on the list: the hovered name black on white, the other rows white on black.
     EXPECT_EQ(pixel(*back, 497, 17), 15);
-    EXPECT_EQ(pixel(*back, cellX(63 + 20), cellY(3)), 1);
+    EXPECT_EQ(pixel(*back, cellX(63 + 20), cellY(3)), 0);
 }
 
 }  // namespace
