@@ -17,12 +17,13 @@
 
 namespace {
 
-constexpr int kListRow = 2;      // text row of the first name
-constexpr int kListCol = 63;     // text column of the names (pixel x 496)
-constexpr int kListPage = 44;    // listTop never exceeds listLast - kListPage
-constexpr int kBlankCells = 45;  // cells blanked before a name is redrawn
-constexpr int kTrackTop = 33;    // the thumb's track, pixel rows 33..727
+constexpr int kListRow = 2;    // text row of the first name
+constexpr int kListCol = 63;   // text column of the names (pixel x 496)
+constexpr int kListPage = 44;  // listTop never exceeds listLast - kListPage
+constexpr int kTrackTop = 33;  // the thumb's track, pixel rows 33..727
 constexpr int kTrackBottom = 727;
+// Cells blanked before a name is redrawn: the rest of its row, to the screen's edge.
+constexpr int kBlankCells = Console::kCols - kListCol + 1;
 constexpr int kTrackLength = 694;
 constexpr int kBarLeft = 450;
 constexpr int kBarRight = 465;
@@ -96,7 +97,8 @@ void printName(Viewer& v, const Chooser& c, int64_t row) {
     v.con.printText(c.fileList[static_cast<size_t>(c.listTop + row)]);
 }
 
-// Every shown row: 45 blanks, then the name in full (clipped only by the screen's edge).
+// Every shown row: blanked to the screen's edge, so nothing of a longer name that was there
+// before is left, then the name in full (clipped only by the screen's edge).
 void redrawNames(Viewer& v, const Chooser& c) {
     const std::string blanks(kBlankCells, ' ');
     for (int64_t r = 0; r <= c.listShown; ++r) {

@@ -246,7 +246,7 @@ TEST(Chooser, UnusualNamesAreListedInFullAndLoad) {
         ASSERT_TRUE(snap(r, "list") && snap(r, "graph"));
         const ReplaySnap& list = *snap(r, "list");
         EXPECT_EQ(listRow(list, 0), utf8(accented));
-        // Printed past the 45 blanked cells up to the screen's edge.
+        // Printed in full up to the screen's edge.
         EXPECT_EQ(cells(list, 3, 63, 66), std::string(66, 'L'));
         EXPECT_EQ(listRow(list, 2), blanks);
         EXPECT_EQ(cells(*snap(r, "graph"), 21, 103, 14), "meas/scan: 60 ") << "row " << row;
@@ -465,6 +465,33 @@ TEST(Chooser, PressHeldFromTheGraphScreenPicksNothing) {
     ASSERT_TRUE(held && picked);
     EXPECT_EQ(listRow(*held, 1), "b.s1p");
     EXPECT_EQ(cells(*picked, 21, 103, 14), "meas/scan: 80 ");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// A scrolled list redraws each row whole, from the names' column to the screen's edge: a long
+// name that moves on leaves no fragment after the shorter name that takes its row.
+TEST(Chooser, ScrollingPastALongNameLeavesNoFragment) {
+    TempDir dir;
+    const std::string longName = "a" + std::string(100, 'w') + "_for_testing_purposes.s1p";
+    touchFile(dir, longName);
+    fillNames(dir, 46);  // f00 .. f45 after the long name
+    const std::string script = "wait 100\nsnap top\n" + click(457, 734) + "wait 400\nsnap down\n" +
+                               click(457, 26) + "wait 400\nsnap up\nkey Escape\nwait 50\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    EXPECT_EQ(r.exitStatus, 0);
+    ASSERT_TRUE(snap(r, "top") && snap(r, "down") && snap(r, "up"));
+    const auto row = [](const ReplaySnap& s, int r) { return cells(s, r + 2, 63, 66); };
+    const auto padded = [](std::string n) { return n + std::string(66 - n.size(), ' '); };
+    EXPECT_EQ(row(*snap(r, "top"), 0), longName.substr(0, 66));
+    EXPECT_EQ(row(*snap(r, "down"), 0), padded(numbered(0)));
+    EXPECT_EQ(row(*snap(r, "down"), 1), padded(numbered(1)));
+    EXPECT_EQ(row(*snap(r, "up"), 0), longName.substr(0, 66));
+    EXPECT_EQ(row(*snap(r, "up"), 1), padded(numbered(0)));
 }
 
 }  // namespace
