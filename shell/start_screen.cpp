@@ -239,13 +239,14 @@ NextScreen runStartScreen(Viewer& v) {
         if (buttons == 0) st.leftLatch = st.rightLatch = 0;
 
         // The wheel scrolls one name per pass, and only while the pointer is on the screen.
+        // Turned towards the user (the count falls) it brings later names into view.
         if (onScreen(st)) {
-            if (st.mouseWheel > c.wheelSeen && c.listTop < c.listLast - kListPage) {
+            if (st.mouseWheel < c.wheelSeen && c.listTop < c.listLast - kListPage) {
                 ++c.listTop;
                 redrawNames(v, c);
                 con.setTextColour(15, 0);
                 c.repaint = true;
-            } else if (st.mouseWheel < c.wheelSeen && c.listTop > 0) {
+            } else if (st.mouseWheel > c.wheelSeen && c.listTop > 0) {
                 --c.listTop;
                 redrawNames(v, c);
                 con.setTextColour(15, 0);

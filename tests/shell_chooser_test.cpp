@@ -45,13 +45,15 @@ TEST(Chooser, FortyFiveNamesFitWithoutAScrollBar) {
     EXPECT_EQ(pixel(*s, 457, 400), 0);
 }
 
+// The wheel turned towards the user (its count falling) brings later names into view, as in
+// every desktop list; turned away, earlier ones.
 TEST(Chooser, FortySixNamesGetTheScrollBarAndScrollOneRowByWheel) {
     TempDir dir;
     fillNames(dir, 46);
     const std::string script = "wait 100\nsnap top\n" + moveTo(600, 400) +
-                               "wheel 1\nwait 60\nsnap down\n"
-                               "wheel 1\nwait 60\nsnap still\n"
-                               "wheel -3\nwait 60\nsnap up\nkey Escape\nwait 50\n";
+                               "wheel -1\nwait 60\nsnap down\n"
+                               "wheel -1\nwait 60\nsnap still\n"
+                               "wheel 3\nwait 60\nsnap up\nkey Escape\nwait 50\n";
     const ReplayRun r = run(reflviewProgram(), dir, script);
     EXPECT_EQ(r.exitStatus, 0);
     const ReplaySnap* top = snap(r, "top");
@@ -86,7 +88,7 @@ TEST(Chooser, WheelTurnedOutsideTheWindowCountsOnceOnReturn) {
     TempDir dir;
     fillNames(dir, 50);  // the last page starts at name 5
     // The pointer at the window's edge (x = 0) is outside: the window reports it clamped there.
-    const std::string script = "wait 100\n" + moveTo(0, 300) + "wheel 3\nwait 100\nsnap outside\n" +
+    const std::string script = "wait 100\n" + moveTo(0, 300) + "wheel -3\nwait 100\nsnap outside\n" +
                                moveTo(600, 300, 100) + "snap back\nkey Escape\nwait 50\n";
     const ReplayRun r = run(reflviewProgram(), dir, script);
     ASSERT_TRUE(snap(r, "outside") && snap(r, "back"));
