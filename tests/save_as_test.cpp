@@ -435,23 +435,52 @@ TEST(SaveAsDialog, OverwriteWarningForAnExistingPicture) {
     EXPECT_EQ(rstrip(screenLine(r.shot("scan1"), 0, 33)), line33);
     EXPECT_EQ(rstrip(screenLine(r.shot("scan2"), 0, 32)), "");
     EXPECT_EQ(rstrip(screenLine(r.shot("scan2"), 0, 33)), "");
-    // A read-only picture is reported the same way.
+    // A read-only picture is reported as one that cannot be overwritten.
     EXPECT_EQ(rstrip(screenLine(r.shot("scan4"), 0, 32)), "    The file scan4.bmp already exists.");
+    EXPECT_EQ(rstrip(screenLine(r.shot("scan4"), 0, 33)),
+              "    It is read-only and cannot be overwritten: type another name.");
     // Only a file of exactly that name counts, and only a plain file.
     EXPECT_EQ(rstrip(screenLine(r.shot("scan3"), 0, 32)), "");
     EXPECT_EQ(rstrip(screenLine(r.shot("dir5"), 0, 32)), "");
     EXPECT_EQ(readFile("scan1.bmp"), "old");  // only reported, nothing written
 }
 
-TEST(SaveAsDialog, NoExistenceTestForNonameOrSave) {
-    TempDir dir;
-    writeFile("noname.bmp", "old");
-    ScriptTimeline t;
-    t.mouse(kSaveX, kSaveY).wait(40).snap("s").mouse(kSaveX, kSaveY, 1).wait(40);
-    DialogRun r(reflviewProgram(), std::move(t));
-    ASSERT_TRUE(r.run());
-    EXPECT_EQ(rstrip(screenLine(r.shot("s"), 0, 32)), "");
-    EXPECT_EQ(r.v->st.bmpRequested, 1);
+// The name the dialog opens with is tested at once: an existing "noname.bmp" is reported as
+// soon as the dialog is up, before anything is typed, and "save" still asks for it. A typed
+// name that does not exist clears the report; a read-only picture is reported as one that
+// cannot be overwritten.
+TEST(SaveAsDialog, WarningAtOnceWhenTheOpeningNameExists) {
+    struct Case {
+        const char* what;
+        bool exists;
+        bool readOnly;
+        const char* line33;
+    } cases[] = {
+        {"none", false, false, ""},
+        {"writable", true, false, "    So, this file will be overwritten."},
+        {"read-only", true, true,
+         "    It is read-only and cannot be overwritten: type another name."},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (c.exists) writeFile("noname.bmp", "old");
+        if (c.readOnly) ::chmod("noname.bmp", 0444);
+        ScriptTimeline t;
+        t.mouse(kNameX, kNameY).wait(40).snap("open").type("fresh\r").wait(300).snap("fresh");
+        t.mouse(kSaveX, kSaveY).wait(40).mouse(kSaveX, kSaveY, 1).wait(40);
+        DialogRun r(reflviewProgram(), std::move(t));
+        ASSERT_TRUE(r.run()) << c.what;
+        EXPECT_EQ(rstrip(screenLine(r.shot("open"), 0, 32)),
+                  c.exists ? "    The file noname.bmp already exists." : "")
+            << c.what;
+        EXPECT_EQ(rstrip(screenLine(r.shot("open"), 0, 33)), c.line33) << c.what;
+        const std::set<int> warned = {0, 15}, blank = {0};
+        EXPECT_EQ(cellColours(r.shot("open"), 32, 5), c.exists ? warned : blank) << c.what;
+        EXPECT_EQ(rstrip(screenLine(r.shot("fresh"), 0, 32)), "") << c.what;
+        EXPECT_EQ(rstrip(screenLine(r.shot("fresh"), 0, 33)), "") << c.what;
+        EXPECT_EQ(r.v->st.bmpRequested, 1) << c.what;
+        EXPECT_EQ(readFile("noname.bmp"), c.exists ? "old" : "") << c.what;
+    }
 }
 
 // ---- the screen copy ----
@@ -737,6 +766,19 @@ TEST(SaveAsRun, SaveAtOnceWritesNonameWithTheRedrawnGraph) {
             EXPECT_TRUE(std::vector<uint8_t>(idx.begin(), idx.end()) == graph.pixels);
         }
     }
+}
+
+// Saving twice without typing a name: the second dialog says at once that "noname.bmp" is
+// there and will be overwritten.
+TEST(SaveAsRun, SecondSaveWarnsAtOnceThatNonameExists) {
+    TempDir dir;
+    putMeasurement(reflviewProgram());
+    ReplayRun r = run(reflviewProgram(), dir,
+                      std::string(kOpen) + openSaveAs() + "snap first\n" + chooseSave() +
+                          openSaveAs() + "snap second\nkey Escape\nwait 300\nkey Escape\n");
+    EXPECT_EQ(cellText(snapNamed(r, "first"), 32, 5, 35), std::string(35, ' '));
+    EXPECT_EQ(cellText(snapNamed(r, "second"), 32, 5, 35), "The file noname.bmp already exists.");
+    EXPECT_EQ(cellText(snapNamed(r, "second"), 33, 5, 34), "So, this file will be overwritten.");
 }
 
 TEST(SaveAsRun, TypedNames) {

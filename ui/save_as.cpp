@@ -23,6 +23,10 @@ constexpr int kExitCol = 5;
 constexpr int kExitColour = 1;
 constexpr int kTypingPollMs = 10;
 constexpr int kEmptyNamePauseMs = 200;
+constexpr int kWarnRow = 32;  // the two rows telling that the picture already exists
+constexpr int kWarnCol = 5;
+constexpr const char* kReadOnlyLine =
+    "It is read-only and cannot be overwritten: type another name.";
 
 // What a press in the dialog can belong to.
 constexpr int kNameControl = 0;
@@ -97,6 +101,7 @@ class SaveAs {
         con_.setTextColour(kExitColour, 0);
         print(kExitRow, kExitCol, "Exit (Esc)");
         con_.setTextColour(15, 0);
+        warnIfTaken();
     }
 
     void drawName(int fg, int bg) {
@@ -221,15 +226,21 @@ class SaveAs {
             drawConfirmedName();
             con_.setTextColour(15, 0);
             con_.fillBox(1, 464, 1020, 560, 0);
-            const std::string bmpPath = st_.fileName + ".bmp";
-            if (fileExists(bmpPath)) {
-                con_.setTextColour(15, 0);
-                print(32, 5, "The file " + bmpPath + " already exists.");
-                print(33, 5, "So, this file will be overwritten.");
-            }
+            warnIfTaken();
         }
         nameText_.clear();
         nameTyping_ = 0;
+    }
+
+    // The picture "save" would write already exists: say so under the items, and whether it
+    // will be replaced or kept (a read-only picture is never replaced, so saving would fail).
+    void warnIfTaken() {
+        const std::string bmpPath = st_.fileName + ".bmp";
+        if (!fileExists(bmpPath)) return;
+        con_.setTextColour(15, 0);
+        print(kWarnRow, kWarnCol, "The file " + bmpPath + " already exists.");
+        print(kWarnRow + 1, kWarnCol,
+              fileReadOnly(bmpPath) ? kReadOnlyLine : "So, this file will be overwritten.");
     }
 
     void drawConfirmedName() {
