@@ -88,8 +88,9 @@ TEST(Chooser, WheelTurnedOutsideTheWindowCountsOnceOnReturn) {
     TempDir dir;
     fillNames(dir, 50);  // the last page starts at name 5
     // The pointer at the window's edge (x = 0) is outside: the window reports it clamped there.
-    const std::string script = "wait 100\n" + moveTo(0, 300) + "wheel -3\nwait 100\nsnap outside\n" +
-                               moveTo(600, 300, 100) + "snap back\nkey Escape\nwait 50\n";
+    const std::string script = "wait 100\n" + moveTo(0, 300) +
+                               "wheel -3\nwait 100\nsnap outside\n" + moveTo(600, 300, 100) +
+                               "snap back\nkey Escape\nwait 50\n";
     const ReplayRun r = run(reflviewProgram(), dir, script);
     ASSERT_TRUE(snap(r, "outside") && snap(r, "back"));
     EXPECT_EQ(listRow(*snap(r, "outside"), 0), numbered(0));
