@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/press.h"
+
 // The largest number of display modes of either program (reflview has 11, transview 3).
 constexpr int kMaxModes = 11;
 
@@ -98,6 +100,12 @@ struct ViewerState {
     int32_t marker1Grab = 0;
     int32_t marker2Grab = 0;
     int32_t markerDragX = 0;
+
+    // ---- The press of the pointer's buttons, shared by every screen ----
+    // Each screen tracks it on every poll. A screen opens by handing a press that is still
+    // held to nobody, and closes the same way, so the screen after it never acts on a press
+    // that began on the one before.
+    Press press;
 };
 
 // Sets every hover flag to 0, so that the next loop pass highlights the field under the

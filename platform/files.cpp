@@ -52,6 +52,11 @@ bool writeAll(int fd, const uint8_t* p, size_t n) {
     return true;
 }
 
+// The mode bits decide for root too, who passes every access() test.
+bool isReadOnly(const std::string& name, const struct stat& st) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.c_str(), W_OK) != 0;
+}
+
 }  // namespace
 
 bool wildcardMatch(const std::string& pattern, const std::string& name) {
@@ -93,6 +98,12 @@ std::vector<std::string> listFiles(const std::string& pattern) {
 
 bool fileExists(const std::string& name) {
     return isPlainName(name) && isRegularFile(name);
+}
+
+bool fileReadOnly(const std::string& name) {
+    struct stat st;
+    return isPlainName(name) && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           isReadOnly(name, st);
 }
 
 ReadResult readWholeFile(const std::string& name, std::vector<char>& out, uint64_t maxBytes) {
@@ -138,10 +149,7 @@ WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_
     struct stat st;
     if (::stat(name.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return WriteResult::CannotCreate;
-        // The mode bits decide for root too, who passes every access() test.
-        bool readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-                        ::access(name.c_str(), W_OK) != 0;
-        if (readOnly) return WriteResult::ReadOnlyTarget;
+        if (isReadOnly(name, st)) return WriteResult::ReadOnlyTarget;
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);

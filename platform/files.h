@@ -15,6 +15,8 @@ std::vector<std::string> listFiles(const std::string& pattern);
 
 // True when a plain file of exactly this name exists in the current directory.
 bool fileExists(const std::string& name);
+// True when such a file exists and writeFileReplacing would leave it alone as read-only.
+bool fileReadOnly(const std::string& name);
 
 enum class ReadResult { Ok, CannotOpen, NotPlainFile, TooLarge };
 // Reads the whole of a plain file into out without ever blocking (a FIFO or device is refused

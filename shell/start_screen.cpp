@@ -13,19 +13,24 @@
 #include "quantities/derive_sweep.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
+#include "ui/controls.h"
 
 namespace {
 
-constexpr int kListRow = 2;      // text row of the first name
-constexpr int kListCol = 63;     // text column of the names (pixel x 496)
-constexpr int kListPage = 44;    // listTop never exceeds listLast - kListPage
-constexpr int kBlankCells = 45;  // cells blanked before a name is redrawn
-constexpr int kTrackTop = 33;    // the thumb's track, pixel rows 33..727
+constexpr int kListRow = 2;    // text row of the first name
+constexpr int kListCol = 63;   // text column of the names (pixel x 496)
+constexpr int kListPage = 44;  // listTop never exceeds listLast - kListPage
+constexpr int kTrackTop = 33;  // the thumb's track, pixel rows 33..727
 constexpr int kTrackBottom = 727;
+// Cells blanked before a name is redrawn: the rest of its row, to the screen's edge.
+constexpr int kBlankCells = Console::kCols - kListCol + 1;
 constexpr int kTrackLength = 694;
 constexpr int kBarLeft = 450;
 constexpr int kBarRight = 465;
 const char* const kExitText = " Exit (Esc) ";
+
+// What a press on the start screen can belong to.
+enum ChooserControl { kExitButton, kNameList, kUpArrow, kDownArrow, kThumb };
 
 struct Chooser {
     std::vector<std::string> fileList;
@@ -36,7 +41,7 @@ struct Chooser {
     int64_t hoverRow = 1;
     int64_t hiRow = 0;
     bool listHover = false;
-    bool exitHover = false;
+    int32_t exitHover = 0;
     bool repaint = false;
     int wheelSeen = 0;
     int64_t thumbTop = 0;
@@ -44,6 +49,36 @@ struct Chooser {
     int thumbGrabY = 0;
     int64_t grabTop = 0;
 };
+
+bool overBar(int x) {
+    return x >= kBarLeft && x <= kBarRight;
+}
+bool overExit(int x, int y) {
+    return x >= 57 && x <= 151 && y >= 721 && y <= 736;
+}
+bool overList(const Chooser& c, int x, int y) {
+    return x >= 481 && x <= 879 && y >= 17 && y < 16 * c.listShown + 32;
+}
+bool overUpArrow(int x, int y) {
+    return overBar(x) && y >= 20 && y <= 32;
+}
+bool overDownArrow(int x, int y) {
+    return overBar(x) && y >= 728 && y <= 740;
+}
+bool overThumb(const Chooser& c, int x, int y) {
+    return c.hasBar && overBar(x) && y >= c.thumbTop && y <= c.thumbBot;
+}
+
+// What a press beginning at (x, y) belongs to. The thumb is where the previous pass drew it,
+// which is where the user saw it.
+int controlUnder(const Chooser& c, int x, int y) {
+    if (overExit(x, y)) return kExitButton;
+    if (overList(c, x, y)) return kNameList;
+    if (overUpArrow(x, y)) return kUpArrow;
+    if (overDownArrow(x, y)) return kDownArrow;
+    if (overThumb(c, x, y)) return kThumb;
+    return kNoOwner;
+}
 
 bool onScreen(const ViewerState& st) {
     return st.mouseX > 0 && st.mouseX < 1024 && st.mouseY > 0 && st.mouseY < 767;
@@ -62,7 +97,8 @@ void printName(Viewer& v, const Chooser& c, int64_t row) {
     v.con.printText(c.fileList[static_cast<size_t>(c.listTop + row)]);
 }
 
-// Every shown row: 45 blanks, then the name in full (clipped only by the screen's edge).
+// Every shown row: blanked to the screen's edge, so nothing of a longer name that was there
+// before is left, then the name in full (clipped only by the screen's edge).
 void redrawNames(Viewer& v, const Chooser& c) {
     const std::string blanks(kBlankCells, ' ');
     for (int64_t r = 0; r <= c.listShown; ++r) {
@@ -144,6 +180,10 @@ NextScreen runStartScreen(Viewer& v) {
     ViewerState& st = v.st;
     Console& con = v.con;
     const ShellTexts& texts = shellTexts(v.prog);
+    Press& press = st.press;
+    // A press still held from the screen before belongs to none of this screen's controls.
+    press.track(st.mouseButtons, kNoOwner);
+    press.consume();
 
     con.setTextColour(14, 0);
     con.moveTextCursor(6, 8);
@@ -173,6 +213,7 @@ NextScreen runStartScreen(Viewer& v) {
         drawScrollBar(con);
         c.repaint = true;
         c.thumbGrabY = 0;
+        computeThumb(c);
     }
     for (int64_t r = 0; r <= c.listShown; ++r) printName(v, c, r);
 
@@ -183,6 +224,8 @@ NextScreen runStartScreen(Viewer& v) {
 
     c.wheelSeen = st.mouseWheel;
     pollMouseInto(v);
+    // A button already down at the first look was pressed before the list could be seen.
+    press.track(st.mouseButtons, kNoOwner);
     if (onScreen(st)) c.wheelSeen = st.mouseWheel;
 
     for (;;) {
@@ -190,18 +233,20 @@ NextScreen runStartScreen(Viewer& v) {
         const int x = st.mouseX;
         const int y = st.mouseY;
         const int buttons = st.mouseButtons;
-        // A poll with no button down ends the present press of both buttons, wherever the
-        // pointer is (the press that picked a refused file is over once released).
+        press.track(buttons, controlUnder(c, x, y));
+        // The graph screen's button latches end with any poll with no button down, too (the
+        // press that picked a refused file is over once released).
         if (buttons == 0) st.leftLatch = st.rightLatch = 0;
 
         // The wheel scrolls one name per pass, and only while the pointer is on the screen.
+        // Turned towards the user (the count falls) it brings later names into view.
         if (onScreen(st)) {
-            if (st.mouseWheel > c.wheelSeen && c.listTop < c.listLast - kListPage) {
+            if (st.mouseWheel < c.wheelSeen && c.listTop < c.listLast - kListPage) {
                 ++c.listTop;
                 redrawNames(v, c);
                 con.setTextColour(15, 0);
                 c.repaint = true;
-            } else if (st.mouseWheel < c.wheelSeen && c.listTop > 0) {
+            } else if (st.mouseWheel > c.wheelSeen && c.listTop > 0) {
                 --c.listTop;
                 redrawNames(v, c);
                 con.setTextColour(15, 0);
@@ -212,23 +257,13 @@ NextScreen runStartScreen(Viewer& v) {
         st.keyText = v.dev.pollKey();
         if (!st.keyText.empty() && st.keyText[0] == keys::kEscape) return NextScreen::Exit;
 
-        const bool onExit = x >= 57 && x <= 151 && y >= 721 && y <= 736;
-        if (onExit && !c.exitHover) {
-            printExitButton(con, true);
-            c.exitHover = true;
-        } else if (!onExit && c.exitHover) {
-            printExitButton(con, false);
-            c.exitHover = false;
-        }
-        // Only the foreground: while the button is highlighted its background stays in force.
-        con.setTextForeground(15);
-        if (c.exitHover) {
-            if ((buttons == 1 && st.leftLatch == 0) || (buttons == 2 && st.rightLatch == 0))
-                return NextScreen::Exit;
-        }
+        hoverControl(c.exitHover, overExit(x, y), [&con](bool lit) { printExitButton(con, lit); });
+        // Back to the list's own colours, so names redrawn while the button is lit stay on black.
+        con.setTextColour(15, 0);
+        if (c.exitHover == 1 && (press.take(kExitButton, 1) || press.take(kExitButton, 2)))
+            return NextScreen::Exit;
 
-        const bool onList =
-            x >= 481 && x <= 879 && y >= 17 && y < 16 * c.listShown + 32 && c.thumbGrabY == 0;
+        const bool onList = overList(c, x, y) && c.thumbGrabY == 0;
         if (onList) {
             c.listHover = true;
             c.hoverRow = (y - 16) / 16 + 1;
@@ -248,23 +283,25 @@ NextScreen runStartScreen(Viewer& v) {
             }
             con.setTextColour(15, 0);
             // A left press picks the name at once, without waiting for the release.
-            if (buttons == 1)
+            if (press.take(kNameList, 1)) {
+                press.consume();
                 return loadPickedFile(v,
                                       c.fileList[static_cast<size_t>(c.listTop + c.hoverRow - 1)]);
+            }
         } else if (c.listHover && c.thumbGrabY == 0) {
             c.listHover = false;
             c.hiRow = 0;
             redrawNames(v, c);
         }
 
-        if (buttons == 1 && x >= kBarLeft && x <= kBarRight && y >= 20 && y <= 32 &&
-            c.listTop > 0) {
+        // An arrow held down goes on scrolling while the pointer stays on it.
+        if (buttons == 1 && press.held(kUpArrow) && overUpArrow(x, y) && c.listTop > 0) {
             --c.listTop;
             redrawNames(v, c);
             v.dev.sleepMs(300);
             c.repaint = true;
         }
-        if (buttons == 1 && x >= kBarLeft && x <= kBarRight && y >= 728 && y <= 740 &&
+        if (buttons == 1 && press.held(kDownArrow) && overDownArrow(x, y) &&
             c.listTop < c.listLast - kListPage) {
             ++c.listTop;
             redrawNames(v, c);
@@ -274,8 +311,7 @@ NextScreen runStartScreen(Viewer& v) {
 
         if (c.hasBar) {
             computeThumb(c);
-            if (buttons == 1 && x >= kBarLeft && x <= kBarRight && y >= c.thumbTop &&
-                y <= c.thumbBot && c.thumbGrabY == 0) {
+            if (buttons == 1 && press.held(kThumb) && overThumb(c, x, y) && c.thumbGrabY == 0) {
                 c.thumbGrabY = y;
                 c.grabTop = c.listTop;
             }

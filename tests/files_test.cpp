@@ -102,6 +102,27 @@ TEST_F(InTempDir, ExistenceTestTakesTheExactNameOfAPlainFile) {
     EXPECT_FALSE(fileExists("./scan1.bmp"));
 }
 
+// Read-only as the picture writer judges it: by the mode bits (so for root too), only for a
+// plain file of exactly that name; a writable one, a missing one or a directory is not.
+TEST_F(InTempDir, FileReadOnlyAsThePictureWriterJudgesIt) {
+    write("rw.bmp", "x");
+    write("ro.bmp", "x");
+    ASSERT_EQ(::chmod("ro.bmp", 0444), 0);
+    write("none.bmp", "x");
+    ASSERT_EQ(::chmod("none.bmp", 0), 0);
+    ASSERT_EQ(::mkdir("ro_dir.bmp", 0555), 0);
+    ASSERT_EQ(::symlink("ro.bmp", "ro_link.bmp"), 0);
+    EXPECT_FALSE(fileReadOnly("rw.bmp"));
+    EXPECT_TRUE(fileReadOnly("ro.bmp"));
+    EXPECT_TRUE(fileReadOnly("none.bmp"));
+    EXPECT_TRUE(fileReadOnly("ro_link.bmp"));
+    EXPECT_FALSE(fileReadOnly("ro_dir.bmp"));
+    EXPECT_FALSE(fileReadOnly("missing.bmp"));
+    EXPECT_FALSE(fileReadOnly("./ro.bmp"));
+    EXPECT_EQ(writeFileReplacing("ro.bmp", {1, 2}), WriteResult::ReadOnlyTarget);
+    EXPECT_EQ(writeFileReplacing("rw.bmp", {1, 2}), WriteResult::Ok);
+}
+
 TEST_F(InTempDir, ReadWholeFileRefusesWhatIsNotAPlainFileOrTooLarge) {
     const std::string content("line 1\n\0binary\xff\n", 16);
     write("m.s1p", content);

@@ -1,5 +1,5 @@
 // The help screens: the text of each page with its colours, and how the page is left
-// (Escape, or a click on the exit item with the button latches of the main loop).
+// (Escape, or a press on the exit item that began there).
 #include "ui/help.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "core/viewer.h"
@@ -218,56 +219,88 @@ struct LeaveCase {
     const char* name;
     int x, y;
     int buttons;
-    int leftLatch, rightLatch;
+    int heldAtOpening;  // the buttons of the poll that opened the page
     bool returns;
 };
 
 TEST(HelpExit, PressesOnAndAroundTheExitItem) {
     const LeaveCase cases[] = {
-        {"left inside", 25, 720, 1, 0, 0, true},
-        {"right inside", 100, 710, 2, 0, 0, true},
-        {"x 24 is outside", 24, 710, 1, 0, 0, false},
-        {"y 704 is outside", 25, 704, 1, 0, 0, false},
-        {"y 721 is outside", 25, 721, 1, 0, 0, false},
-        {"x 151 is inside", 151, 705, 1, 0, 0, true},
-        {"x 152 is outside", 152, 705, 1, 0, 0, false},
-        {"both buttons do nothing", 25, 720, 3, 0, 0, false},
-        {"middle button does nothing", 25, 720, 4, 0, 0, false},
-        {"left held from before", 25, 720, 1, 1, 0, false},
-        {"right held from before", 25, 720, 2, 0, 1, false},
-        {"left with only the right latched", 25, 720, 1, 0, 1, true},
-        {"click elsewhere", 500, 300, 1, 0, 0, false},
+        {"left inside", 25, 720, 1, 0, true},
+        {"right inside", 100, 710, 2, 0, true},
+        {"x 24 is outside", 24, 710, 1, 0, false},
+        {"y 704 is outside", 25, 704, 1, 0, false},
+        {"y 721 is outside", 25, 721, 1, 0, false},
+        {"x 151 is inside", 151, 705, 1, 0, true},
+        {"x 152 is outside", 152, 705, 1, 0, false},
+        {"both buttons do nothing", 25, 720, 3, 0, false},
+        {"middle button does nothing", 25, 720, 4, 0, false},
+        {"left held from the menu", 25, 720, 1, 1, false},
+        {"right held from the menu", 25, 720, 2, 2, false},
+        {"left after the right held from the menu", 25, 720, 1, 2, false},
+        {"click elsewhere", 500, 300, 1, 0, false},
     };
     for (const LeaveCase& c : cases) {
-        // The button is already down when the pointer arrives: a poll with no button on the
-        // item would clear the latches.
+        // The button is already down when the pointer arrives.
         ScriptTimeline held;
         held.mouse(c.x, c.y, c.buttons).wait(300);
         HelpRun h(reflviewProgram(), std::move(held));
-        h.v->st.leftLatch = c.leftLatch;
-        h.v->st.rightLatch = c.rightLatch;
+        h.v->st.mouseButtons = c.heldAtOpening;
         EXPECT_EQ(h.run(), c.returns) << c.name;
     }
 }
 
-TEST(HelpExit, ReleaseOnTheItemClearsBothLatches) {
+// The press that opened the page, held onto the item, is over once released there; the next
+// press leaves, and the rest of that press, still held, is handed to no control underneath.
+TEST(HelpExit, ReleaseOnTheItemEndsTheOpeningPress) {
     ScriptTimeline t;
     t.mouse(60, 712, 1).wait(100).mouse(60, 712, 0).wait(100).mouse(60, 712, 2).wait(100);
     HelpRun r(transviewProgram(), std::move(t));
-    r.v->st.leftLatch = 1;
-    r.v->st.rightLatch = 1;
+    r.v->st.mouseButtons = 1;
     EXPECT_TRUE(r.run());
-    EXPECT_EQ(r.v->st.leftLatch, 0);
-    EXPECT_EQ(r.v->st.rightLatch, 0);
+    EXPECT_EQ(r.v->st.mouseButtons, 2);
+    EXPECT_EQ(r.v->st.press.owner, kNoOwner);
+    EXPECT_TRUE(r.v->st.press.acted);
 }
 
-TEST(HelpExit, ReleaseAwayFromTheItemKeepsTheLatches) {
-    ScriptTimeline t;
-    t.mouse(500, 300, 0).wait(100).mouse(60, 712, 1).wait(100);
-    HelpRun r(reflviewProgram(), std::move(t));
-    r.v->st.leftLatch = 1;
-    EXPECT_FALSE(r.run());
-    EXPECT_EQ(r.v->st.leftLatch, 1);
+// A press acts only on the item it began on: one begun elsewhere and moved onto the exit item
+// does nothing there, and neither does the press that opened the page while it stays held
+// (whatever buttons it goes through until every button is up).
+TEST(HelpExit, PressBegunElsewhereOrHeldFromTheMenuDoesNotLeave) {
+    struct Step {
+        int x, y, buttons;
+    };
+    struct Case {
+        const char* what;
+        int heldAtOpening;  // the buttons of the poll that opened the page
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"left begun beside the item", 0, {{500, 300, 1}, {60, 712, 1}}},
+        {"right begun beside the item", 0, {{500, 300, 2}, {60, 712, 2}}},
+        {"left held from the menu", 1, {{900, 600, 1}, {60, 712, 1}}},
+        {"right held from the menu", 2, {{900, 600, 2}, {60, 712, 2}}},
+        {"left from the menu, then right alone", 1, {{60, 712, 1}, {60, 712, 3}, {60, 712, 2}}},
+        {"left begun beside, released on the item", 0, {{500, 300, 1}, {60, 712, 1}, {60, 712, 0}}},
+    };
+    for (const Case& c : cases) {
+        ScriptTimeline t;
+        for (const Step& s : c.steps) t.mouse(s.x, s.y, s.buttons).wait(100);
+        HelpRun h(reflviewProgram(), std::move(t));
+        h.v->st.mouseButtons = c.heldAtOpening;
+        EXPECT_FALSE(h.run()) << c.what;
+    }
+}
+
+// Once the held press is released anywhere, the next press on the item leaves.
+TEST(HelpExit, NextPressAfterAReleaseAnywhereLeaves) {
+    for (const int held : {1, 2}) {
+        ScriptTimeline t;
+        t.mouse(900, 600, held).wait(100).mouse(500, 300, 0).wait(100).mouse(60, 712, held);
+        t.wait(100);
+        HelpRun h(transviewProgram(), std::move(t));
+        h.v->st.mouseButtons = held;
+        EXPECT_TRUE(h.run()) << "button " << held;
+    }
 }
 
 TEST(HelpExit, EscapeLeavesWhateverThePointerDoes) {
@@ -364,6 +397,25 @@ TEST(HelpRun, OpenedByEitherButtonAndLeftEitherWay) {
             EXPECT_TRUE(snapNamed(r, "back").pixels == snapNamed(r, "graph").pixels)
                 << prog->name << ", " << c.what;
         }
+    }
+}
+
+// The press on " Help " held and dragged onto the exit item leaves the page up; released and
+// pressed again there, it leaves.
+TEST(HelpRun, OpeningPressDraggedOntoTheExitItemStaysOnThePage) {
+    for (const Program* prog : {&reflviewProgram(), &transviewProgram()}) {
+        TempDir dir;
+        putMeasurement(*prog);
+        ReplayRun r = replayScript(*prog, dir.path(),
+                                   std::string(kOpen) +
+                                       "mouse 900 600\nwait 50\n"
+                                       "mouse 900 600 1\nwait 100\nmouse 60 712 1\nwait 100\n"
+                                       "mouse 60 712\nwait 100\nsnap held\n" +
+                                       click(60, 712, 1) + "wait 300\nsnap back\nkey Escape\n",
+                                   "");
+        EXPECT_EQ(r.exitStatus, 0) << prog->name << ": " << r.error;
+        EXPECT_EQ(cellText(snapNamed(r, "held"), 2, 33, 4), "Help") << prog->name;
+        EXPECT_NE(cellText(snapNamed(r, "back"), 2, 33, 4), "Help") << prog->name;
     }
 }
 

@@ -192,19 +192,100 @@ TEST(SaveAsDialog, SaveAtOnceAsksForNoname) {
     }
 }
 
-TEST(SaveAsDialog, SaveNeedsTheLeftButtonAloneAndUnlatched) {
+// "save" acts on a fresh press of the left button alone, not on the press that opened the
+// dialog while it is still held.
+TEST(SaveAsDialog, SaveNeedsAFreshPressOfTheLeftButtonAlone) {
     struct Case {
         int buttons;
-        int leftLatch;
+        int heldAtOpening;  // the buttons of the poll that opened the dialog, held on
     } cases[] = {{2, 0}, {3, 0}, {1, 1}};
     for (const auto& c : cases) {
         ScriptTimeline t;
-        t.mouse(kSaveX, kSaveY).wait(40).mouse(kSaveX, kSaveY, c.buttons).wait(40);
+        t.mouse(kSaveX, kSaveY, c.heldAtOpening).wait(40).mouse(kSaveX, kSaveY, c.buttons).wait(40);
         DialogRun r(reflviewProgram(), std::move(t));
-        r.v->st.leftLatch = c.leftLatch;
+        r.v->st.mouseButtons = c.heldAtOpening;
         EXPECT_FALSE(r.run()) << c.buttons;
         EXPECT_EQ(r.v->st.bmpRequested, 0);
     }
+}
+
+// A press acts only on the item it began on. Begun beside the items, or held from the menu
+// item that opened the dialog, it neither saves, leaves, nor opens the name prompt when moved
+// onto an item, whatever buttons it goes through until every button is up; begun on the name
+// field, it does not save either.
+TEST(SaveAsDialog, PressActsOnlyOnTheItemItBeganOn) {
+    struct Step {
+        int x, y, buttons;
+    };
+    struct Case {
+        const char* what;
+        int heldAtOpening;  // the buttons of the poll that opened the dialog
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"beside onto save", 0, {{600, 600, 1}, {kSaveX, kSaveY, 1}}},
+        {"beside onto the exit item", 0, {{600, 600, 1}, {kExitX, kExitY, 1}}},
+        {"beside onto the exit item, right", 0, {{600, 600, 2}, {kExitX, kExitY, 2}}},
+        {"beside onto the name field", 0, {{600, 600, 1}, {kNameX, kNameY, 1}}},
+        {"name field onto save",
+         0,
+         {{kNameX, kNameY, 0}, {kNameX, kNameY, 1}, {kSaveX, kSaveY, 1}}},
+        {"held from the menu onto save", 1, {{900, 440, 1}, {kSaveX, kSaveY, 1}}},
+        {"held from the menu onto the exit item", 1, {{900, 440, 1}, {kExitX, kExitY, 1}}},
+        {"held from the menu onto the name field", 1, {{900, 440, 1}, {kNameX, kNameY, 1}}},
+        {"held from the menu, right then left on save",
+         1,
+         {{kSaveX, kSaveY, 1}, {kSaveX, kSaveY, 3}, {kSaveX, kSaveY, 2}, {kSaveX, kSaveY, 1}}},
+    };
+    for (const Case& c : cases) {
+        ScriptTimeline t;
+        for (const Step& s : c.steps) t.mouse(s.x, s.y, s.buttons).wait(100);
+        t.snap("end");
+        DialogRun r(reflviewProgram(), std::move(t));
+        r.v->st.mouseButtons = c.heldAtOpening;
+        const bool left = r.run();
+        EXPECT_FALSE(left) << c.what;
+        EXPECT_EQ(r.v->st.bmpRequested, 0) << c.what;
+        if (!left && c.steps.front().x != kNameX) {
+            EXPECT_EQ(rstrip(screenLine(r.shot("end"), 0, 8)), "         file name :  noname")
+                << c.what;
+        }
+    }
+}
+
+// The dialog closes while the press that closed it (or any other) is still held: the rest of
+// that press belongs to no control of the screen underneath.
+TEST(SaveAsDialog, PressHeldAtClosingIsHandedToNobody) {
+    struct Case {
+        const char* what;
+        int x, y, buttons;
+        bool escape;
+    } cases[] = {
+        {"save", kSaveX, kSaveY, 1, false},
+        {"exit item, left", kExitX, kExitY, 1, false},
+        {"exit item, right", kExitX, kExitY, 2, false},
+        {"Escape during a press on the name field", kNameX, kNameY, 1, true},
+    };
+    for (const Case& c : cases) {
+        ScriptTimeline t;
+        t.mouse(c.x, c.y).wait(40).mouse(c.x, c.y, c.buttons).wait(40);
+        if (c.escape) t.key(kEsc);
+        DialogRun r(reflviewProgram(), std::move(t));
+        ASSERT_TRUE(r.run()) << c.what;
+        EXPECT_EQ(r.v->st.press.buttons, c.buttons) << c.what;
+        EXPECT_EQ(r.v->st.press.owner, kNoOwner) << c.what;
+        EXPECT_TRUE(r.v->st.press.acted) << c.what;
+    }
+}
+
+// Once the held press is released anywhere, the next press on an item acts.
+TEST(SaveAsDialog, NextPressAfterAReleaseAnywhereActs) {
+    ScriptTimeline t;
+    t.mouse(900, 440, 1).wait(100).mouse(600, 600).wait(100).mouse(kSaveX, kSaveY, 1).wait(100);
+    DialogRun r(transviewProgram(), std::move(t));
+    r.v->st.mouseButtons = 1;
+    EXPECT_TRUE(r.run());
+    EXPECT_EQ(r.v->st.bmpRequested, 1);
 }
 
 TEST(SaveAsDialog, ExitItemLeavesWithoutSaving) {
@@ -323,7 +404,7 @@ TEST(SaveAsDialog, PromptClickChangesNothingElse) {
     EXPECT_EQ(cellColours(prompt, 8, 23), (std::set<int>{0, 14}));
     EXPECT_TRUE(cellIsAll(prompt, 8, 63, 14));  // the last of the 40 blanks
     EXPECT_TRUE(cellIsAll(prompt, 8, 64, 0));
-    EXPECT_EQ(r.v->st.leftLatch, 0);  // released on the field
+    EXPECT_EQ(r.v->st.press.buttons, 0);  // released on the field
     const Console& away = r.shot("away");
     EXPECT_EQ(rstrip(screenLine(away, 0, 8)), "         file name :  noname");
     EXPECT_TRUE(cellIsAll(away, 8, 40, 0));
@@ -354,23 +435,52 @@ TEST(SaveAsDialog, OverwriteWarningForAnExistingPicture) {
     EXPECT_EQ(rstrip(screenLine(r.shot("scan1"), 0, 33)), line33);
     EXPECT_EQ(rstrip(screenLine(r.shot("scan2"), 0, 32)), "");
     EXPECT_EQ(rstrip(screenLine(r.shot("scan2"), 0, 33)), "");
-    // A read-only picture is reported the same way.
+    // A read-only picture is reported as one that cannot be overwritten.
     EXPECT_EQ(rstrip(screenLine(r.shot("scan4"), 0, 32)), "    The file scan4.bmp already exists.");
+    EXPECT_EQ(rstrip(screenLine(r.shot("scan4"), 0, 33)),
+              "    It is read-only and cannot be overwritten: type another name.");
     // Only a file of exactly that name counts, and only a plain file.
     EXPECT_EQ(rstrip(screenLine(r.shot("scan3"), 0, 32)), "");
     EXPECT_EQ(rstrip(screenLine(r.shot("dir5"), 0, 32)), "");
     EXPECT_EQ(readFile("scan1.bmp"), "old");  // only reported, nothing written
 }
 
-TEST(SaveAsDialog, NoExistenceTestForNonameOrSave) {
-    TempDir dir;
-    writeFile("noname.bmp", "old");
-    ScriptTimeline t;
-    t.mouse(kSaveX, kSaveY).wait(40).snap("s").mouse(kSaveX, kSaveY, 1).wait(40);
-    DialogRun r(reflviewProgram(), std::move(t));
-    ASSERT_TRUE(r.run());
-    EXPECT_EQ(rstrip(screenLine(r.shot("s"), 0, 32)), "");
-    EXPECT_EQ(r.v->st.bmpRequested, 1);
+// The name the dialog opens with is tested at once: an existing "noname.bmp" is reported as
+// soon as the dialog is up, before anything is typed, and "save" still asks for it. A typed
+// name that does not exist clears the report; a read-only picture is reported as one that
+// cannot be overwritten.
+TEST(SaveAsDialog, WarningAtOnceWhenTheOpeningNameExists) {
+    struct Case {
+        const char* what;
+        bool exists;
+        bool readOnly;
+        const char* line33;
+    } cases[] = {
+        {"none", false, false, ""},
+        {"writable", true, false, "    So, this file will be overwritten."},
+        {"read-only", true, true,
+         "    It is read-only and cannot be overwritten: type another name."},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (c.exists) writeFile("noname.bmp", "old");
+        if (c.readOnly) ::chmod("noname.bmp", 0444);
+        ScriptTimeline t;
+        t.mouse(kNameX, kNameY).wait(40).snap("open").type("fresh\r").wait(300).snap("fresh");
+        t.mouse(kSaveX, kSaveY).wait(40).mouse(kSaveX, kSaveY, 1).wait(40);
+        DialogRun r(reflviewProgram(), std::move(t));
+        ASSERT_TRUE(r.run()) << c.what;
+        EXPECT_EQ(rstrip(screenLine(r.shot("open"), 0, 32)),
+                  c.exists ? "    The file noname.bmp already exists." : "")
+            << c.what;
+        EXPECT_EQ(rstrip(screenLine(r.shot("open"), 0, 33)), c.line33) << c.what;
+        const std::set<int> warned = {0, 15}, blank = {0};
+        EXPECT_EQ(cellColours(r.shot("open"), 32, 5), c.exists ? warned : blank) << c.what;
+        EXPECT_EQ(rstrip(screenLine(r.shot("fresh"), 0, 32)), "") << c.what;
+        EXPECT_EQ(rstrip(screenLine(r.shot("fresh"), 0, 33)), "") << c.what;
+        EXPECT_EQ(r.v->st.bmpRequested, 1) << c.what;
+        EXPECT_EQ(readFile("noname.bmp"), c.exists ? "old" : "") << c.what;
+    }
 }
 
 // ---- the screen copy ----
@@ -658,6 +768,19 @@ TEST(SaveAsRun, SaveAtOnceWritesNonameWithTheRedrawnGraph) {
     }
 }
 
+// Saving twice without typing a name: the second dialog says at once that "noname.bmp" is
+// there and will be overwritten.
+TEST(SaveAsRun, SecondSaveWarnsAtOnceThatNonameExists) {
+    TempDir dir;
+    putMeasurement(reflviewProgram());
+    ReplayRun r = run(reflviewProgram(), dir,
+                      std::string(kOpen) + openSaveAs() + "snap first\n" + chooseSave() +
+                          openSaveAs() + "snap second\nkey Escape\nwait 300\nkey Escape\n");
+    EXPECT_EQ(cellText(snapNamed(r, "first"), 32, 5, 35), std::string(35, ' '));
+    EXPECT_EQ(cellText(snapNamed(r, "second"), 32, 5, 35), "The file noname.bmp already exists.");
+    EXPECT_EQ(cellText(snapNamed(r, "second"), 33, 5, 34), "So, this file will be overwritten.");
+}
+
 TEST(SaveAsRun, TypedNames) {
     struct Case {
         const char* what;
@@ -719,6 +842,20 @@ TEST(SaveAsRun, EscapeWhileTypingLeavesTheDialog) {
     EXPECT_EQ(stateValue(snapNamed(r, "entry"), "scale1Max[0]"), "7");
     EXPECT_NE(::access("xy.bmp", F_OK), 0);
     EXPECT_NE(::access("noname.bmp", F_OK), 0);
+}
+
+// The press on "Copy Screen to File" held and dragged onto "save" writes nothing; released
+// and pressed again there, it saves.
+TEST(SaveAsRun, OpeningPressDraggedOntoSaveWritesNothing) {
+    TempDir dir;
+    putMeasurement(reflviewProgram());
+    ReplayRun r = run(reflviewProgram(), dir,
+                      std::string(kOpen) + "mouse 900 440\nwait 50\nmouse 900 440 1\nwait 100\n" +
+                          "mouse 150 185 1\nwait 100\nmouse 150 185\nwait 300\nsnap held\n" +
+                          chooseSave() + "key Escape\n");
+    EXPECT_EQ(cellText(snapNamed(r, "held"), 5, 5, 7), "Save As");
+    EXPECT_EQ(stateValue(snapNamed(r, "held"), "bmpRequested"), "0");
+    EXPECT_EQ(readFile("noname.bmp").size(), 787510u);
 }
 
 TEST(SaveAsRun, RightPressOnTheItemDoesNothing) {

@@ -45,13 +45,15 @@ TEST(Chooser, FortyFiveNamesFitWithoutAScrollBar) {
     EXPECT_EQ(pixel(*s, 457, 400), 0);
 }
 
+// The wheel turned towards the user (its count falling) brings later names into view, as in
+// every desktop list; turned away, earlier ones.
 TEST(Chooser, FortySixNamesGetTheScrollBarAndScrollOneRowByWheel) {
     TempDir dir;
     fillNames(dir, 46);
     const std::string script = "wait 100\nsnap top\n" + moveTo(600, 400) +
-                               "wheel 1\nwait 60\nsnap down\n"
-                               "wheel 1\nwait 60\nsnap still\n"
-                               "wheel -3\nwait 60\nsnap up\nkey Escape\nwait 50\n";
+                               "wheel -1\nwait 60\nsnap down\n"
+                               "wheel -1\nwait 60\nsnap still\n"
+                               "wheel 3\nwait 60\nsnap up\nkey Escape\nwait 50\n";
     const ReplayRun r = run(reflviewProgram(), dir, script);
     EXPECT_EQ(r.exitStatus, 0);
     const ReplaySnap* top = snap(r, "top");
@@ -86,8 +88,9 @@ TEST(Chooser, WheelTurnedOutsideTheWindowCountsOnceOnReturn) {
     TempDir dir;
     fillNames(dir, 50);  // the last page starts at name 5
     // The pointer at the window's edge (x = 0) is outside: the window reports it clamped there.
-    const std::string script = "wait 100\n" + moveTo(0, 300) + "wheel 3\nwait 100\nsnap outside\n" +
-                               moveTo(600, 300, 100) + "snap back\nkey Escape\nwait 50\n";
+    const std::string script = "wait 100\n" + moveTo(0, 300) +
+                               "wheel -3\nwait 100\nsnap outside\n" + moveTo(600, 300, 100) +
+                               "snap back\nkey Escape\nwait 50\n";
     const ReplayRun r = run(reflviewProgram(), dir, script);
     ASSERT_TRUE(snap(r, "outside") && snap(r, "back"));
     EXPECT_EQ(listRow(*snap(r, "outside"), 0), numbered(0));
@@ -167,6 +170,8 @@ TEST(Chooser, LeftPressLoadsAtOnceRightPressDoesNothing) {
     EXPECT_EQ(cells(*left, 2, 103, 25), " Impedance vs frequency  ");
     EXPECT_EQ(stateText(*left, "chosenFile"), "a.s1p");
     EXPECT_EQ(state(*left, "mouseButtons"), 1);
+    EXPECT_EQ(state(*left, "pressOwner"), -1);  // handed to no control of the graph screen
+    EXPECT_EQ(state(*left, "pressActed"), 1);
     EXPECT_EQ(state(*left, "scanDone"), 1);
     EXPECT_EQ(state(*left, "marker1Index"), 50);
     EXPECT_EQ(state(*left, "marker2Index"), 100);
@@ -244,7 +249,7 @@ TEST(Chooser, UnusualNamesAreListedInFullAndLoad) {
         ASSERT_TRUE(snap(r, "list") && snap(r, "graph"));
         const ReplaySnap& list = *snap(r, "list");
         EXPECT_EQ(listRow(list, 0), utf8(accented));
-        // Printed past the 45 blanked cells up to the screen's edge.
+        // Printed in full up to the screen's edge.
         EXPECT_EQ(cells(list, 3, 63, 66), std::string(66, 'L'));
         EXPECT_EQ(listRow(list, 2), blanks);
         EXPECT_EQ(cells(*snap(r, "graph"), 21, 103, 14), "meas/scan: 60 ") << "row " << row;
@@ -297,11 +302,10 @@ TEST(Chooser, ExitButtonActsOnTheFirstPressAfterARefusedFile) {
     }
 }
 
-// After the exit button is drawn the chooser sets only the text foreground, so the button's
-// olive background stays in force while the pointer is on it. Leaving the list for the exit
-// button in one move redraws the names (45 blanks, then the name) white on olive; the next
-// highlight of a name sets black on white again.
-TEST(Chooser, NamesRedrawnWhileOnTheExitButtonKeepItsBackground) {
+// The names keep the list's own white on black whatever the exit button does: leaving the
+// list for the lit exit button in one move redraws the names (blanks, then the name) on black,
+// and nothing of the button's olive is left in the list once the pointer is back on it.
+TEST(Chooser, NamesRedrawnWhileOnTheExitButtonKeepTheListsBackground) {
     TempDir dir;
     for (const char* n : {"a.s1p", "b.s1p", "c.s1p"}) touchFile(dir, n);
     const std::string script = "wait 100\n" + moveTo(520, 40) +
@@ -315,14 +319,16 @@ TEST(Chooser, NamesRedrawnWhileOnTheExitButtonKeepItsBackground) {
     for (int row = 2; row <= 4; ++row) {
         EXPECT_EQ(listRow(*jump, row - 2),
                   std::string(1, static_cast<char>('a' + row - 2)) + ".s1p");
-        EXPECT_EQ(pixel(*jump, cellX(63 + 20), cellY(row)), 1) << "row " << row;  // a blanked cell
-        EXPECT_EQ(pixel(*jump, cellX(63 + 44), cellY(row)), 1) << "row " << row;  // the 45th
-        EXPECT_EQ(pixel(*jump, cellX(63 + 45), cellY(row)), 0) << "row " << row;  // not blanked
+        int olive = 0;
+        for (const ReplaySnap* s : {jump, back})
+            for (int y = 16 * (row - 1); y < 16 * row; ++y)
+                for (int x = 8 * 62; x < 1024; ++x) olive += pixel(*s, x, y) == 1;
+        EXPECT_EQ(olive, 0) << "row " << row;
     }
     EXPECT_EQ(pixel(*jump, 58, 722), 1);  // the exit button highlighted
-    // Back on the list: the hovered name black on white, the other rows as they were.
+    // Back on the list: the hovered name black on white, the other rows white on black.
     EXPECT_EQ(pixel(*back, 497, 17), 15);
-    EXPECT_EQ(pixel(*back, cellX(63 + 20), cellY(3)), 1);
+    EXPECT_EQ(pixel(*back, cellX(63 + 20), cellY(3)), 0);
 }
 
 }  // namespace
@@ -386,6 +392,109 @@ TEST(Chooser, HitBoxEdgesOfTheListAndTheExitButton) {
                 << "(" << c.x << ", " << c.y << ") row " << row;
         EXPECT_EQ(pixel(*s, 58, 725), c.exitLit ? 1 : 0) << "(" << c.x << ", " << c.y << ")";
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// A press belongs to what was under the pointer when the button went down. Dragged onto
+// another control with the button held, it acts there on nothing: the thumb dragged onto the
+// exit button only scrolls, a press begun beside the list picks no name, one begun on the
+// track grabs no thumb. With 50 names the thumb runs from 33 to 656 and the last page starts
+// at name 5.
+TEST(Chooser, PressActsOnlyOnWhatItBeganOn) {
+    struct Case {
+        const char* what;
+        std::string drag;  // script lines from the button going down to its release
+        int top;           // the first name shown after the release
+    };
+    const std::string up = "mouse 100 728\nwait 40\nsnap after\n";
+    const Case cases[] = {
+        {"thumb onto the exit button", "mouse 457 100 1\nwait 40\nmouse 100 728 1\nwait 40\n" + up,
+         5},
+        {"thumb onto the exit button, released there at once",
+         "mouse 457 100 1\nwait 40\nmouse 100 728 1\n" + up, 5},
+        {"beside the list onto the exit button", "mouse 300 300 1\nwait 40\nmouse 100 728 1\n" + up,
+         0},
+        {"beside the list onto a name",
+         "mouse 300 300 1\nwait 40\nmouse 520 40 1\nwait 40\nmouse 520 40\nwait 40\nsnap after\n",
+         0},
+        {"down arrow onto a name",
+         "mouse 457 734 1\nwait 40\nmouse 520 40 1\nwait 400\nmouse 520 40\nwait 40\n"
+         "snap after\n",
+         1},
+        {"track onto the thumb and along it",
+         "mouse 457 700 1\nwait 40\nmouse 457 400 1\nwait 40\nmouse 457 600 1\nwait 40\n"
+         "mouse 457 600\nwait 40\nsnap after\n",
+         0},
+        {"beside the list onto the down arrow",
+         "mouse 300 300 1\nwait 40\nmouse 457 734 1\nwait 400\nmouse 457 734\nwait 40\n"
+         "snap after\n",
+         0},
+    };
+    TempDir dir;
+    fillNames(dir, 50);
+    for (const Case& c : cases) {
+        const std::string script = "wait 100\n" + c.drag + "key Escape\nwait 50\n";
+        const ReplayRun r = run(reflviewProgram(), dir, script);
+        EXPECT_EQ(r.exitStatus, 0) << c.what;
+        const ReplaySnap* after = snap(r, "after");
+        if (!after) {
+            ADD_FAILURE() << c.what << ": the program ended";
+            continue;
+        }
+        EXPECT_EQ(stateText(*after, "chosenFile"), "") << c.what;
+        EXPECT_EQ(listRow(*after, 0), numbered(c.top)) << c.what;
+    }
+}
+
+// The press that left the graph screen by "File Access" is still held when the list comes up:
+// moved onto a name it picks nothing; the next press does.
+TEST(Chooser, PressHeldFromTheGraphScreenPicksNothing) {
+    TempDir dir;
+    writeTouchstone(dir, "a.s1p", 60, false);
+    writeTouchstone(dir, "b.s1p", 80, false);
+    const std::string script = pickFirst() + moveTo(900, 632) +
+                               "mouse 900 632 1\nwait 300\nmouse 520 40 1\nwait 100\n"
+                               "snap held\nmouse 520 40\nwait 40\nmouse 520 40 1\nwait 100\n"
+                               "snap picked\nkey Escape\nwait 50\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    EXPECT_EQ(r.exitStatus, 0) << r.error;
+    const ReplaySnap* held = snap(r, "held");
+    const ReplaySnap* picked = snap(r, "picked");
+    ASSERT_TRUE(held && picked);
+    EXPECT_EQ(listRow(*held, 1), "b.s1p");
+    EXPECT_EQ(cells(*picked, 21, 103, 14), "meas/scan: 80 ");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// A scrolled list redraws each row whole, from the names' column to the screen's edge: a long
+// name that moves on leaves no fragment after the shorter name that takes its row.
+TEST(Chooser, ScrollingPastALongNameLeavesNoFragment) {
+    TempDir dir;
+    const std::string longName = "a" + std::string(100, 'w') + "_for_testing_purposes.s1p";
+    touchFile(dir, longName);
+    fillNames(dir, 46);  // f00 .. f45 after the long name
+    const std::string script = "wait 100\nsnap top\n" + click(457, 734) + "wait 400\nsnap down\n" +
+                               click(457, 26) + "wait 400\nsnap up\nkey Escape\nwait 50\n";
+    const ReplayRun r = run(reflviewProgram(), dir, script);
+    EXPECT_EQ(r.exitStatus, 0);
+    ASSERT_TRUE(snap(r, "top") && snap(r, "down") && snap(r, "up"));
+    const auto row = [](const ReplaySnap& s, int r) { return cells(s, r + 2, 63, 66); };
+    const auto padded = [](std::string n) { return n + std::string(66 - n.size(), ' '); };
+    EXPECT_EQ(row(*snap(r, "top"), 0), longName.substr(0, 66));
+    EXPECT_EQ(row(*snap(r, "down"), 0), padded(numbered(0)));
+    EXPECT_EQ(row(*snap(r, "down"), 1), padded(numbered(1)));
+    EXPECT_EQ(row(*snap(r, "up"), 0), longName.substr(0, 66));
+    EXPECT_EQ(row(*snap(r, "up"), 1), padded(numbered(0)));
 }
 
 }  // namespace

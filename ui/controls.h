@@ -4,14 +4,13 @@
 // flag and draws it highlighted, leaving it clears the flag and draws it normal; nothing is
 // drawn while the pointer stays on the same side.
 //
-// Press: a press belongs to whatever was under the pointer when a button went down (a
-// control, a marker, or nothing), until every button is up again. Only its owner acts on it,
-// and at most once; a press that began over nothing, or that was taken by a screen that has
-// since closed, acts on no control at all. Buttons are compared whole: 1 is the left button
-// alone, 2 the right button alone.
+// Press: a press belongs to whatever was under the pointer when a button went down, until
+// every button is up again; only its owner acts on it (`Press`, core/press.h).
 #pragma once
 
 #include <cstdint>
+
+#include "core/press.h"
 
 template <typename Draw>
 void hoverControl(int32_t& flag, bool inside, Draw draw) {
@@ -23,41 +22,3 @@ void hoverControl(int32_t& flag, bool inside, Draw draw) {
         draw(false);
     }
 }
-
-// The owner of a press that no control may act on: it began over nothing, or a screen took
-// it and handed over while the button was still down.
-constexpr int kNoOwner = -1;
-
-struct Press {
-    int owner = kNoOwner;  // what was under the pointer when the press began
-    int buttons = 0;       // the buttons of the present poll; 0 when no press is going on
-    bool acted = false;    // the owner has acted on this press
-
-    // One poll: `under` is what lies under the pointer now. A press begins when a button goes
-    // down after a poll with none.
-    void track(int pollButtons, int under) {
-        if (pollButtons == 0) {
-            *this = Press{};
-            return;
-        }
-        if (buttons == 0) {
-            owner = under;
-            acted = false;
-        }
-        buttons = pollButtons;
-    }
-    // True once for the owner `id` while the left (1) or right (2) button alone is down.
-    bool take(int id, int button) {
-        if (owner != id || acted || buttons != button) return false;
-        acted = true;
-        return true;
-    }
-    // A screen that closes while its press is held hands the rest of it to nobody.
-    void consume() {
-        if (buttons != 0) {
-            owner = kNoOwner;
-            acted = true;
-        }
-    }
-    bool held(int id) const { return buttons != 0 && owner == id; }
-};

@@ -4,12 +4,14 @@
 
 #include "platform/console.h"
 #include "platform/device.h"
+#include "ui/controls.h"
 
 namespace {
 constexpr int kExitRow = 45;
 constexpr int kExitCol = 4;
 constexpr int kExitColour = 1;
 constexpr int kPollMs = 14;
+constexpr int kExitItem = 0;  // the page's one control
 // Once the pointer has crossed the item it is redrawn in capitals.
 constexpr const char* kExitText = "Exit Help (Esc)";
 constexpr const char* kExitTextCrossed = "Exit Help (ESC)";
@@ -39,12 +41,16 @@ void drawHelpPage(Console& con, const HelpPage& page) {
 void showHelp(Viewer& v) {
     Console& con = v.con;
     ViewerState& st = v.st;
+    Press& press = st.press;
     drawHelpPage(con, isRefl(v.prog) ? reflviewHelpPage() : transviewHelpPage());
 
-    int exitHover = 0;
+    // The press that opened the page, if still held, is not one of the page's.
+    press.track(st.mouseButtons, kNoOwner);
+    press.consume();
+    int32_t exitHover = 0;
     for (;;) {
         st.keyText = v.dev.pollKey();
-        if (!st.keyText.empty() && st.keyText[0] == keys::kEscape) return;
+        if (!st.keyText.empty() && st.keyText[0] == keys::kEscape) break;
         v.dev.sleepMs(kPollMs);
         MouseState m = v.dev.pollMouse();
         st.mouseX = m.x;
@@ -52,28 +58,22 @@ void showHelp(Viewer& v) {
         st.mouseWheel = m.wheel;
         st.mouseButtons = m.buttons;
 
-        bool over = overExitItem(st.mouseX, st.mouseY);
-        if (over && exitHover == 0) {
+        const bool over = overExitItem(st.mouseX, st.mouseY);
+        press.track(st.mouseButtons, over ? kExitItem : kNoOwner);
+        hoverControl(exitHover, over, [&con](bool lit) {
             con.moveTextCursor(kExitRow, kExitCol);
-            con.setTextColour(0, kExitColour);
-            con.printText(kExitTextCrossed);
-            exitHover = 1;
-            con.setTextColour(15, 0);
-        } else if (!over && exitHover == 1) {
-            con.moveTextCursor(kExitRow, kExitCol);
-            con.setTextColour(kExitColour, 0);
-            con.printText(kExitTextCrossed);
-            exitHover = 0;
-            con.setTextForeground(15);
-        }
-
-        if (exitHover == 1) {
-            if (st.mouseButtons == 1 && st.leftLatch == 0) return;
-            if (st.mouseButtons == 2 && st.rightLatch == 0) return;
-            if (st.mouseButtons == 0) {
-                st.leftLatch = 0;
-                st.rightLatch = 0;
+            if (lit) {
+                con.setTextColour(0, kExitColour);
+                con.printText(kExitTextCrossed);
+                con.setTextColour(15, 0);
+            } else {
+                con.setTextColour(kExitColour, 0);
+                con.printText(kExitTextCrossed);
+                con.setTextForeground(15);
             }
-        }
+        });
+        if (exitHover == 1 && (press.take(kExitItem, 1) || press.take(kExitItem, 2))) break;
     }
+    // The rest of a press still held belongs to no control of the screen underneath.
+    press.consume();
 }

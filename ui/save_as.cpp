@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/device.h"
 #include "platform/files.h"
+#include "ui/controls.h"
 
 namespace {
 
@@ -22,6 +23,15 @@ constexpr int kExitCol = 5;
 constexpr int kExitColour = 1;
 constexpr int kTypingPollMs = 10;
 constexpr int kEmptyNamePauseMs = 200;
+constexpr int kWarnRow = 32;  // the two rows telling that the picture already exists
+constexpr int kWarnCol = 5;
+constexpr const char* kReadOnlyLine =
+    "It is read-only and cannot be overwritten: type another name.";
+
+// What a press in the dialog can belong to.
+constexpr int kNameControl = 0;
+constexpr int kSaveControl = 1;
+constexpr int kExitControl = 2;
 
 // The failure note of the screen copy: two rows of 23 cells in the panel, below the rows of
 // the scale error box so that both can be seen at once, black on orange like that box.
@@ -59,9 +69,14 @@ class SaveAs {
           texts_(isRefl(v.prog) ? reflviewSaveAsTexts() : transviewSaveAsTexts()) {}
 
     void run() {
+        // The press that opened the dialog, if still held, is not one of the dialog's; nor is
+        // the rest of the press that closes it one of the screen's underneath.
+        st_.press.track(st_.mouseButtons, kNoOwner);
+        st_.press.consume();
         open();
         while (!pass()) {
         }
+        st_.press.consume();
         con_.clearScreen();
     }
 
@@ -86,6 +101,7 @@ class SaveAs {
         con_.setTextColour(kExitColour, 0);
         print(kExitRow, kExitCol, "Exit (Esc)");
         con_.setTextColour(15, 0);
+        warnIfTaken();
     }
 
     void drawName(int fg, int bg) {
@@ -110,64 +126,51 @@ class SaveAs {
         st_.mouseY = m.y;
         st_.mouseWheel = m.wheel;
         st_.mouseButtons = m.buttons;
-        const int x = st_.mouseX, y = st_.mouseY, buttons = st_.mouseButtons;
+        const int x = st_.mouseX, y = st_.mouseY;
+        const bool overName = overNameField(x, y);
+        const bool overSave = overSaveItem(x, y);
+        const bool overExit = overExitItem(x, y);
+        Press& press = st_.press;
+        press.track(st_.mouseButtons, overName   ? kNameControl
+                                      : overSave ? kSaveControl
+                                      : overExit ? kExitControl
+                                                 : kNoOwner);
 
-        if (overNameField(x, y)) {
-            if (nameHover_ == 1) {
-                if (buttons == 1 && st_.leftLatch == 0) {
-                    // The typing prompt; the name itself is unchanged until Enter.
-                    con_.setTextColour(0, 14);
-                    print(kNameRow, kNameCol, "_" + std::string(kNameCells - 1, ' '));
-                    st_.leftLatch = 1;
-                } else if (buttons == 0) {
-                    st_.leftLatch = 0;
-                }
-            } else {
+        // The name field takes a press only once it is drawn highlighted, a pass after the
+        // pointer reached it.
+        const bool nameWasLit = nameHover_ == 1;
+        hoverControl(nameHover_, overName, [this](bool lit) {
+            if (lit) {
                 drawName(0, 15);
-                nameHover_ = 1;
                 con_.setTextColour(15, 0);
+            } else {
+                drawName(15, 0);
             }
-        } else if (nameHover_ == 1) {
-            drawName(15, 0);
-            nameHover_ = 0;
+        });
+        if (overName && nameWasLit && press.take(kNameControl, 1)) {
+            // The typing prompt; the name itself is unchanged until Enter.
+            con_.setTextColour(0, 14);
+            print(kNameRow, kNameCol, "_" + std::string(kNameCells - 1, ' '));
         }
 
-        if (overSaveItem(x, y)) {
-            if (saveHover_ == 0) {
-                con_.setTextColour(0, 15);
-                print(kSaveRow, kSaveCol, "save     ");
-                saveHover_ = 1;
-                con_.setTextColour(15, 0);
-            }
-        } else if (saveHover_ == 1) {
-            con_.setTextColour(15, 0);
+        hoverControl(saveHover_, overSave, [this](bool lit) {
+            con_.setTextColour(lit ? 0 : 15, lit ? 15 : 0);
             print(kSaveRow, kSaveCol, "save     ");
-            saveHover_ = 0;
-        }
+            if (lit) con_.setTextColour(15, 0);
+        });
 
-        if (overExitItem(x, y)) {
-            if (exitHover_ == 0) {
-                con_.setTextColour(0, kExitColour);
-                print(kExitRow, kExitCol, "Exit (ESC)");
-                exitHover_ = 1;
-                con_.setTextColour(15, 0);
-            }
-        } else if (exitHover_ == 1) {
-            con_.setTextColour(kExitColour, 0);
+        hoverControl(exitHover_, overExit, [this](bool lit) {
+            con_.setTextColour(lit ? 0 : kExitColour, lit ? kExitColour : 0);
             print(kExitRow, kExitCol, "Exit (ESC)");
-            exitHover_ = 0;
-            con_.setTextForeground(15);
-        }
-        if (exitHover_ == 1) {
-            if (buttons == 1 && st_.leftLatch == 0) return true;
-            if (buttons == 2 && st_.rightLatch == 0) return true;
-            if (buttons == 0) {
-                st_.leftLatch = 0;
-                st_.rightLatch = 0;
-            }
-        }
+            if (lit)
+                con_.setTextColour(15, 0);
+            else
+                con_.setTextForeground(15);
+        });
+        if (exitHover_ == 1 && (press.take(kExitControl, 1) || press.take(kExitControl, 2)))
+            return true;
 
-        if (saveHover_ == 1 && buttons == 1 && st_.leftLatch == 0) {
+        if (saveHover_ == 1 && press.take(kSaveControl, 1)) {
             st_.bmpRequested = 1;
             return true;
         }
@@ -223,15 +226,21 @@ class SaveAs {
             drawConfirmedName();
             con_.setTextColour(15, 0);
             con_.fillBox(1, 464, 1020, 560, 0);
-            const std::string bmpPath = st_.fileName + ".bmp";
-            if (fileExists(bmpPath)) {
-                con_.setTextColour(15, 0);
-                print(32, 5, "The file " + bmpPath + " already exists.");
-                print(33, 5, "So, this file will be overwritten.");
-            }
+            warnIfTaken();
         }
         nameText_.clear();
         nameTyping_ = 0;
+    }
+
+    // The picture "save" would write already exists: say so under the items, and whether it
+    // will be replaced or kept (a read-only picture is never replaced, so saving would fail).
+    void warnIfTaken() {
+        const std::string bmpPath = st_.fileName + ".bmp";
+        if (!fileExists(bmpPath)) return;
+        con_.setTextColour(15, 0);
+        print(kWarnRow, kWarnCol, "The file " + bmpPath + " already exists.");
+        print(kWarnRow + 1, kWarnCol,
+              fileReadOnly(bmpPath) ? kReadOnlyLine : "So, this file will be overwritten.");
     }
 
     void drawConfirmedName() {

@@ -157,6 +157,9 @@ std::string dumpState(const Viewer& v) {
     w.put("marker1Grab", (long long)s.marker1Grab);
     w.put("marker2Grab", (long long)s.marker2Grab);
     w.put("markerDragX", (long long)s.markerDragX);
+    w.put("pressOwner", (long long)s.press.owner);
+    w.put("pressButtons", (long long)s.press.buttons);
+    w.put("pressActed", (long long)s.press.acted);
     w.put("pointCount", (long long)v.sd.pointCount);
     return w.out;
 }
