@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 // What one program offers on its command line.
 struct CommandLineProgram {
     const char* name;     // "reflview"
@@ -50,7 +52,7 @@ struct CommandLineProgram {
 const CommandLineProgram& reflviewCommandLine();
 const CommandLineProgram& transviewCommandLine();
 
-enum class PathKind { Missing, File, Folder };
+// pathKindOnDisk (platform/files.h) asks the disk.
 using PathKindOf = std::function<PathKind(const std::string& path)>;
 
 enum class CommandAction {

@@ -4,12 +4,17 @@
 #include "shell/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -339,6 +344,33 @@ TEST(CommandLine, VersionLineNamesTheProgram) {
               std::string("transview ") + viewerVersion() + "\n");
     EXPECT_TRUE(
         std::regex_match(std::string(viewerVersion()), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")));
+}
+
+// The disk's answers as the programs pass them to the parser: links are followed, and
+// anything that exists and is no folder is a FILE for the reader to judge.
+TEST(CommandLine, PathKindsOnDisk) {
+    support::ScratchDir dir;
+    const std::string d = dir.path();
+    ASSERT_TRUE(std::ofstream(d + "/a.s1p").good());
+    ASSERT_EQ(::mkdir((d + "/sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("sub", (d + "/to-sub").c_str()), 0);
+    ASSERT_EQ(::symlink("gone.s1p", (d + "/dangling.s1p").c_str()), 0);
+    ASSERT_EQ(::mkfifo((d + "/fifo.s1p").c_str(), 0644), 0);
+    const struct {
+        std::string path;
+        PathKind kind;
+    } cases[] = {
+        {d + "/a.s1p", PathKind::File},           {d + "/sub", PathKind::Folder},
+        {d + "/sub/", PathKind::Folder},          {d + "/to-sub", PathKind::Folder},
+        {d + "/dangling.s1p", PathKind::Missing}, {d + "/fifo.s1p", PathKind::File},
+        {d + "/no-such", PathKind::Missing},      {"", PathKind::Missing},
+        {d + "/a.s1p/x", PathKind::Missing},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pathKindOnDisk(c.path), c.kind) << c.path;
+    const CommandLine got =
+        parseCommandLine(reflviewCommandLine(), {d + "/to-sub"}, pathKindOnDisk);
+    EXPECT_EQ(got.action, CommandAction::Interactive);
+    EXPECT_EQ(got.pathKind, PathKind::Folder);
 }
 
 }  // namespace
