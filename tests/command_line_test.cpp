@@ -11,6 +11,7 @@
 #include <functional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -336,6 +337,23 @@ TEST(CommandLine, HelpNamesEveryOptionOfEachProgram) {
     for (size_t start = 0, end; start < help.size(); start = end + 1) {
         end = help.find('\n', start);
         EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+    }
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Each manual page names exactly the options of its program's --help.
+TEST(CommandLine, ManualPagesNameTheOptionsOfHelp) {
+    for (const CommandLineProgram* p : {&reflviewCommandLine(), &transviewCommandLine()}) {
+        std::string page = fileText(std::string(VIEWER_SOURCE_DIR "/man/") + p->name + ".1.in");
+        ASSERT_FALSE(page.empty()) << p->name;
+        for (size_t at; (at = page.find("\\-")) != std::string::npos;) page.replace(at, 2, "-");
+        EXPECT_EQ(optionsIn(page), optionsIn(usageText(*p))) << p->name;
     }
 }
 
