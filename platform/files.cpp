@@ -171,3 +171,9 @@ WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_
     }
     return WriteResult::Ok;
 }
+
+PathKind pathKindOnDisk(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return PathKind::Missing;
+    return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
+}

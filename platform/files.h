@@ -28,3 +28,8 @@ enum class WriteResult { Ok, CannotCreate, CannotWrite, ReadOnlyTarget };
 // renamed over the target, so a failed write leaves any existing file of that name whole. An
 // existing target that is not writable is left alone and reported.
 WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_t>& data);
+
+// What a path of the command line names, following symbolic links: a folder, anything else
+// that exists (a plain file, or a FIFO or device that reading will refuse), or nothing.
+enum class PathKind { Missing, File, Folder };
+PathKind pathKindOnDisk(const std::string& path);

@@ -1,0 +1,60 @@
+// reflview's command line: its display modes, parameters and scale entry rules as the
+// parser and --help need them.
+#include "shell/command_line.h"
+#include "ui/field_tables.h"
+
+namespace {
+
+const char* const kModeNames[11] = {
+    "|z| (ohm) and angle of z (deg)",
+    "Re(z) and Im(z) (ohm)",
+    "C (pF), series model, and Q",
+    "L (nH), series model, and Q",
+    "|s11| (dB) and angle of s11 (deg)",
+    "C (pF), parallel model, and Q",
+    "L (nH), parallel model, and Q",
+    "C (pF) and parallel R (ohm)",
+    "L (nH) and parallel R (ohm)",
+    "|s11| as a plain ratio and angle of s11 (deg)",
+    "|z| on a logarithmic scale (ohm) and angle of z (deg)",
+};
+
+const char* const kParamNames[3] = {"s11", "s22", "s11,s22"};
+
+bool typedAccepted(int mode, int field, double value) {
+    const FieldTables& t = reflviewFieldTables();
+    const bool logScale = mode == t.logMode && (field == kField1Max || field == kField1Min);
+    return t.fields[field].typed.contains(value) && (!logScale || value > t.logFloor);
+}
+
+double letterMultiplier(int mode, int field, char letter) {
+    const FieldTables& t = reflviewFieldTables();
+    if (mode < 0 || mode >= kMaxModes) return 0;
+    const UnitLetter* list = field <= kField1Min ? t.units1[mode] : t.units2[mode];
+    for (int i = 0; i < kMaxUnitLetters && list[i].letter != 0; ++i)
+        if (list[i].letter == letter) return list[i].multiplier;
+    return 0;
+}
+
+}  // namespace
+
+const CommandLineProgram& reflviewCommandLine() {
+    static const CommandLineProgram kRefl = {
+        "reflview",
+        "reflview shows reflection measurements of Touchstone files (.s1p, .s2p):\n"
+        "impedance, R and X, C or L with Q, |s11|.",
+        11,
+        kModeNames,
+        kParamNames,
+        3,
+        "(s11,s22: both; s22 and both from two-port files)",
+        true,
+        0,
+        typedAccepted,
+        letterMultiplier,
+        "                    A limit may end in a unit letter, as a typed entry may:\n"
+        "                    k (x 1000) or m, M (x 1e6) for ohms; n (x 1000) or u (x 1e6)\n"
+        "                    for pF; u (x 1000) or m, M (x 1e6) for nH.",
+    };
+    return kRefl;
+}

@@ -1,0 +1,50 @@
+# Installing the two programs as desktop programs, and their Debian package:
+#   cmake --install build [--prefix DIR]   bin/, the manual pages, the desktop entries and the
+#                                           MIME type of Touchstone files under the prefix
+#   cd build && cpack -G DEB               vna-viewers_VERSION_ARCH.deb with the same files
+# Both need the window programs, so nothing is installed by a build without them.
+if(NOT (TARGET reflview AND TARGET transview))
+    return()
+endif()
+
+include(GNUInstallDirs)
+
+install(TARGETS reflview transview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Manual pages carry the project's version and are installed compressed, as Debian keeps them.
+set(VIEWER_MAN_PAGES)
+foreach(prog reflview transview)
+    set(page ${CMAKE_BINARY_DIR}/man/${prog}.1)
+    configure_file(${CMAKE_SOURCE_DIR}/man/${prog}.1.in ${page} @ONLY)
+    add_custom_command(
+        OUTPUT ${page}.gz
+        COMMAND sh -c "gzip -9 -n -c '${page}' > '${page}.gz'"
+        DEPENDS ${page}
+        VERBATIM)
+    list(APPEND VIEWER_MAN_PAGES ${page}.gz)
+    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${CMAKE_SOURCE_DIR}/desktop/${prog}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${VIEWER_MAN_PAGES})
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/vna-viewers.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+
+set(CPACK_PACKAGE_NAME vna-viewers)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "reflview and transview developers <developers@vna-viewers.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewers of network analyzer measurements in Touchstone files")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "reflview shows reflection measurements (.s1p, .s2p): impedance, R and X,
+C or L with Q, |s11|. transview shows transmission measurements of filters
+and amplifiers (.s2p): gain, phase, group delay. Both export pictures (PNG,
+BMP) and data (CSV) from the command line without a window.")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The runtime packages (SDL2, the C and C++ libraries) as the programs link them, and libpng,
+# which dpkg-shlibdeps finds only once a program calls it itself: the PNG writer needs the
+# whole-image writer of libpng 1.6.29 (Debian 13 renamed the package).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16 (>= 1.6.29) | libpng16-16t64")
+set(CPACK_STRIP_FILES ON)
+include(CPack)

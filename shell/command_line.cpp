@@ -1,0 +1,416 @@
+// The command line of both programs: reading the arguments into a CommandLine record, and the
+// texts of --help and --version.
+#include "shell/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+#ifndef VIEWER_VERSION
+#define VIEWER_VERSION "0.0.0"
+#endif
+
+namespace {
+
+// A value as a message quotes it: on one line whatever the user passed.
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return out + "'";
+}
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string lowerAscii(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = lowerAscii(c);
+    return out;
+}
+
+bool endsWithIgnoringCase(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && lowerAscii(s.substr(s.size() - tail.size())) == tail;
+}
+
+// The whole text as a double, or nothing. from_chars reads the same in every locale.
+std::optional<double> wholeNumber(const std::string& text) {
+    double v = 0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// A number as the panel's entry takes it: an optional '-', digits with an optional point (at
+// least one digit), no exponent.
+bool typedNumberText(const std::string& text) {
+    size_t i = (!text.empty() && text[0] == '-') ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            digits = true;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+// A frequency or a percentage: a plain decimal number, with an exponent if wished, no sign.
+std::optional<double> unsignedNumber(const std::string& text) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return std::nullopt;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
+            return std::nullopt;  // "inf", "nan", hex digits
+    return wholeNumber(text);
+}
+
+struct Option {
+    const char* name;
+    bool takesValue;
+};
+const Option kOptions[] = {
+    {"--help", false},    {"--version", false}, {"--export", true}, {"--mode", true},
+    {"--param", true},    {"--scale1", true},   {"--scale2", true}, {"--markers", true},
+    {"--aperture", true}, {"--smith", false},
+};
+
+const Option* findOption(const std::string& name) {
+    for (const Option& o : kOptions)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+bool offered(const CommandLineProgram& prog, const std::string& name) {
+    if (name == "--smith") return prog.hasSmith;
+    if (name == "--aperture") return prog.apertureMaxPercent > 0;
+    return true;
+}
+
+class Reader {
+  public:
+    Reader(const CommandLineProgram& prog, const PathKindOf& pathKind)
+        : prog_(prog), pathKind_(pathKind) {}
+
+    CommandLine read(const std::vector<std::string>& args) {
+        bool optionsEnd = false;
+        for (size_t i = 0; i < args.size() && !done(); ++i) {
+            const std::string& a = args[i];
+            if (optionsEnd || a.size() < 2 || a[0] != '-') {
+                positional(a);
+                continue;
+            }
+            if (a == "--") {
+                optionsEnd = true;
+                continue;
+            }
+            const size_t eq = a.find('=');
+            const std::string name = a.substr(0, eq);
+            const Option* o = a.compare(0, 2, "--") == 0 ? findOption(name) : nullptr;
+            if (!o) {
+                fail("unknown option " + quoted(name));
+                break;
+            }
+            if (!offered(prog_, name)) {
+                fail(quoted(name) + " is not an option of " + prog_.name);
+                break;
+            }
+            std::string value;
+            if (o->takesValue) {
+                if (eq != std::string::npos) {
+                    value = a.substr(eq + 1);
+                } else if (i + 1 < args.size()) {
+                    value = args[++i];
+                } else {
+                    fail("option " + quoted(name) + " needs a value");
+                    break;
+                }
+            } else if (eq != std::string::npos) {
+                fail("option " + quoted(name) + " takes no value");
+                break;
+            }
+            option(name, value);
+        }
+        if (!done()) finish();
+        return out_;
+    }
+
+  private:
+    bool done() const {
+        return out_.action == CommandAction::UsageError || out_.action == CommandAction::Help ||
+               out_.action == CommandAction::Version;
+    }
+
+    void fail(const std::string& what) {
+        out_.action = CommandAction::UsageError;
+        out_.message = std::string(prog_.name) + ": " + what;
+        out_.exitStatus = kUsageExitStatus;
+    }
+
+    void positional(const std::string& a) {
+        if (havePath_) {
+            fail("unexpected argument " + quoted(a) + ": only one FILE or FOLDER is read");
+            return;
+        }
+        havePath_ = true;
+        out_.path = a;
+    }
+
+    // Each setting once; the values are checked when every argument is in, since the mode
+    // decides which scale limits are accepted.
+    bool once(const std::string& name) {
+        for (const std::string& s : settingsGiven_)
+            if (s == name) {
+                fail(quoted(name) + " is given twice");
+                return false;
+            }
+        settingsGiven_.push_back(name);
+        return true;
+    }
+
+    void option(const std::string& name, const std::string& value) {
+        if (name == "--help") {
+            out_.action = CommandAction::Help;
+        } else if (name == "--version") {
+            out_.action = CommandAction::Version;
+        } else if (name == "--export") {
+            exportOutput(value);
+        } else if (once(name)) {
+            if (name == "--smith") {
+                out_.settings.smith = true;
+            } else {
+                values_.push_back({name, value});
+            }
+        }
+    }
+
+    void exportOutput(const std::string& path) {
+        struct Ending {
+            const char* text;
+            ExportFormat format;
+        };
+        static const Ending kEndings[] = {
+            {".png", ExportFormat::Png}, {".bmp", ExportFormat::Bmp}, {".csv", ExportFormat::Csv}};
+        const size_t slash = path.rfind('/');
+        const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+        for (const Ending& e : kEndings) {
+            if (base.size() <= 4 || !endsWithIgnoringCase(base, e.text)) continue;
+            for (const ExportOutput& x : out_.exports)
+                if (x.path == path) return fail("--export " + quoted(path) + " is given twice");
+            out_.exports.push_back({path, e.format});
+            return;
+        }
+        fail("--export " + quoted(path) + ": OUT must be a name ending in .png, .bmp or .csv");
+    }
+
+    void finish() {
+        if (havePath_) {
+            out_.pathKind = pathKind_ ? pathKind_(out_.path) : PathKind::Missing;
+            if (out_.pathKind == PathKind::Missing)
+                return fail("no such file or folder: " + quoted(out_.path));
+        }
+        if (out_.exports.empty()) {
+            if (!settingsGiven_.empty())
+                return fail(quoted(settingsGiven_.front()) + " is only read with --export");
+            out_.action = CommandAction::Interactive;
+            return;
+        }
+        if (!havePath_) return fail("--export needs a measurement FILE");
+        if (out_.pathKind == PathKind::Folder)
+            return fail(quoted(out_.path) + " is a folder; --export needs a measurement FILE");
+        out_.action = CommandAction::Export;
+        for (const auto& [name, value] : values_)
+            if (name == "--mode") modeValue(value);
+        for (const auto& [name, value] : values_) {
+            if (done()) return;
+            if (name == "--param") paramValue(value);
+            if (name == "--scale1") scaleValue(name, value, 0, out_.settings.scale1);
+            if (name == "--scale2") scaleValue(name, value, 2, out_.settings.scale2);
+            if (name == "--markers") markersValue(value);
+            if (name == "--aperture") apertureValue(value);
+        }
+    }
+
+    void modeValue(const std::string& value) {
+        bool digits = !value.empty() && value.size() <= 3;
+        for (char c : value) digits = digits && c >= '0' && c <= '9';
+        const int m = digits ? std::stoi(value) : -1;
+        if (m < 0 || m >= prog_.modeCount)
+            return fail("--mode " + quoted(value) + ": the display modes are 0 to " +
+                        std::to_string(prog_.modeCount - 1));
+        out_.settings.mode = m;
+    }
+
+    int mode() const { return out_.settings.mode.value_or(0); }
+
+    void paramValue(const std::string& value) {
+        const std::string want = lowerAscii(value);
+        // A pair is also taken the other way round: "s22,s11" is "s11,s22".
+        std::string swapped;
+        const size_t comma = want.find(",s");
+        if (comma != std::string::npos)
+            swapped = want.substr(comma + 1) + "," + want.substr(0, comma);
+        for (int k = 0; k < prog_.paramCount; ++k) {
+            const std::string name = lowerAscii(prog_.paramNames[k]);
+            if (name == want || (!swapped.empty() && name == swapped)) {
+                out_.settings.paramChoice = k + 1;
+                return;
+            }
+        }
+        std::string list;
+        for (int k = 0; k < prog_.paramCount; ++k)
+            list += std::string(k == 0                      ? ""
+                                : k + 1 == prog_.paramCount ? " or "
+                                                            : ", ") +
+                    prog_.paramNames[k];
+        fail("--param " + quoted(value) + ": " + prog_.name + " shows " + list);
+    }
+
+    // One limit as a typed entry reads it: a number, perhaps ended by a unit letter of the
+    // field in the mode.
+    std::optional<double> typedLimit(const std::string& text, int field) {
+        if (typedNumberText(text)) return wholeNumber(text);
+        if (text.size() < 2 || !prog_.unitMultiplier) return std::nullopt;
+        const std::string number = text.substr(0, text.size() - 1);
+        const double k = prog_.unitMultiplier(mode(), field, text.back());
+        if (k == 0 || !typedNumberText(number)) return std::nullopt;
+        const std::optional<double> v = wholeNumber(number);
+        if (!v) return std::nullopt;
+        return *v * k;
+    }
+
+    // field: the Max field of the scale; its MIN field is the next one.
+    void scaleValue(const std::string& name, const std::string& value, int field,
+                    std::optional<ScaleLimits>& limits) {
+        const std::string head = name + " " + quoted(value) + ": ";
+        const size_t colon = value.find(':');
+        if (colon == std::string::npos || value.find(':', colon + 1) != std::string::npos)
+            return fail(head + "MIN:MAX expected");
+        const std::string texts[2] = {value.substr(0, colon), value.substr(colon + 1)};
+        const int fields[2] = {field + 1, field};
+        const char* names[2] = {"MIN", "Max"};
+        double v[2];
+        for (int k = 0; k < 2; ++k) {
+            const std::optional<double> x = typedLimit(texts[k], fields[k]);
+            if (!x) return fail(head + names[k] + " " + quoted(texts[k]) + " is not a number");
+            if (prog_.typedValueAccepted && !prog_.typedValueAccepted(mode(), fields[k], *x))
+                return fail(head + names[k] + " " + quoted(texts[k]) +
+                            " is refused in display mode " + std::to_string(mode()));
+            v[k] = *x;
+        }
+        if (v[0] > v[1]) return fail(head + "MIN is above Max");
+        limits = ScaleLimits{v[0], v[1]};
+    }
+
+    void markersValue(const std::string& value) {
+        const std::string head = "--markers " + quoted(value) + ": ";
+        const size_t comma = value.find(',');
+        if (comma == std::string::npos || value.find(',', comma + 1) != std::string::npos)
+            return fail(head + "two frequencies in Hz expected, F1,F2");
+        const std::string texts[2] = {value.substr(0, comma), value.substr(comma + 1)};
+        double f[2];
+        for (int k = 0; k < 2; ++k) {
+            const std::optional<double> x = unsignedNumber(texts[k]);
+            if (!x) return fail(head + quoted(texts[k]) + " is not a frequency in Hz");
+            f[k] = *x;
+        }
+        out_.settings.markers = MarkerFrequencies{f[0], f[1]};
+    }
+
+    void apertureValue(const std::string& value) {
+        const std::optional<double> p = unsignedNumber(value);
+        if (!p || !(*p > 0) || *p > prog_.apertureMaxPercent) {
+            char max[32];
+            std::snprintf(max, sizeof max, "%g", prog_.apertureMaxPercent);
+            return fail("--aperture " + quoted(value) +
+                        ": a percentage of the sweep above 0 and at most " + max + " expected");
+        }
+        out_.settings.aperturePercent = *p;
+    }
+
+    const CommandLineProgram& prog_;
+    const PathKindOf& pathKind_;
+    CommandLine out_;
+    bool havePath_ = false;
+    std::vector<std::string> settingsGiven_;
+    std::vector<std::pair<std::string, std::string>> values_;
+};
+
+}  // namespace
+
+CommandLine parseCommandLine(const CommandLineProgram& prog, const std::vector<std::string>& args,
+                             const PathKindOf& pathKind) {
+    return Reader(prog, pathKind).read(args);
+}
+
+std::string usageText(const CommandLineProgram& prog) {
+    const std::string n = prog.name;
+    std::string t;
+    t += "Usage: " + n + " [FILE | FOLDER]\n";
+    t += "       " + n + " --export OUT [--export OUT]... [OPTION]... FILE\n";
+    t += "       " + n + " --help | --version\n\n";
+    t += std::string(prog.summary) + "\n\n";
+    t += "  FILE    opens that measurement file at once; the program then works in its\n"
+         "          folder: File Access lists it and Copy Screen to File writes there.\n"
+         "          A file that cannot be shown gives its reason, then that folder's list.\n"
+         "  FOLDER  lists the measurement files of that folder.\n"
+         "  With neither, the program lists the files of the current folder.\n\n";
+    t += "Export without a window (no display is needed, nothing is shown):\n"
+         "  --export OUT      writes OUT from FILE and ends; may be given several times\n"
+         "                    to write several outputs from one load. OUT ending in\n"
+         "                    .png: the graph screen as an 8-bit PNG;\n"
+         "                    .bmp: the picture Copy Screen to File saves;\n"
+         "                    .csv: the frequency in Hz and both quantities of the\n"
+         "                    display mode for the chosen parameter(s), one row a point.\n"
+         "  --mode N          display mode (default 0):\n";
+    for (int m = 0; m < prog.modeCount; ++m) {
+        char num[16];
+        std::snprintf(num, sizeof num, "%2d", m);
+        t += std::string("                     ") + num + "  " + prog.modeNames[m] + "\n";
+    }
+    t += "  --param P         the parameter shown: ";
+    for (int k = 0; k < prog.paramCount; ++k)
+        t += std::string(k == 0                     ? ""
+                         : k + 1 == prog.paramCount ? " or "
+                                                    : ", ") +
+             prog.paramNames[k];
+    t += prog.paramNote ? std::string("\n                    ") + prog.paramNote + "\n" : "\n";
+    t += "  --scale1 MIN:MAX  limits of the left (yellow) scale, in its unit on the panel\n"
+         "  --scale2 MIN:MAX  limits of the right (green) scale\n"
+         "                    MIN and MAX are written as the panel's entry takes them\n"
+         "                    (an optional '-', digits, a point) and must be values it\n"
+         "                    accepts in the display mode, MIN not above MAX.\n";
+    if (prog.scaleNote) t += std::string(prog.scaleNote) + "\n";
+    t += "  --markers F1,F2   the two marker frequencies in Hz; each marker goes to the\n"
+         "                    point nearest its frequency\n";
+    if (prog.apertureMaxPercent > 0) {
+        char max[32];
+        std::snprintf(max, sizeof max, "%g", prog.apertureMaxPercent);
+        t += "  --aperture P      the group-delay aperture in percent of the sweep, as the\n"
+             "                    panel's \"delay aper:\" shows it; above 0, at most " +
+             std::string(max) + "\n";
+    }
+    if (prog.hasSmith) t += "  --smith           the Smith chart instead of the curves\n";
+    t += "  Settings left out take the program's defaults after a load. OUT and FILE are\n"
+         "  relative to the current folder; each output is written whole or not at all.\n\n";
+    t += "Other options:\n"
+         "  --help            shows this text\n"
+         "  --version         shows the program's version\n"
+         "  --                ends the options, for a FILE whose name starts with '-'\n\n";
+    t += "Exit status: 0 when everything was done; 1 when the measurement file is refused\n"
+         "or an output cannot be written, with the reason on standard error; 2 for a\n"
+         "usage error, named on standard error.\n";
+    return t;
+}
+
+const char* viewerVersion() {
+    return VIEWER_VERSION;
+}
+
+std::string versionText(const CommandLineProgram& prog) {
+    return std::string(prog.name) + " " + viewerVersion() + "\n";
+}

@@ -1,0 +1,116 @@
+// The command line of both programs:
+//
+//   PROGRAM [FILE | FOLDER]
+//   PROGRAM --export OUT [--export OUT]... [--mode N] [--param P] [--scale1 MIN:MAX]
+//           [--scale2 MIN:MAX] [--markers F1,F2] [--aperture P] [--smith] FILE
+//   PROGRAM --help | --version
+//
+// parseCommandLine turns the arguments into a CommandLine record or a one-line usage error.
+// It touches nothing: what a path is (file, folder or nothing) is asked of the function
+// passed in, and what the program offers (its modes, parameters, whether it has a Smith chart
+// or a delay aperture, which scale limits a typed entry accepts) comes from the
+// CommandLineProgram record of that program.
+//
+// Rules: arguments are read in order; "--help" and "--version" end the reading at once.
+// An option's value is the next argument (so "--scale1 -10:10" works) or follows an '='
+// ("--mode=2"). "--" ends the options. Each setting may be given once; "--export" as often as
+// there are distinct outputs. Settings without "--export" are a usage error, and so is an
+// export without a measurement FILE.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+// What one program offers on its command line.
+struct CommandLineProgram {
+    const char* name;     // "reflview"
+    const char* summary;  // what the program shows, for --help; may hold line breaks
+    int modeCount;
+    const char* const* modeNames;  // modeCount short descriptions, indexed by display mode
+    // The choices of the "Parameter:" field in its order, as typed on the command line: a
+    // name ("s11") or a pair ("s11,s22"). Choice k of the field is entry k - 1.
+    const char* const* paramNames;
+    int paramCount;
+    const char* paramNote;  // a few words after the list in --help, or nullptr
+    bool hasSmith;          // --smith is offered
+    // The largest group-delay aperture in percent of the sweep; 0: --aperture is not offered.
+    double apertureMaxPercent;
+    // Whether a typed entry of scale field `field` (0 Max and 1 MIN of the left scale, 2 Max
+    // and 3 MIN of the right one) accepts `value` in display mode `mode`. Empty: every
+    // finite value.
+    std::function<bool(int mode, int field, double value)> typedValueAccepted;
+    // The multiplier of a unit letter that may end a typed entry of the field in the mode,
+    // 0 for a letter that does not. Empty: no letters.
+    std::function<double(int mode, int field, char letter)> unitMultiplier;
+    const char* scaleNote;  // how scale limits are written, for --help, or nullptr
+};
+
+const CommandLineProgram& reflviewCommandLine();
+const CommandLineProgram& transviewCommandLine();
+
+// pathKindOnDisk (platform/files.h) asks the disk.
+using PathKindOf = std::function<PathKind(const std::string& path)>;
+
+enum class CommandAction {
+    Interactive,  // open the window: on `path` when one was given, else in the current folder
+    Export,       // write every output of `exports` from the measurement file `path`
+    Help,         // print usageText() to standard output, exit status 0
+    Version,      // print versionText() to standard output, exit status 0
+    UsageError,   // print `message` to standard error, exit status 2
+};
+
+enum class ExportFormat { Png, Bmp, Csv };  // by the ending of OUT, in either letter case
+
+struct ExportOutput {
+    std::string path;  // as given: relative to the command's current folder
+    ExportFormat format;
+};
+
+struct ScaleLimits {
+    double min;
+    double max;
+};
+
+// Each marker goes to the point nearest its frequency.
+struct MarkerFrequencies {
+    double marker1Hz;
+    double marker2Hz;
+};
+
+// The settings of an export; what is left out takes the program's defaults after a load.
+struct ExportSettings {
+    std::optional<int> mode;         // display mode, 0 .. modeCount - 1
+    std::optional<int> paramChoice;  // choice of the "Parameter:" field, 1 .. paramCount
+    std::optional<ScaleLimits> scale1;
+    std::optional<ScaleLimits> scale2;
+    std::optional<MarkerFrequencies> markers;
+    std::optional<double> aperturePercent;  // 0 < P <= apertureMaxPercent
+    bool smith = false;
+};
+
+struct CommandLine {
+    CommandAction action = CommandAction::Interactive;
+    std::string path;                       // FILE or FOLDER as given; empty when none was given
+    PathKind pathKind = PathKind::Missing;  // of `path`
+    std::vector<ExportOutput> exports;
+    ExportSettings settings;
+    std::string message;  // UsageError: one line, the program's name first, no line break
+    int exitStatus = 0;   // 2 for a usage error, else 0
+};
+
+constexpr int kUsageExitStatus = 2;
+
+// `args` are the arguments after the program's own name.
+CommandLine parseCommandLine(const CommandLineProgram& prog, const std::vector<std::string>& args,
+                             const PathKindOf& pathKind);
+
+// The --help text: every form and option, the program's modes and parameters, exit statuses.
+std::string usageText(const CommandLineProgram& prog);
+// "reflview 1.0.0" and a line break.
+std::string versionText(const CommandLineProgram& prog);
+// The version of both programs, as the build sets it.
+const char* viewerVersion();
