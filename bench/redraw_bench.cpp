@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/markers.h"
+#include "apps/programs.h"
 #include "core/program.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
@@ -65,7 +66,7 @@ struct Bench {
         v.st.portCount = isRefl(v.prog) ? ports : 2;
         int n = 0;
         if (bytes.empty() ||
-            !parseTouchstone(bytes.data(), bytes.size(), v.prog.kind, v.st.portCount, v.sd, n))
+            !parseTouchstone(bytes.data(), bytes.size(), readerKind(v.prog), v.st.portCount, v.sd, n))
             return false;
         deriveSweep(v.prog, v.st, v.sd, n);
         fullRedraw(v);

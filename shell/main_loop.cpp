@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/markers.h"
+#include "display/display_tables.h"
+#include "display/panel.h"
 #include "display/redraw.h"
 #include "platform/console.h"
 #include "platform/device.h"
@@ -19,17 +21,6 @@ namespace {
 
 constexpr int kLoopWaitMs = 10;
 constexpr int kWheelWaitMs = 100;
-
-struct MenuItem {
-    const char* text;
-    int row;
-    int xRight;  // the hit box's right bound, counted from panelCol * 8
-    int yTop;    // top < y < top + 17
-};
-const MenuItem kCopyItem = {" Copy Screen to File    ", 28, 200, 431};
-const MenuItem kHelpItem = {" Help           ", 38, 160, 591};
-const MenuItem kFileItem = {" File Access    ", 40, 160, 623};
-const MenuItem kExitItem = {" Exit           ", 42, 160, 655};
 
 bool noErrors(const ViewerState& st) {
     return st.scale1Error == 0 && st.scale2Error == 0 && st.freqError == 0;
@@ -60,19 +51,19 @@ bool inTitle(const ViewerState& st) {
     return st.mouseX > left && st.mouseX < left + 200 && st.mouseY >= 0 && st.mouseY <= 47;
 }
 
-bool inMenuItem(const ViewerState& st, const MenuItem& item) {
+// A menu entry's hit box: base + 16 < x < base + hitRight over its row's sixteen pixel rows.
+bool inMenuEntry(const ViewerState& st, const MenuEntry& entry) {
     const int base = st.panelCol * 8;
-    return st.mouseX > base + 16 && st.mouseX < base + item.xRight && st.mouseY > item.yTop &&
-           st.mouseY < item.yTop + 17;
+    return st.mouseX > base + 16 && st.mouseX < base + entry.hitRight &&
+           st.mouseY >= 16 * (entry.row - 1) && st.mouseY <= 16 * entry.row - 1;
 }
 
 bool apertureShown(const Viewer& v) {
-    const int mode = shellTexts(v.prog).apertureMode;
-    return mode >= 0 && v.st.displayMode == mode;
+    return v.prog.mode(v.st.displayMode).delayCurve;
 }
 
 bool paramShown(const Viewer& v) {
-    return !shellTexts(v.prog).paramNeedsTwoPorts || v.st.portCount == 2;
+    return !displayTables(v.prog).param.needsTwoPorts || v.st.portCount == 2;
 }
 
 bool leftPress(const ViewerState& st) {
@@ -140,13 +131,12 @@ void titleField(Viewer& v) {
 bool scaleField(Viewer& v, FieldId f) {
     ViewerState& st = v.st;
     const ShellTexts& texts = shellTexts(v.prog);
-    const FieldSpec& fieldRow = fieldTables(v.prog).fields[f];
     int32_t& hover = fieldHoverFlag(st, f);
     if (hover == 1) {
         if (leftPress(st)) {
-            v.con.moveTextCursor(fieldRow.row, st.panelCol + 12);
+            v.con.moveTextCursor(fieldRow(f), st.panelCol + 12);
             v.con.setTextColour(0, texts.promptBackground);
-            v.con.printText(fieldRow.prompt);
+            v.con.printText(fieldTables(v.prog).fields[f].prompt);
             v.con.setTextColour(15, 0);
             if (f == kField1Max || f == kField1Min)
                 editScale1Field(v);
@@ -295,12 +285,6 @@ void markerStep(Viewer& v, int32_t& offset, int32_t& index, int32_t& grab,
 
 // --- Highlighting of the field under the pointer ------------------------------------------
 
-void printAt(Console& con, int row, int col, const char* text, int fg, int bg) {
-    con.setTextColour(fg, bg);
-    con.moveTextCursor(row, col);
-    con.printText(text);
-}
-
 // Enters or leaves a field: draw(true) when the pointer came in, draw(false) when it left.
 template <typename Draw>
 void hoverField(int32_t& flag, bool inside, Draw draw) {
@@ -313,97 +297,46 @@ void hoverField(int32_t& flag, bool inside, Draw draw) {
     }
 }
 
-void drawTitleLines(Viewer& v, bool on) {
-    const ShellTexts& texts = shellTexts(v.prog);
-    for (int r = 0; r < 3; ++r)
-        printAt(v.con, r + 1, v.st.panelCol + 2, texts.modeTitle[v.st.displayMode][r], on ? 0 : 14,
-                on ? 14 : 0);
-}
-
-void drawScaleValue(Viewer& v, FieldId f, bool on) {
-    const FieldSpec& fieldRow = fieldTables(v.prog).fields[f];
-    v.con.setTextColour(on ? 0 : 15, on ? 15 : 0);
-    v.con.moveTextCursor(fieldRow.row, v.st.panelCol + 12);
-    v.con.printNumber(shellTexts(v.prog).scalePattern, fieldValue(v.st, f));
-}
-
-void drawAperture(Viewer& v, bool on) {
-    Console& con = v.con;
-    con.setTextColour(on ? 0 : 15, on ? 15 : 0);
-    con.moveTextCursor(22, v.st.panelCol + 13);
-    con.printText(std::string(12, ' '));
-    con.moveTextCursor(22, v.st.panelCol + 12);
-    con.printGeneral(v.st.delayAperture / 4.0 * 400.0 / (v.sd.pointCount - 1));
-    con.printText("%");
-}
-
-void drawParameter(Viewer& v, bool on) {
-    const ShellTexts& texts = shellTexts(v.prog);
-    Console& con = v.con;
-    const int pc = v.st.panelCol;
-    const int choice = v.st.paramChoice;
-    con.setTextColour(on ? 0 : 15, on ? 15 : 0);
-    con.moveTextCursor(24, pc + 12);
-    con.printText(std::string(14, ' '));
-    if (on) {
-        if (choice >= 1 && choice <= 3)
-            printAt(con, 24, pc + texts.paramHighlightOffset, texts.paramHighlight[choice - 1], 0,
-                    15);
-    } else if (choice == 1 || choice == 2) {
-        printAt(con, 24, pc + 13, texts.paramNormal[choice - 1], 15, 0);
-    } else if (choice == 3) {
-        printAt(con, 24, pc + 13, texts.paramName1, 14, 0);
-        printAt(con, 24, pc + 17, "&", 15, 0);
-        printAt(con, 24, pc + 19, texts.paramName2, 1, 0);
-    }
-}
-
-void drawShowRow(Viewer& v, bool on) {
-    const ShellTexts& texts = shellTexts(v.prog);
-    printAt(v.con, 25, v.st.panelCol + 12, texts.showText[v.st.displayMode][v.st.showMode ? 1 : 0],
-            on ? 0 : 15, on ? 15 : 0);
-}
-
 void hoverStep(Viewer& v) {
     ViewerState& st = v.st;
     Console& con = v.con;
-    const ShellTexts& texts = shellTexts(v.prog);
+    const bool byRedraw = displayTables(v.prog).panelDrawsHover;
 
     hoverField(st.hoverMode, inTitle(st), [&](bool on) {
-        if (texts.highlightByRedraw)
+        if (byRedraw)
             fullRedraw(v);  // the panel draws the title from hoverMode
         else
-            drawTitleLines(v, on);
+            drawPanelTitle(v, on);
     });
     con.setTextColour(15, 0);
     for (FieldId f : {kField1Max, kField1Min, kField2Max, kField2Min}) {
-        hoverField(fieldHoverFlag(st, f), inRow(st, fieldTables(v.prog).fields[f].row),
-                   [&](bool on) { drawScaleValue(v, f, on); });
+        hoverField(fieldHoverFlag(st, f), inRow(st, fieldRow(f)),
+                   [&](bool on) { drawScaleValue(v, fieldRow(f), fieldValue(st, f), on); });
         con.setTextColour(15, 0);
     }
     if (apertureShown(v)) {
-        hoverField(st.hoverAperture, inRow(st, 22), [&](bool on) { drawAperture(v, on); });
+        hoverField(st.hoverAperture, inRow(st, kPanelApertureRow),
+                   [&](bool on) { drawApertureValue(v, on); });
         con.setTextColour(15, 0);
     }
     if (paramShown(v)) {
-        hoverField(st.hoverParam, inRow(st, 24), [&](bool on) { drawParameter(v, on); });
+        hoverField(st.hoverParam, inRow(st, kPanelParamRow),
+                   [&](bool on) { drawParameterValue(v, on); });
         con.setTextColour(15, 0);
     }
-    hoverField(st.hoverShow, inRow(st, 25), [&](bool on) {
-        if (texts.highlightByRedraw)
+    hoverField(st.hoverShow, inRow(st, kPanelDisplayRow), [&](bool on) {
+        if (byRedraw)
             fullRedraw(v);  // the panel draws the row from hoverShow
         else
-            drawShowRow(v, on);
+            drawDisplayValue(v, on);
     });
     con.setTextColour(15, 0);
-    for (const MenuItem* item : {&kCopyItem, &kHelpItem, &kFileItem, &kExitItem}) {
-        int32_t& flag = item == &kCopyItem   ? st.hoverCopy
-                        : item == &kHelpItem ? st.hoverHelp
-                        : item == &kFileItem ? st.hoverFileAccess
-                                             : st.hoverExit;
-        hoverField(flag, inMenuItem(st, *item), [&](bool on) {
-            printAt(con, item->row, st.panelCol + 2, item->text, on ? 0 : 15, on ? 15 : 0);
-        });
+    for (const MenuEntry* entry : {&kMenuCopy, &kMenuHelp, &kMenuFileAccess, &kMenuExit}) {
+        int32_t& flag = entry == &kMenuCopy         ? st.hoverCopy
+                        : entry == &kMenuHelp       ? st.hoverHelp
+                        : entry == &kMenuFileAccess ? st.hoverFileAccess
+                                                    : st.hoverExit;
+        hoverField(flag, inMenuEntry(st, *entry), [&](bool on) { drawMenuEntry(v, *entry, on); });
         con.setTextColour(15, 0);
     }
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "apps/programs.h"
 #include "display_fixture.h"
 
 using display_test::Screen;

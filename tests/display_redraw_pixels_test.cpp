@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/markers.h"
+#include "apps/programs.h"
 #include "core/program.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
@@ -55,7 +56,7 @@ struct Scenario {
         v.st.portCount = isRefl(v.prog) && onePort ? 1 : 2;
         int n = 0;
         if (bytes.empty() ||
-            !parseTouchstone(bytes.data(), bytes.size(), v.prog.kind, v.st.portCount, v.sd, n))
+            !parseTouchstone(bytes.data(), bytes.size(), readerKind(v.prog), v.st.portCount, v.sd, n))
             return false;
         deriveSweep(v.prog, v.st, v.sd, n);
         return true;

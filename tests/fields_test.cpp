@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "apps/programs.h"
 #include "core/viewer.h"
 #include "platform/console.h"
 #include "platform/screen_text.h"
@@ -255,7 +256,7 @@ TEST(TypedEntry, EchoShowsTheTextAndDropsCharactersBeyondTheLimit) {
     for (const Case& c : cases) {
         Entry e(reflviewProgram(), 2, c.field, c.keys);
         EXPECT_TRUE(e.stillOpen) << c.keys;
-        const int row = fieldTables(reflviewProgram()).fields[c.field].row;
+        const int row = fieldRow(c.field);
         EXPECT_EQ(e.rowText(row).substr(112, 14), c.echo) << c.keys;
         // The echo is black on yellow over all fourteen cells.
         EXPECT_EQ(e.b.con.getPixel(125 * 8 + 4, 16 * (row - 1) + 8), 14) << c.keys;

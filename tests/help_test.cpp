@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "core/viewer.h"
 #include "platform/console.h"

@@ -39,7 +39,7 @@ void drawHelpPage(Console& con, const HelpPage& page) {
 void showHelp(Viewer& v) {
     Console& con = v.con;
     ViewerState& st = v.st;
-    drawHelpPage(con, isRefl(v.prog) ? reflviewHelpPage() : transviewHelpPage());
+    drawHelpPage(con, *v.prog.help);
 
     int exitHover = 0;
     for (;;) {

@@ -1,4 +1,4 @@
-// The four numeric scale fields: typed entry (with unit letters in reflview) and wheel steps.
+// The four numeric scale fields: typed entry (ended by Enter or a unit letter) and wheel steps.
 #pragma once
 
 #include <string>

@@ -56,7 +56,7 @@ class SaveAs {
         : v_(v),
           con_(v.con),
           st_(v.st),
-          texts_(isRefl(v.prog) ? reflviewSaveAsTexts() : transviewSaveAsTexts()) {}
+          texts_(*v.prog.saveAs) {}
 
     void run() {
         open();

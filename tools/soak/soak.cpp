@@ -1,6 +1,7 @@
 // The random-input soak. Each run number gives one script, so a failing run can be replayed
 // exactly with viewer-replay (the soak tool writes the script of a failing run beside its
 // report).
+#include "apps/programs.h"
 #include "tools/soak/soak.h"
 
 #include <cmath>
