@@ -155,6 +155,11 @@ double unitMultiplier(const Viewer& v, FieldId field, char letter) {
     return 0.0;
 }
 
+void editScaleField(Viewer& v, FieldId field) {
+    runEntry(v, field);
+    v.st.typedStart = 0;
+}
+
 void editScale1Field(Viewer& v) {
     if (v.st.hoverS1Max == 1)
         runEntry(v, kField1Max);
