@@ -62,6 +62,8 @@ struct ViewerState {
     int32_t scale1Error = 0;
     int32_t scale2Error = 0;
     int32_t freqError = 0;
+    // The last screen copy could not be written: its note stays in the panel until the next.
+    int32_t saveFailed = 0;
 
     // Input state: the last results of pollMouse and pollKey.
     int32_t mouseX = 0;

@@ -20,10 +20,10 @@ struct ParamRow {
 struct DisplayTables {
     const char* scalePattern;  // the scale values of the panel
     ParamRow param;
-    // true: a full redraw of the panel draws the title, the parameter row and the display row
-    // highlighted from their hover flags, and the main loop highlights the title and the
-    // display row by a full redraw, which draws the circuit symbols over the title's end
-    // again; false: the panel draws them plain and the loop prints each highlight itself.
+    // true: a full redraw of the panel draws the title and the display row highlighted from
+    // their hover flags, and the main loop highlights them by a full redraw, which draws the
+    // circuit symbols over the title's end again; false: the panel draws them plain and the
+    // loop prints each highlight itself.
     bool panelDrawsHover;
     // The panel's text of the menu's first entry at column 104; the highlight prints the
     // menu's own text over it.
@@ -34,6 +34,8 @@ struct DisplayTables {
     double rangeLow;  // exclusive bounds of a value that gets digits
     double rangeHigh;
     const char* rangeText;
+    // The 23-character reason of the error box for crossed frequency limits.
+    const char* freqReason;
 };
 
 inline const DisplayTables& displayTables(const Program& p) {

@@ -26,6 +26,7 @@ constexpr int kTextColour = 15;
 constexpr int kSecondParamColour = 1;
 constexpr int kMarker1Colour = 12;
 constexpr int kMarker2Colour = 13;
+constexpr int kNoteColour = 6;  // the background of the error box and the save note
 
 void at(Console& con, int row, int col, const char* text) {
     con.moveTextCursor(row, col);
@@ -100,12 +101,13 @@ void apertureRow(Viewer& v) {
     drawApertureValue(v, false);
 }
 
-void parameterRow(Viewer& v, bool hoverShown) {
+// The row's highlight is printed over it by the main loop, from the hover flag.
+void parameterRow(Viewer& v) {
     const ParamRow& p = displayTables(v.prog).param;
     if (p.needsTwoPorts && v.st.portCount != 2) return;
     v.con.setTextColour(kTextColour, 0);
     at(v.con, kPanelParamRow, kPanelTitleCol, "Parameter:");
-    drawParameterValue(v, hoverShown && v.st.hoverParam == 1);
+    drawParameterValue(v, false);
 }
 
 void displayRow(Viewer& v, bool hoverShown) {
@@ -204,6 +206,27 @@ void drawMenuEntry(Viewer& v, const MenuEntry& entry, bool lit) {
     at(v.con, entry.row, kPanelTitleCol, entry.text);
 }
 
+void drawErrorBox(Viewer& v) {
+    const ViewerState& st = v.st;
+    if (!st.scale1Error && !st.scale2Error && !st.freqError) return;
+    const DisplayMode& md = v.prog.mode(st.displayMode);
+    const char* reason = st.freqError     ? displayTables(v.prog).freqReason
+                         : st.scale2Error ? md.reason2
+                                          : md.reason1;
+    v.con.setTextColour(0, kNoteColour);
+    at(v.con, kPanelErrorRow, kPanelTitleCol, "        Error          ");
+    at(v.con, kPanelErrorRow + 1, kPanelTitleCol, reason);
+    v.con.setTextColour(kTextColour, 0);
+}
+
+void drawSaveFailedNote(Viewer& v) {
+    if (!v.st.saveFailed) return;
+    v.con.setTextColour(0, kNoteColour);
+    at(v.con, kPanelNoteRow, kPanelTitleCol, "     Save failed       ");
+    at(v.con, kPanelNoteRow + 1, kPanelTitleCol, " picture not written   ");
+    v.con.setTextColour(kTextColour, 0);
+}
+
 void drawPanel(Viewer& v) {
     Console& con = v.con;
     const ViewerState& st = v.st;
@@ -231,7 +254,7 @@ void drawPanel(Viewer& v) {
 
     frequencyBlock(con, st, v.sd.pointCount);
     if (md.delayCurve) apertureRow(v);
-    parameterRow(v, t.panelDrawsHover);
+    parameterRow(v);
     displayRow(v, t.panelDrawsHover);
     menuEntries(v);
     readoutTemplates(con, md.readout);

@@ -14,6 +14,7 @@ constexpr int kPanelApertureRow = 22;
 constexpr int kPanelParamRow = 24;
 constexpr int kPanelDisplayRow = 25;
 constexpr int kPanelErrorRow = 31;  // the error box: its title and, below it, its reason
+constexpr int kPanelNoteRow = 34;   // the note of a failed screen copy, two rows
 
 constexpr int kPanelTitleCol = 103;
 // The first column of the scale values, the typed entries, the aperture, parameter and
@@ -43,3 +44,10 @@ void drawParameterValue(Viewer& v, bool lit);
 // The display row's value after "display:".
 void drawDisplayValue(Viewer& v, bool lit);
 void drawMenuEntry(Viewer& v, const MenuEntry& entry, bool lit);
+
+// The error box while a pair of limits is crossed: black on orange, with the reason of the
+// frequency limits, else of the right scale, else of the left one. Nothing when none is.
+void drawErrorBox(Viewer& v);
+// The note of a screen copy that could not be written, below the error box in its colours,
+// while saveFailed is set.
+void drawSaveFailedNote(Viewer& v);

@@ -36,6 +36,29 @@ bool noErrors(const ViewerState& st) {
     return st.scale1Error == 0 && st.scale2Error == 0 && st.freqError == 0;
 }
 
+// --- Redraws -------------------------------------------------------------------------------
+
+void drawOverlays(Viewer& v);
+
+// Every redraw of the graph screen is followed by what the state puts on top of it, so that
+// no redraw wipes a highlight, the error box or the note of a failed copy.
+void redrawAll(Viewer& v) {
+    fullRedraw(v);
+    drawOverlays(v);
+}
+
+void redrawMarkers(Viewer& v) {
+    markerRedraw(v);
+    drawOverlays(v);
+}
+
+// After a modal screen the limits are checked again: the error box shows what that finds.
+void redrawAfterDialog(Viewer& v) {
+    fullRedraw(v);
+    validateScales(v);
+    drawOverlays(v);
+}
+
 // --- The controls ---------------------------------------------------------------------------
 
 // A hit box in pixels: base + left < x < base + right (base = panelCol * 8), over the sixteen
@@ -185,24 +208,23 @@ NextScreen pressDisplay(Viewer& v, int) {
 // shows the freshly redrawn graph screen, without the dialog.
 NextScreen pressCopy(Viewer& v, int) {
     ViewerState& st = v.st;
+    st.hoverCopy = 0;
     if (st.scanDone == 1) {
+        st.saveFailed = 0;
         saveAsDialog(v);
-        fullRedraw(v);
-        validateScales(v);
+        redrawAfterDialog(v);
         if (st.bmpRequested == 1) {
             st.bmpRequested = 0;
             copyScreenToBmp(v);
         }
     }
-    st.hoverCopy = 0;
     return NextScreen::MainLoop;
 }
 
 NextScreen pressHelp(Viewer& v, int) {
-    showHelp(v);
-    fullRedraw(v);
-    validateScales(v);
     v.st.hoverHelp = 0;
+    showHelp(v);
+    redrawAfterDialog(v);
     return NextScreen::MainLoop;
 }
 
@@ -271,6 +293,19 @@ const Control kControls[kControlCount] = {
 
 bool isShown(const Viewer& v, const Control& c) {
     return !c.shown || c.shown(v);
+}
+
+// The highlights the loop prints (the panel draws the others itself), then the error box and
+// the note of a failed copy.
+void drawOverlays(Viewer& v) {
+    const bool byRedraw = displayTables(v.prog).panelDrawsHover;
+    for (const Control& c : kControls) {
+        if (v.st.*c.hover != 1 || !isShown(v, c) || (c.litByPanel && byRedraw)) continue;
+        c.draw(v, true);
+        v.con.setTextColour(15, 0);
+    }
+    drawErrorBox(v);
+    drawSaveFailedNote(v);
 }
 
 // --- Markers --------------------------------------------------------------------------------
@@ -402,7 +437,7 @@ class GraphScreen {
             st_.markerDragX = x;
             st_.*mk.offset = st_.markerDragX - st_.graphOrigin;
             st_.*mk.index = markerIndex(st_, v_.sd, st_.*mk.offset);
-            markerRedraw(v_);
+            redrawMarkers(v_);
         }
     }
 
@@ -418,7 +453,7 @@ class GraphScreen {
             if (inside && dragging && flag == 0) continue;
             hoverControl(flag, inside, [&](bool lit) {
                 if (c.litByPanel && byRedraw)
-                    fullRedraw(v_);  // the panel draws the control from its hover flag
+                    redrawAll(v_);  // the panel draws the control from its hover flag
                 else
                     c.draw(v_, lit);
             });
@@ -426,10 +461,12 @@ class GraphScreen {
         }
     }
 
+    // Every control is drawn plain on the new picture; the next pass lights the one under
+    // the pointer again.
     void recomputeAndRedraw() {
         recomputeAllPoints(v_.prog, st_, v_.sd);
-        fullRedraw(v_);
         clearHoverFlags(st_);
+        redrawAll(v_);
         st_.recalc = 0;
     }
 
@@ -442,7 +479,7 @@ class GraphScreen {
         // lastPoint outlives the file it was set for: start over when it is beyond this one.
         st_.pointIdx =
             static_cast<int16_t>(st_.lastPoint >= 0 && st_.lastPoint < count ? st_.lastPoint : 0);
-        fullRedraw(v_);
+        redrawAll(v_);
         for (;;) {
             v_.dev.pollMouse();  // the mouse does nothing while stepping
             v_.con.setTextForeground(15);
@@ -450,7 +487,7 @@ class GraphScreen {
             if (st_.keyText == " ") break;
             if (!st_.keyText.empty() && st_.keyText[0] == keys::kEscape) return false;
             v_.prog.convertPoint(st_, v_.sd);
-            markerRedraw(v_);
+            redrawMarkers(v_);
             st_.lastPoint = st_.pointIdx;
             int next = st_.pointIdx + 1;
             if (next >= count) {
@@ -461,9 +498,9 @@ class GraphScreen {
             if (waitMs > 0) v_.dev.sleepMs(waitMs);
         }
         st_.stepping = 0;
-        fullRedraw(v_);
-        st_.recalc = 0;
         clearHoverFlags(st_);
+        redrawAll(v_);
+        st_.recalc = 0;
         return true;
     }
 

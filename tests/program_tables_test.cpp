@@ -43,7 +43,7 @@ TEST(ProgramTables, EveryModeFillsItsRows) {
         }
         const ParamRow& row = displayTables(*p).param;
         for (const char* choice : row.choice) EXPECT_EQ(cellsOf(choice), 14);
-        EXPECT_EQ(cellsOf(fieldTables(*p).freqReason), 23);
+        EXPECT_EQ(cellsOf(displayTables(*p).freqReason), 23);
     }
 }
 

@@ -1,13 +1,14 @@
 // Scale and range validation: the error box and its reasons, the flags, center and span, and
 // transview's aperture held within 16 % of the sweep.
-#include "apps/programs.h"
 #include "ui/validate.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "apps/programs.h"
 #include "core/viewer.h"
+#include "display/display_tables.h"
 #include "platform/console.h"
 #include "platform/screen_text.h"
 #include "platform/scripted_device.h"
@@ -47,8 +48,7 @@ const char* const kErrorRow = "        Error          ";
 
 TEST(ReasonTexts, EveryReasonIsTwentyThreeCellsAndCentred) {
     for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
-        const FieldTables& t = fieldTables(*p);
-        EXPECT_EQ(std::string(t.freqReason), "  Freq Max < Freq Min  ");
+        EXPECT_EQ(std::string(displayTables(*p).freqReason), "  Freq Max < Freq Min  ");
         for (int m = 0; m < p->modeCount; ++m)
             for (const char* r : {p->modes[m].reason1, p->modes[m].reason2}) {
                 const std::string s(r);

@@ -1,7 +1,7 @@
 // The four numeric scale fields of each program as data: entry lengths, prompts, the
-// intervals typed and stepped values must lie in, the digit steps of the wheel and the
-// frequency reason of the validation's error box. What changes with the display mode (unit
-// letters, the scales' reasons, a logarithmic left scale) is in the mode's entry. Each
+// intervals typed and stepped values must lie in and the digit steps of the wheel. What
+// changes with the display mode (unit letters, the scales' reasons, a logarithmic left scale)
+// is in the mode's entry. Each
 // program's table lives in its own apps/<program>/shell_tables.cpp.
 #pragma once
 
@@ -36,8 +36,6 @@ struct FieldTables {
     // past the table step by 0.
     double digitSteps[16];
     int digitStepCount;
-    // The 23-character reason of the error box for crossed frequency limits.
-    const char* freqReason;
     // The group-delay aperture is held within 16 % of the sweep.
     bool clampAperture;
 };

@@ -7,33 +7,15 @@
 #include "platform/console.h"
 #include "ui/field_tables.h"
 
-namespace {
-
-void drawErrorBox(Viewer& v, const char* reason) {
-    const int col = v.st.panelCol + 2;
-    v.con.moveTextCursor(kPanelErrorRow, col);
-    v.con.setTextColour(0, 6);
-    v.con.printText("        Error          ");
-    v.con.moveTextCursor(kPanelErrorRow + 1, col);
-    v.con.printText(reason);
-    v.con.setTextColour(15, 0);
-}
-
-}  // namespace
-
 void validateScales(Viewer& v) {
     ViewerState& st = v.st;
     const FieldTables& t = fieldTables(v.prog);
     const int m = st.displayMode;
-    const DisplayMode& md = v.prog.mode(m);
 
-    // Each failing check draws the whole box, so the last failing check's reason shows.
     st.scale1Error = st.scale1Min[m] > st.scale1Max[m] ? 1 : 0;
-    if (st.scale1Error) drawErrorBox(v, md.reason1);
     st.scale2Error = st.scale2Min[m] > st.scale2Max[m] ? 1 : 0;
-    if (st.scale2Error) drawErrorBox(v, md.reason2);
     st.freqError = st.freqMin > st.freqMax ? 1 : 0;
-    if (st.freqError) drawErrorBox(v, t.freqReason);
+    drawErrorBox(v);
 
     st.center = (st.freqMax + st.freqMin) / 2;
     st.span = st.freqMax - st.freqMin;

@@ -16,6 +16,7 @@ const DisplayTables kDisplay = {
     -999999999.98,
     9999999999.98,
     "  overscale  ",
+    "  Freq Max < Freq Min  ",
 };
 
 }  // namespace reflview

@@ -16,6 +16,7 @@ const DisplayTables kDisplay = {
     0.0,
     0.0,
     nullptr,
+    "  Freq Max < Freq Min  ",
 };
 
 }  // namespace transview

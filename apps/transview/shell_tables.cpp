@@ -26,7 +26,6 @@ const FieldTables kFields = {
     0.0,
     {1e6, 1e5, 1e4, 1000, 100, 10, 1, 0, 0.1, 0.01, 0.001, 0.0001, 0.00001},
     13,
-    "  Freq Max < Freq Min  ",
     true,
 };
 
