@@ -159,9 +159,11 @@ NextScreen pressScale(Viewer& v, int) {
     return NextScreen::MainLoop;
 }
 
+// A stepped value is checked like a typed one, so that limits put in order by the wheel
+// clear the error box and let the recompute run.
 template <FieldId f>
 WheelTurn wheelScale(Viewer& v, int direction) {
-    wheelStepField(v, f, direction);
+    if (wheelStepField(v, f, direction)) validateScales(v);
     return WheelTurn::Taken;
 }
 
@@ -264,8 +266,8 @@ constexpr int kMarker2Owner = kControlCount + 1;
 // The graph screen's controls in the order they are highlighted, indexed by ControlId.
 // clang-format off
 const Control kControls[kControlCount] = {
-    {{8, 208, 1, 3}, &ViewerState::hoverMode, nullptr, drawPanelTitle, true,
-     kBoth, pressTitle, wheelTitle, &ViewerState::wheelSeenMode},
+    {{8, 208, kPanelTitleRow, kPanelTitleRow + 2}, &ViewerState::hoverMode, nullptr,
+     drawPanelTitle, true, kBoth, pressTitle, wheelTitle, &ViewerState::wheelSeenMode},
     {rowBox(kPanelScale1Row), &ViewerState::hoverS1Max, nullptr, drawScale<kField1Max>, false,
      kLeft, pressScale<kField1Max>, wheelScale<kField1Max>, &ViewerState::wheelSeen1Max},
     {rowBox(kPanelScale1Row + 1), &ViewerState::hoverS1Min, nullptr, drawScale<kField1Min>, false,
