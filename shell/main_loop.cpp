@@ -507,17 +507,19 @@ class GraphScreen {
     }
 
     // A digit, "-" or "." typed over a scale field opens its entry with that character.
-    NextScreen typedEntry(FieldId first, FieldId second) {
+    NextScreen typedEntry(FieldId field) {
         st_.typedStart = 1;
-        editScaleField(v_, fieldHoverFlag(st_, first) == 1 ? first : second);
+        editScaleField(v_, field);
         press_.consume();
         validateScales(v_);
         if (st_.quitRequest == 1) return NextScreen::Exit;
         st_.recalc = 1;
-        fieldHoverFlag(st_, first) = fieldHoverFlag(st_, second) = 0;
+        fieldHoverFlag(st_, field) = 0;
         return NextScreen::MainLoop;
     }
 
+    // A typed number goes to the field under the pointer when the key is read, so that keys
+    // typed during a wheel step's pause act as if typed after it.
     NextScreen dispatchKey() {
         const std::string& key = st_.keyText;
         if (key.empty()) return NextScreen::MainLoop;
@@ -525,13 +527,23 @@ class GraphScreen {
             return stepPoints() ? NextScreen::MainLoop : NextScreen::Exit;
         if (key[0] == keys::kEscape) return NextScreen::Exit;
         if (!isNumberChar(key[0])) return NextScreen::MainLoop;
-        if (st_.hoverS1Max == 1 || st_.hoverS1Min == 1) return typedEntry(kField1Max, kField1Min);
-        if (st_.hoverS2Max == 1 || st_.hoverS2Min == 1) return typedEntry(kField2Max, kField2Min);
-        if (st_.hoverParam == 1) {
-            // A number typed over the parameter row opens no entry.
-            st_.recalc = 1;
-            validateScales(v_);
-            st_.hoverParam = 0;
+        switch (controlUnderPointer()) {
+            case kScale1MaxControl:
+                return typedEntry(kField1Max);
+            case kScale1MinControl:
+                return typedEntry(kField1Min);
+            case kScale2MaxControl:
+                return typedEntry(kField2Max);
+            case kScale2MinControl:
+                return typedEntry(kField2Min);
+            case kParameterControl:
+                // A number typed over the parameter row opens no entry.
+                st_.recalc = 1;
+                validateScales(v_);
+                st_.hoverParam = 0;
+                break;
+            default:
+                break;
         }
         return NextScreen::MainLoop;
     }

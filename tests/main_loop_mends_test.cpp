@@ -51,4 +51,23 @@ TEST(MainLoopMends, WheelStepThatUncrossesTheLimitsClearsTheError) {
     }
 }
 
+// A digit typed while the wheel step pauses opens the entry of the field under the pointer,
+// as if typed after the pause.
+TEST(MainLoopMends, DigitTypedDuringAWheelPauseOpensTheEntry) {
+    for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
+        SCOPED_TRACE(p->name);
+        TempDir dir;
+        writeTouchstone(dir, "t.s2p", 401, true);
+        // The units digit of Max: cell 21 right of panelCol in reflview, 18 in transview.
+        const int x = digitX(isRefl(*p) ? 21 : 18);
+        const std::string script = pickFirst() + moveTo(x, 88) +
+                                   "wheel 1\nwait 30\ntype 5\nwait 150\nkey Enter\nwait 100\n" +
+                                   snapAs("typed") + finish();
+        const ReplayRun r = run(*p, dir, script);
+        EXPECT_EQ(r.exitStatus, 0);
+        ASSERT_TRUE(snap(r, "typed"));
+        EXPECT_EQ(state(*snap(r, "typed"), "scale1Max[0]"), 5);
+    }
+}
+
 }  // namespace
