@@ -70,4 +70,50 @@ TEST(MainLoopMends, DigitTypedDuringAWheelPauseOpensTheEntry) {
     }
 }
 
+// An Enter or a unit letter on an entry that holds no digit keeps the field's value and closes
+// the entry; the limits are not touched.
+TEST(MainLoopMends, EntryWithoutADigitKeepsTheValue) {
+    struct Case {
+        const Program* program;
+        const char* what;
+        std::string before;  // script from the graph screen to the open entry's keys
+        std::string keys;
+        const char* field;  // state name of the field
+        double value;       // the default it keeps
+        int row;
+        const char* shown;  // the row's value after the entry closed
+    };
+    const std::string rightOnTitle =
+        "mouse 900 30\nwait 40\nmouse 900 30 2\nwait 40\n"
+        "mouse 900 30\nwait 60\n";
+    const Case cases[] = {
+        {&reflviewProgram(), "Enter", "", "key Enter\n", "scale1Max[0]", 100, 6, "       100.000"},
+        {&reflviewProgram(), "minus", "", "type -\nkey Enter\n", "scale1Max[0]", 100, 6,
+         "       100.000"},
+        {&reflviewProgram(), "point", "", "type .\nkey Enter\n", "scale1Max[0]", 100, 6,
+         "       100.000"},
+        {&reflviewProgram(), "unit letter", "", "type -\ntype k\n", "scale1Max[0]", 100, 6,
+         "       100.000"},
+        // Mode 10: 0 would lie below the floor of the logarithmic scale.
+        {&reflviewProgram(), "log mode", rightOnTitle, "key Enter\n", "scale1Max[10]", 100, 6,
+         "       100.000"},
+        {&transviewProgram(), "Enter", "", "key Enter\n", "scale1Min[0]", -100, 7, "   -100.00000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program->name) + " " + c.what);
+        TempDir dir;
+        writeTouchstone(dir, "t.s2p", 401, true);
+        const int y = cellY(c.row);
+        const std::string script = pickFirst() + c.before + click(900, y) + c.keys + "wait 100\n" +
+                                   moveTo(500, 400) + snapAs("closed") + finish();
+        const ReplayRun r = run(*c.program, dir, script);
+        EXPECT_EQ(r.exitStatus, 0);
+        const ReplaySnap* s = snap(r, "closed");
+        ASSERT_TRUE(s);
+        EXPECT_EQ(state(*s, c.field), c.value);
+        EXPECT_EQ(state(*s, "scale1Error"), 0);
+        EXPECT_EQ(cells(*s, c.row, 113, static_cast<int>(std::string(c.shown).size())), c.shown);
+    }
+}
+
 }  // namespace

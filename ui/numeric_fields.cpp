@@ -24,6 +24,12 @@ void echo(Viewer& v, FieldId field, const std::string& text) {
     v.con.printText(text);
 }
 
+bool holdsDigit(const std::string& text) {
+    for (char c : text)
+        if (c >= '0' && c <= '9') return true;
+    return false;
+}
+
 void runEntry(Viewer& v, FieldId field) {
     ViewerState& st = v.st;
     const FieldSpec& spec = fieldTables(v.prog).fields[field];
@@ -62,6 +68,11 @@ void runEntry(Viewer& v, FieldId field) {
         }
         const double multiplier = c == keys::kEnter ? 1.0 : unitMultiplier(v, field, c);
         if (multiplier == 0.0) continue;  // not a terminator here: ignored
+        if (!holdsDigit(entryText)) {
+            // Nothing was typed that reads as a number: the field keeps its value.
+            v.con.setTextColour(15, 0);
+            return;
+        }
         const double value = numberInText(entryText) * multiplier;
         if (typedValueAccepted(v, field, value)) {
             fieldValue(st, field) = value;
