@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/rounding.h"
+
 namespace {
 
 // The group delay at point k over the aperture a, in microseconds, from the file's own
@@ -71,6 +73,11 @@ void convertWith(Quantities q, ViewerState& st, SweepData& sd) {
 }
 
 }  // namespace
+
+void holdApertureWithinSweep(ViewerState& st, int pointCount) {
+    const double limit = (8.0 * pointCount - 8.0) / 50.0;
+    if (st.delayAperture > limit) st.delayAperture = roundHalfEven(limit);
+}
 
 void convertGainDb(ViewerState& st, SweepData& sd) {
     convertWith(gainDbPhase, st, sd);

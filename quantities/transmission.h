@@ -11,3 +11,7 @@ void convertGainRatio(ViewerState& st, SweepData& sd);  // gain (ratio) and phas
 // Gain (dB) and the group delay (us) over st.delayAperture points, written at the middle of
 // the aperture that ends at the point.
 void convertGainDelay(ViewerState& st, SweepData& sd);
+
+// Holds st.delayAperture within 16 % of a sweep of pointCount points: a wider one becomes 16 %
+// of the sweep, rounded to the nearest point with ties to even.
+void holdApertureWithinSweep(ViewerState& st, int pointCount);

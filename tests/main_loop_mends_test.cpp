@@ -116,4 +116,25 @@ TEST(MainLoopMends, EntryWithoutADigitKeepsTheValue) {
     }
 }
 
+// The group-delay aperture set on a long sweep is held within 16 % of the next file's sweep
+// as soon as that file is loaded, as the validation holds it.
+TEST(MainLoopMends, ApertureIsHeldWithinTheSweepOfTheNextFile) {
+    TempDir dir;
+    writeTouchstone(dir, "a.s2p", 401, true);
+    writeTouchstone(dir, "b.s2p", 101, true);
+    std::string aperture;
+    for (int i = 0; i < 5; ++i) aperture += click(900, cellY(22));  // 2 to 64 points
+    const std::string script = pickFirst() + "mouse 900 30\nwait 40\nmouse 900 30 2\nwait 40\n" +
+                               "mouse 900 30\nwait 60\n" + aperture + snapAs("wide") +
+                               click(900, cellY(40)) + "wait 100\n" + click(520, 40) +
+                               "wait 100\n" + snapAs("loaded") + finish();
+    const ReplayRun r = run(transviewProgram(), dir, script);
+    EXPECT_EQ(r.exitStatus, 0);
+    ASSERT_TRUE(snap(r, "wide") && snap(r, "loaded"));
+    EXPECT_EQ(state(*snap(r, "wide"), "delayAperture"), 64);
+    EXPECT_EQ(state(*snap(r, "loaded"), "pointCount"), 101);
+    // 16 % of the 100 intervals of 101 points.
+    EXPECT_EQ(state(*snap(r, "loaded"), "delayAperture"), 16);
+}
+
 }  // namespace

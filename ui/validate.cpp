@@ -3,8 +3,9 @@
 // aperture within 16 % of the sweep. No limit the user set is ever changed.
 #include "ui/validate.h"
 
-#include "core/rounding.h"
+#include "display/panel.h"
 #include "platform/console.h"
+#include "quantities/transmission.h"
 #include "ui/field_tables.h"
 
 void validateScales(Viewer& v) {
@@ -20,9 +21,6 @@ void validateScales(Viewer& v) {
     st.center = (st.freqMax + st.freqMin) / 2;
     st.span = st.freqMax - st.freqMin;
 
-    if (t.clampAperture) {
-        const double limit = (8.0 * v.sd.pointCount - 8.0) / 50.0;
-        if (st.delayAperture > limit) st.delayAperture = roundHalfEven(limit);
-    }
+    if (t.clampAperture) holdApertureWithinSweep(st, v.sd.pointCount);
     v.con.setTextColour(15, 0);
 }

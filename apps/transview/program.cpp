@@ -67,13 +67,19 @@ bool readFile(const std::string& fileName, ViewerState& st, SweepData& sd, int& 
     return readTouchstone(fileName, ProgramKind::Transview, st, sd, nRead);
 }
 
+// An aperture set on an earlier, longer sweep is held within this one before any delay is
+// computed from it.
+void afterLoad(ViewerState& st, SweepData& sd) {
+    holdApertureWithinSweep(st, sd.pointCount);
+}
+
 const Program kTrans = {
     "transview",
     kModeCount,
     kModes,
     "*.s2p",
     readFile,
-    nullptr,
+    afterLoad,
     &transview::kDisplay,
     &transview::kShell,
     &transview::kFields,
