@@ -30,8 +30,8 @@
 #include <memory>
 #include <string>
 
-#include "core/markers.h"
 #include "apps/programs.h"
+#include "core/markers.h"
 #include "core/program.h"
 #include "core/viewer.h"
 #include "display/redraw.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "core/markers.h"
 #include "apps/programs.h"
+#include "core/markers.h"
 #include "core/program.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
@@ -55,8 +55,8 @@ struct Scenario {
         const bool onePort = name.compare(name.size() - 3, 3, "s1p") == 0;
         v.st.portCount = isRefl(v.prog) && onePort ? 1 : 2;
         int n = 0;
-        if (bytes.empty() ||
-            !parseTouchstone(bytes.data(), bytes.size(), readerKind(v.prog), v.st.portCount, v.sd, n))
+        if (bytes.empty() || !parseTouchstone(bytes.data(), bytes.size(), readerKind(v.prog),
+                                              v.st.portCount, v.sd, n))
             return false;
         deriveSweep(v.prog, v.st, v.sd, n);
         return true;

@@ -1,7 +1,6 @@
 // The random-input soak. Each run number gives one script, so a failing run can be replayed
 // exactly with viewer-replay (the soak tool writes the script of a failing run beside its
 // report).
-#include "apps/programs.h"
 #include "tools/soak/soak.h"
 
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <unistd.h>
 #include <algorithm>
 
+#include "apps/programs.h"
 #include "tools/replay/replay.h"
 
 namespace fs = std::filesystem;
