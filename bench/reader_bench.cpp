@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "formats/touchstone.h"
 #include "platform/files.h"
@@ -118,7 +119,7 @@ void BM_ReadDeriveConvert(benchmark::State& state) {
     ViewerState st;
     int nRead = 0;
     for (auto _ : state) {
-        if (!readTouchstone(name, prog.kind, st, sd, nRead)) state.SkipWithError("not read");
+        if (!readTouchstone(name, readerKind(prog), st, sd, nRead)) state.SkipWithError("not read");
         deriveSweep(prog, st, sd, nRead);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
@@ -133,7 +134,7 @@ void BM_Recompute(benchmark::State& state) {
     static SweepData sd;
     ViewerState st;
     int nRead = 0;
-    if (!readTouchstone(name, prog.kind, st, sd, nRead)) state.SkipWithError("not read");
+    if (!readTouchstone(name, readerKind(prog), st, sd, nRead)) state.SkipWithError("not read");
     deriveSweep(prog, st, sd, nRead);
     st.displayMode = mode;
     st.paramChoice = choice;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/programs.h"
 #include "core/markers.h"
 #include "core/program.h"
 #include "core/viewer.h"
@@ -64,8 +65,8 @@ struct Bench {
         const int ports = name.size() > 3 && name.compare(name.size() - 3, 3, "s1p") == 0 ? 1 : 2;
         v.st.portCount = isRefl(v.prog) ? ports : 2;
         int n = 0;
-        if (bytes.empty() ||
-            !parseTouchstone(bytes.data(), bytes.size(), v.prog.kind, v.st.portCount, v.sd, n))
+        if (bytes.empty() || !parseTouchstone(bytes.data(), bytes.size(), readerKind(v.prog),
+                                              v.st.portCount, v.sd, n))
             return false;
         deriveSweep(v.prog, v.st, v.sd, n);
         fullRedraw(v);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/programs.h"
 #include "core/markers.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
@@ -75,7 +76,7 @@ struct Session {
         Viewer& v = *viewer;
         int n = 0;
         const std::string file = folder.path() + "/" + folder.name();
-        if (!readTouchstone(file, v.prog.kind, v.st, v.sd, n) || n < 50) return false;
+        if (!readTouchstone(file, readerKind(v.prog), v.st, v.sd, n) || n < 50) return false;
         deriveSweep(v.prog, v.st, v.sd, n);
         return true;
     }

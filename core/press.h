@@ -44,4 +44,16 @@ struct Press {
         }
     }
     bool held(int id) const { return buttons != 0 && owner == id; }
+
+    // For a screen that opens while a button may still be down from the screen before it: any
+    // press going on belongs to nobody, and the next one begins after a poll with no button.
+    static Press heldByNobody() {
+        Press p;
+        p.buttons = kUnknownButtons;
+        p.acted = true;
+        return p;
+    }
+
+  private:
+    static constexpr int kUnknownButtons = -1;  // matches no button value a poll gives
 };

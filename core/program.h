@@ -1,12 +1,14 @@
 // Program: the record that describes one of the two viewers to the shared code. Everything
-// the two programs do differently is data reached from here; the tables themselves live in
-// apps/reflview and apps/transview.
+// the two programs do differently is data reached from here: one entry per display mode (its
+// default scales, its texts on the screen, its unit letters and error reasons, and the
+// function that computes its two quantities), and the program's screen texts, field specs,
+// help page and Save As texts. The tables themselves live in apps/<program>/.
 #pragma once
+
+#include <string>
 
 #include "core/sweep_data.h"
 #include "core/viewer_state.h"
-
-enum class ProgramKind { Reflview, Transview };
 
 // Default scale limits of one display mode.
 struct ModeDefaults {
@@ -16,17 +18,113 @@ struct ModeDefaults {
     double scale2Min;
 };
 
-struct Program {
-    ProgramKind kind;
-    const char* name;          // "reflview" or "transview"
-    int modeCount;             // 11 or 3
-    const ModeDefaults* modes; // modeCount entries, indexed by display mode
-    const char* filePattern;   // the chooser's wildcard: "*.s*p" or "*.s2p"
-    // Converts point st.pointIdx of the sweep into the displayed quantities.
-    void (*convertPoint)(ViewerState& st, SweepData& sd);
+// The small circuit drawn after the title of the component modes.
+enum class CircuitSymbol { None, SeriesC, SeriesL, ParallelC, ParallelL };
+
+// A number printed in the readout: first column and printNumber pattern.
+struct ReadoutField {
+    int col;
+    const char* pattern;
 };
 
-const Program& reflviewProgram();
-const Program& transviewProgram();
+// Blanks over a readout value field whose point is not present yet.
+struct BlankField {
+    int col;
+    int width;
+};
 
-inline bool isRefl(const Program& p) { return p.kind == ProgramKind::Reflview; }
+// Readout rows 45 ... 47 of a mode: the template from column 13 on (the label comes before
+// it), the units printed over it in the curves' colours, and the value fields.
+struct ReadoutLayout {
+    const char* tail;
+    const char* leftUnitText;
+    int leftUnitCol;
+    const char* rightUnitText;
+    int rightUnitCol;
+    ReadoutField leftField;
+    ReadoutField rightField;
+    BlankField leftBlank;
+    BlankField rightBlank;
+};
+
+// A letter that ends a typed entry with a multiplier; letter 0 ends a list.
+struct UnitLetter {
+    char letter;
+    double multiplier;
+};
+constexpr int kMaxUnitLetters = 5;
+
+// Everything one display mode is: the limits it starts with, what the graph screen shows for
+// it, how its scales are typed, and how its two quantities are computed.
+struct DisplayMode : ModeDefaults {
+    // Title rows 1, 2 and 3 from column 103, 25 cells each; nullptr where nothing is printed.
+    const char* title[3];
+    CircuitSymbol symbol;
+
+    // Scale names and units: left scale rows 6 and 7, right scale rows 10 and 11.
+    const char* leftName;
+    const char* leftUnit;
+    const char* rightName;
+    const char* rightUnit;
+    bool divLines;    // the "/div:" lines under both scales
+    bool logLeft;     // the left scale, its grid lines and its limits are logarithmic
+    bool delayCurve;  // the right curve is the group delay over the aperture, whose row shows
+
+    // The display row's value from column 113, 14 cells: for showMode 0 (both curves) and 1
+    // (the first only).
+    const char* showBoth;
+    const char* showFirst;
+
+    ReadoutLayout readout;
+
+    // Letters ending a typed entry of the curve-1 and of the curve-2 pair of fields (empty
+    // lists: only Enter ends an entry).
+    UnitLetter units1[kMaxUnitLetters];
+    UnitLetter units2[kMaxUnitLetters];
+    // The 23-character reasons of the error box when a pair of limits is crossed.
+    const char* reason1;
+    const char* reason2;
+
+    // Converts point st.pointIdx of the sweep into curve1/curve2 (and curve1B/curve2B when
+    // both parameters are shown).
+    void (*convert)(ViewerState& st, SweepData& sd);
+};
+
+// The program's own tables of the layers above; each layer's header defines its record and
+// the accessor that reaches it from a Program.
+struct DisplayTables;
+struct ShellTexts;
+struct FieldTables;
+struct HelpPage;
+struct SaveAsTexts;
+
+struct Program {
+    const char* name;          // the program's own name, as its window and reports show it
+    int modeCount;             // entries of modes, at most kMaxModes
+    const DisplayMode* modes;  // indexed by display mode
+    const char* filePattern;   // the chooser's wildcard
+
+    // Reads the named file of the current folder into sd: its points' frequencies and the
+    // parameters the program shows (and, for a program that reads both kinds, st.portCount).
+    // False when the file is refused.
+    bool (*readFile)(const std::string& fileName, ViewerState& st, SweepData& sd, int& nRead);
+    // Runs once a file is read and its frequency range known, before any point is converted;
+    // nullptr when the program has nothing to prepare.
+    void (*afterLoad)(ViewerState& st, SweepData& sd);
+
+    const DisplayTables* display;
+    const ShellTexts* shell;
+    const FieldTables* fields;
+    const HelpPage* help;
+    const SaveAsTexts* saveAs;
+
+    // The display mode's entry for any value of displayMode (an out-of-range mode reads
+    // mode 0).
+    const DisplayMode& mode(int m) const { return modes[(m >= 0 && m < modeCount) ? m : 0]; }
+    // Converts point st.pointIdx in the current display mode; a mode outside the table
+    // converts nothing.
+    void convertPoint(ViewerState& st, SweepData& sd) const {
+        if (st.displayMode >= 0 && st.displayMode < modeCount)
+            modes[st.displayMode].convert(st, sd);
+    }
+};

@@ -20,7 +20,8 @@ struct SweepData {
     std::vector<double> freqPlot = std::vector<double>(kStoreSize, 0.0);
 
     // Raw S-parameters as read, converted to magnitude in dB and angle in degrees.
-    // reflview fills s11 and (two-port files) s22; transview fills s21 and s12.
+    // A reflection program fills s11 and (two-port files) s22; a transmission program s21 and
+    // s12.
     std::vector<float> s11Db = std::vector<float>(kStoreSize, 0.0f);
     std::vector<float> s11Deg = std::vector<float>(kStoreSize, 0.0f);
     std::vector<float> s22Db = std::vector<float>(kStoreSize, 0.0f);
@@ -30,7 +31,7 @@ struct SweepData {
     std::vector<float> s12Db = std::vector<float>(kStoreSize, 0.0f);
     std::vector<float> s12Deg = std::vector<float>(kStoreSize, 0.0f);
 
-    // reflview: series resistance and reactance in ohms from s11 and s22.
+    // Series resistance and reactance in ohms from s11 and s22 (reflection programs).
     std::vector<double> r11 = std::vector<double>(kStoreSize, 0.0);
     std::vector<double> x11 = std::vector<double>(kStoreSize, 0.0);
     std::vector<double> r22 = std::vector<double>(kStoreSize, 0.0);

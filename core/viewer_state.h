@@ -8,7 +8,7 @@
 
 #include "core/press.h"
 
-// The largest number of display modes of either program (reflview has 11, transview 3).
+// The largest number of display modes a program may have (its mode table holds at most this many).
 constexpr int kMaxModes = 11;
 
 // Which S-parameter the curves show: 1 first (s11 / s21), 2 second (s22 / s12), 3 both.
@@ -35,15 +35,15 @@ struct ViewerState {
     // Display.
     int32_t displayMode = 0;
     int32_t paramChoice = kParamFirst;
-    int32_t portCount = 1;  // reflview: 1 one-port file, 2 two-port file
+    int32_t portCount = 1;  // 1 one-port file, 2 two-port file
     int32_t showMode = 0;   // 0 both curves, 1 the first curve only
     double scale1Max[kMaxModes] = {};
     double scale1Min[kMaxModes] = {};
     double scale2Max[kMaxModes] = {};
     double scale2Min[kMaxModes] = {};
-    int32_t delayAperture = 2;  // transview: group-delay aperture in points
+    int32_t delayAperture = 2;  // group-delay aperture in points
 
-    // transview: the aperture latched by the last full redraw of the grid (0 outside mode 2).
+    // The aperture latched by the last full redraw of the grid (0 outside a group-delay mode).
     int32_t delayTrim = 0;
 
     // Markers.
@@ -64,6 +64,8 @@ struct ViewerState {
     int32_t scale1Error = 0;
     int32_t scale2Error = 0;
     int32_t freqError = 0;
+    // The last screen copy could not be written: its note stays in the panel until the next.
+    int32_t saveFailed = 0;
 
     // Input state: the last results of pollMouse and pollKey.
     int32_t mouseX = 0;

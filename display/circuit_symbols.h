@@ -1,5 +1,6 @@
-// The small circuits of reflview's component modes, drawn after the title over the blank end
-// of its row 3 in the current text foreground colour (14, or 0 under a highlighted title).
+// The small circuits of the component modes (series and parallel C and L), drawn after the
+// title over the blank end of its row 3 in the current text foreground colour (14, or 0 under
+// a highlighted title).
 #pragma once
 
 class Console;

@@ -8,7 +8,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "display/display_tables.h"
 #include "display/redraw.h"
 #include "platform/console.h"
 
@@ -265,7 +264,7 @@ void drawCurves(Viewer& v) {
     Console& con = v.con;
     const ViewerState& st = v.st;
     const SweepData& sd = v.sd;
-    const ModeDisplay& md = modeDisplay(displayTables(v.prog), st.displayMode);
+    const DisplayMode& md = v.prog.mode(st.displayMode);
     const double x0 = st.graphOrigin, y0 = st.graphOrigin, h = st.graphHeight;
 
     con.drawLine(x0 + st.marker1Offset, y0, x0 + st.marker1Offset, y0 + h, kMarker1Colour);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "display/display_tables.h"
 #include "display/grid_ladder.h"
 #include "display/redraw.h"
 #include "platform/console.h"
@@ -67,7 +66,7 @@ void decadeLadder(double lo, double hi, const std::function<void(double, int)>& 
 void drawGraphGrid(Viewer& v) {
     Console& con = v.con;
     ViewerState& st = v.st;
-    const ModeDisplay& md = modeDisplay(displayTables(v.prog), st.displayMode);
+    const DisplayMode& md = v.prog.mode(st.displayMode);
     const double x0 = st.graphOrigin, y0 = st.graphOrigin;
     const double w = st.graphWidth, h = st.graphHeight;
 

@@ -1,6 +1,9 @@
 // The settings panel on the background page 2: title and circuit symbol, both scales, the
 // frequency block, aperture, parameter and display rows, the menu entries and the fixed texts
-// of the marker readout.
+// of the marker readout. The rows that change under the pointer are drawn by the functions
+// the main loop's highlighting uses too.
+#include "display/panel.h"
+
 #include <string>
 
 #include "display/circuit_symbols.h"
@@ -10,12 +13,11 @@
 
 namespace {
 
-constexpr int kNameCol = 103;  // titles, scale names, frequency labels
 constexpr int kLabelCol = 109;
 constexpr int kDivCol = 108;
-constexpr int kScaleValueCol = 113;
 constexpr int kFreqValueCol = 114;
 constexpr const char* kFreqPattern = "#########.##";
+constexpr int kValueCells = 14;  // the parameter and display values
 
 constexpr int kTitleColour = 14;
 constexpr int kLeftColour = 14;
@@ -24,6 +26,7 @@ constexpr int kTextColour = 15;
 constexpr int kSecondParamColour = 1;
 constexpr int kMarker1Colour = 12;
 constexpr int kMarker2Colour = 13;
+constexpr int kNoteColour = 6;  // the background of the error box and the save note
 
 void at(Console& con, int row, int col, const char* text) {
     con.moveTextCursor(row, col);
@@ -33,6 +36,11 @@ void at(Console& con, int row, int col, const char* text) {
 void numberAt(Console& con, int row, int col, const char* pattern, double value) {
     con.moveTextCursor(row, col);
     con.printNumber(pattern, value);
+}
+
+// The colours of a row that is drawn lit (0 on `lit`) or plain (`plain` on 0).
+void rowColours(Console& con, bool lit, int plain, int litBackground) {
+    con.setTextColour(lit ? 0 : plain, lit ? litBackground : 0);
 }
 
 void drawSymbol(Console& con, CircuitSymbol s) {
@@ -55,23 +63,24 @@ void drawSymbol(Console& con, CircuitSymbol s) {
 }
 
 // Max, MIN and (when shown) the value of one division of a scale, from row `row` on.
-void scaleBlock(Console& con, const DisplayTables& t, int row, double max, double min, bool div) {
+void scaleBlock(Viewer& v, int row, double max, double min, bool div) {
+    Console& con = v.con;
     con.setTextColour(kTextColour, 0);
     at(con, row, kLabelCol, "Max:");
-    numberAt(con, row, kScaleValueCol, t.scalePattern, max);
+    drawScaleValue(v, row, max, false);
     at(con, row + 1, kLabelCol, "MIN:");
-    numberAt(con, row + 1, kScaleValueCol, t.scalePattern, min);
+    drawScaleValue(v, row + 1, min, false);
     if (div) {
         at(con, row + 2, kDivCol, "/div:");
-        numberAt(con, row + 2, kScaleValueCol, t.scalePattern, (max - min) / 10);
+        drawScaleValue(v, row + 2, (max - min) / 10, false);
     }
 }
 
 void frequencyBlock(Console& con, const ViewerState& st, int pointCount) {
     con.setTextColour(kTextColour, 0);
-    at(con, 14, kNameCol, "freq  Max:");
+    at(con, 14, kPanelTitleCol, "freq  Max:");
     numberAt(con, 14, kFreqValueCol, kFreqPattern, st.freqMax);
-    at(con, 15, kNameCol, "(Hz)  Min:");
+    at(con, 15, kPanelTitleCol, "(Hz)  Min:");
     numberAt(con, 15, kFreqValueCol, kFreqPattern, st.freqMin);
     if (st.sweepLog == 0) {
         at(con, 16, kDivCol, "/div:");
@@ -82,74 +91,51 @@ void frequencyBlock(Console& con, const ViewerState& st, int pointCount) {
         numberAt(con, 18, kFreqValueCol, kFreqPattern, st.span);
     }
     at(con, 20, 107, st.sweepLog == 0 ? "sweep: linear" : "sweep: log   ");
-    at(con, 21, kNameCol, "meas/scan:");
+    at(con, 21, kPanelTitleCol, "meas/scan:");
     con.printText(" " + std::to_string(pointCount));
 }
 
-// The group-delay aperture in percent of the sweep.
-void apertureRow(Console& con, const ViewerState& st, int pointCount) {
-    const int intervals = pointCount > 1 ? pointCount - 1 : 1;
-    con.setTextColour(kTextColour, 0);
-    at(con, 22, 102, "delay aper:");
-    con.printGeneral(st.delayAperture * 100.0 / intervals);
-    con.printText("%");
+void apertureRow(Viewer& v) {
+    v.con.setTextColour(kTextColour, 0);
+    at(v.con, kPanelApertureRow, 102, "delay aper:");
+    drawApertureValue(v, false);
 }
 
-void parameterRow(Console& con, const ViewerState& st, const ParamRow& p) {
-    if (p.needsTwoPorts && st.portCount != 2) return;
-    const bool hovered = st.hoverParam == 1;
-    con.setTextColour(kTextColour, 0);
-    at(con, 24, kNameCol, "Parameter:");
-    if (st.paramChoice == kParamBoth) {
-        con.setTextColour(kLeftColour, 0);
-        at(con, 24, p.bothFirstCol, p.bothFirst);
-        con.setTextColour(kTextColour, 0);
-        at(con, 24, 118, "&");
-        con.setTextColour(kSecondParamColour, 0);
-        at(con, 24, 120, p.bothSecond);
-        if (p.bothHovered && hovered) {
-            con.setTextColour(0, kTextColour);
-            at(con, 24, p.col, p.bothHovered);
-        }
-    } else {
-        const bool lit = p.highlight && hovered;
-        con.setTextColour(lit ? 0 : kTextColour, lit ? kTextColour : 0);
-        at(con, 24, p.col, p.single[st.paramChoice == kParamSecond ? 1 : 0]);
-    }
-    con.setTextColour(kTextColour, 0);
+// The row's highlight is printed over it by the main loop, from the hover flag.
+void parameterRow(Viewer& v) {
+    const ParamRow& p = displayTables(v.prog).param;
+    if (p.needsTwoPorts && v.st.portCount != 2) return;
+    v.con.setTextColour(kTextColour, 0);
+    at(v.con, kPanelParamRow, kPanelTitleCol, "Parameter:");
+    drawParameterValue(v, false);
 }
 
-void displayRow(Console& con, const ViewerState& st, const DisplayTables& t,
-                const ModeDisplay& md) {
-    con.setTextColour(kTextColour, 0);
-    at(con, 25, 105, "display:");
-    const bool lit = t.showHighlight && st.hoverShow == 1;
-    con.setTextColour(lit ? 0 : kTextColour, lit ? kTextColour : 0);
-    at(con, 25, t.showCol, st.showMode == 1 ? md.showFirst : md.showBoth);
-    con.setTextColour(kTextColour, 0);
+void displayRow(Viewer& v, bool hoverShown) {
+    v.con.setTextColour(kTextColour, 0);
+    at(v.con, kPanelDisplayRow, 105, "display:");
+    drawDisplayValue(v, hoverShown && v.st.hoverShow == 1);
 }
 
-void menuEntries(Console& con, const DisplayTables& t) {
-    con.setTextColour(kTextColour, 0);
-    at(con, 28, 104, t.copyText);
-    at(con, 38, 103, " Help ");
-    at(con, 40, 103, " File Access ");
-    at(con, 42, 103, " Exit ");
+void menuEntries(Viewer& v) {
+    v.con.setTextColour(kTextColour, 0);
+    at(v.con, kMenuCopy.row, kPanelTitleCol + 1, displayTables(v.prog).copyText);
+    for (const MenuEntry* e : {&kMenuHelp, &kMenuFileAccess, &kMenuExit})
+        drawMenuEntry(v, *e, false);
 }
 
 // Labels, units and coloured marker digits of the readout rows; the values come later, on
 // the composition page.
-void readoutTemplates(Console& con, const ModeDisplay& md) {
+void readoutTemplates(Console& con, const ReadoutLayout& r) {
     static const char* const kLabels[3] = {"marker   1:", "marker   2:", "marker 2-1:"};
     for (int i = 0; i < 3; ++i) {
         const int row = 45 + i;
         con.setTextColour(kTextColour, 0);
         at(con, row, 2, kLabels[i]);
-        con.printText(md.readoutTail);
+        con.printText(r.tail);
         con.setTextColour(kLeftColour, 0);
-        at(con, row, md.leftUnitCol, md.leftUnitText);
+        at(con, row, r.leftUnitCol, r.leftUnitText);
         con.setTextColour(kRightColour, 0);
-        at(con, row, md.rightUnitCol, md.rightUnitText);
+        at(con, row, r.rightUnitCol, r.rightUnitText);
     }
     con.setTextColour(kMarker1Colour, 0);
     at(con, 45, 11, "1");
@@ -162,12 +148,91 @@ void readoutTemplates(Console& con, const ModeDisplay& md) {
 
 }  // namespace
 
+void drawPanelTitle(Viewer& v, bool lit) {
+    const DisplayMode& md = v.prog.mode(v.st.displayMode);
+    rowColours(v.con, lit, kTitleColour, kTitleColour);
+    for (int r = 0; r < 3; ++r)
+        if (md.title[r]) at(v.con, kPanelTitleRow + r, kPanelTitleCol, md.title[r]);
+    drawSymbol(v.con, md.symbol);
+}
+
+void drawScaleValue(Viewer& v, int row, double value, bool lit) {
+    rowColours(v.con, lit, kTextColour, kTextColour);
+    numberAt(v.con, row, kPanelValueCol, displayTables(v.prog).scalePattern, value);
+}
+
+void drawApertureValue(Viewer& v, bool lit) {
+    Console& con = v.con;
+    const int intervals = v.sd.pointCount > 1 ? v.sd.pointCount - 1 : 1;
+    rowColours(con, lit, kTextColour, kTextColour);
+    con.moveTextCursor(kPanelApertureRow, kPanelValueCol + 1);
+    con.printText(std::string(12, ' '));
+    con.moveTextCursor(kPanelApertureRow, kPanelValueCol);
+    con.printGeneral(v.st.delayAperture * 100.0 / intervals);
+    con.printText("%");
+}
+
+void drawParameterValue(Viewer& v, bool lit) {
+    Console& con = v.con;
+    const ParamRow& p = displayTables(v.prog).param;
+    const int choice = v.st.paramChoice;
+    const int row = kPanelParamRow;
+    if (lit || choice != kParamBoth) {
+        rowColours(con, lit, kTextColour, kTextColour);
+        const int i = choice == kParamBoth ? 2 : (choice == kParamSecond ? 1 : 0);
+        at(con, row, kPanelValueCol, p.choice[i]);
+    } else {
+        con.setTextColour(kTextColour, 0);
+        at(con, row, kPanelValueCol, std::string(kValueCells, ' ').c_str());
+        con.setTextColour(kLeftColour, 0);
+        at(con, row, kPanelValueCol + 1, p.bothFirst);
+        con.setTextColour(kTextColour, 0);
+        at(con, row, kPanelValueCol + 5, "&");
+        con.setTextColour(kSecondParamColour, 0);
+        at(con, row, kPanelValueCol + 7, p.bothSecond);
+    }
+    con.setTextColour(kTextColour, 0);
+}
+
+void drawDisplayValue(Viewer& v, bool lit) {
+    const DisplayMode& md = v.prog.mode(v.st.displayMode);
+    rowColours(v.con, lit, kTextColour, kTextColour);
+    at(v.con, kPanelDisplayRow, kPanelValueCol, v.st.showMode == 1 ? md.showFirst : md.showBoth);
+    v.con.setTextColour(kTextColour, 0);
+}
+
+void drawMenuEntry(Viewer& v, const MenuEntry& entry, bool lit) {
+    rowColours(v.con, lit, kTextColour, kTextColour);
+    at(v.con, entry.row, kPanelTitleCol, entry.text);
+}
+
+void drawErrorBox(Viewer& v) {
+    const ViewerState& st = v.st;
+    if (!st.scale1Error && !st.scale2Error && !st.freqError) return;
+    const DisplayMode& md = v.prog.mode(st.displayMode);
+    const char* reason = st.freqError     ? displayTables(v.prog).freqReason
+                         : st.scale2Error ? md.reason2
+                                          : md.reason1;
+    v.con.setTextColour(0, kNoteColour);
+    at(v.con, kPanelErrorRow, kPanelTitleCol, "        Error          ");
+    at(v.con, kPanelErrorRow + 1, kPanelTitleCol, reason);
+    v.con.setTextColour(kTextColour, 0);
+}
+
+void drawSaveFailedNote(Viewer& v) {
+    if (!v.st.saveFailed) return;
+    v.con.setTextColour(0, kNoteColour);
+    at(v.con, kPanelNoteRow, kPanelTitleCol, "     Save failed       ");
+    at(v.con, kPanelNoteRow + 1, kPanelTitleCol, " picture not written   ");
+    v.con.setTextColour(kTextColour, 0);
+}
+
 void drawPanel(Viewer& v) {
     Console& con = v.con;
     const ViewerState& st = v.st;
     const DisplayTables& t = displayTables(v.prog);
-    const ModeDisplay& md = modeDisplay(t, st.displayMode);
-    const int m = (st.displayMode >= 0 && st.displayMode < t.modeCount) ? st.displayMode : 0;
+    const DisplayMode& md = v.prog.mode(st.displayMode);
+    const int m = (st.displayMode >= 0 && st.displayMode < v.prog.modeCount) ? st.displayMode : 0;
 
     con.setPages(2, 0);
     // Everything below is drawn on the black of the cleared page, whatever colours the main
@@ -175,27 +240,23 @@ void drawPanel(Viewer& v) {
     con.setTextColour(kTextColour, 0);
     con.clearScreen();
 
-    const bool titleLit = t.titleHighlight && st.hoverMode == 1;
-    con.setTextColour(titleLit ? 0 : kTitleColour, titleLit ? kTitleColour : 0);
-    for (int r = 0; r < 3; ++r)
-        if (md.title[r]) at(con, r + 1, kNameCol, md.title[r]);
-    drawSymbol(con, md.symbol);
+    drawPanelTitle(v, t.panelDrawsHover && st.hoverMode == 1);
 
     con.setTextColour(kLeftColour, 0);
-    at(con, 6, kNameCol, md.leftName);
-    at(con, 7, kNameCol, md.leftUnit);
-    scaleBlock(con, t, 6, st.scale1Max[m], st.scale1Min[m], md.divLines);
+    at(con, kPanelScale1Row, kPanelTitleCol, md.leftName);
+    at(con, kPanelScale1Row + 1, kPanelTitleCol, md.leftUnit);
+    scaleBlock(v, kPanelScale1Row, st.scale1Max[m], st.scale1Min[m], md.divLines);
 
     con.setTextColour(kRightColour, 0);
-    at(con, 10, kNameCol, md.rightName);
-    at(con, 11, kNameCol, md.rightUnit);
-    scaleBlock(con, t, 10, st.scale2Max[m], st.scale2Min[m], md.divLines);
+    at(con, kPanelScale2Row, kPanelTitleCol, md.rightName);
+    at(con, kPanelScale2Row + 1, kPanelTitleCol, md.rightUnit);
+    scaleBlock(v, kPanelScale2Row, st.scale2Max[m], st.scale2Min[m], md.divLines);
 
     frequencyBlock(con, st, v.sd.pointCount);
-    if (md.delayCurve) apertureRow(con, st, v.sd.pointCount);
-    parameterRow(con, st, t.param);
-    displayRow(con, st, t, md);
-    menuEntries(con, t);
-    readoutTemplates(con, md);
+    if (md.delayCurve) apertureRow(v);
+    parameterRow(v);
+    displayRow(v, t.panelDrawsHover);
+    menuEntries(v);
+    readoutTemplates(con, md.readout);
     con.setTextColour(kTextColour, 0);
 }

@@ -21,7 +21,8 @@ class Readout {
           st_(v.st),
           sd_(v.sd),
           t_(displayTables(v.prog)),
-          md_(modeDisplay(t_, v.st.displayMode)) {}
+          md_(v.prog.mode(v.st.displayMode)),
+          r_(md_.readout) {}
 
     void draw() {
         con_.setPages(1, 0);
@@ -54,8 +55,8 @@ class Readout {
 
     void blankRow(int row) {
         blanks(row, kFreqCol, kFreqWidth);
-        blanks(row, md_.leftBlank.col, md_.leftBlank.width);
-        blanks(row, md_.rightBlank.col, md_.rightBlank.width);
+        blanks(row, r_.leftBlank.col, r_.leftBlank.width);
+        blanks(row, r_.rightBlank.col, r_.rightBlank.width);
     }
 
     void frequency(int row, double f) {
@@ -92,12 +93,12 @@ class Readout {
             return;
         }
         frequency(row, sd_.freqPlot[m]);
-        value(row, md_.leftField, sd_.curve1[m]);
+        value(row, r_.leftField, sd_.curve1[m]);
         if (md_.delayCurve && !delayDefined(m)) {
-            blanks(row, md_.rightBlank.col, md_.rightBlank.width);
+            blanks(row, r_.rightBlank.col, r_.rightBlank.width);
             delayMissing = true;
         } else {
-            value(row, md_.rightField, sd_.curve2[m]);
+            value(row, r_.rightField, sd_.curve2[m]);
         }
     }
 
@@ -108,18 +109,19 @@ class Readout {
             return;
         }
         frequency(row, sd_.freqPlot[m2] - sd_.freqPlot[m1]);
-        value(row, md_.leftField, sd_.curve1[m2] - sd_.curve1[m1]);
+        value(row, r_.leftField, sd_.curve1[m2] - sd_.curve1[m1]);
         if (md_.delayCurve && delayMissing)
-            blanks(row, md_.rightBlank.col, md_.rightBlank.width);
+            blanks(row, r_.rightBlank.col, r_.rightBlank.width);
         else
-            value(row, md_.rightField, sd_.curve2[m2] - sd_.curve2[m1]);
+            value(row, r_.rightField, sd_.curve2[m2] - sd_.curve2[m1]);
     }
 
     Console& con_;
     const ViewerState& st_;
     const SweepData& sd_;
     const DisplayTables& t_;
-    const ModeDisplay& md_;
+    const DisplayMode& md_;
+    const ReadoutLayout& r_;
 };
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <string>
 
-#include "core/program.h"
 #include "core/sweep_data.h"
 #include "core/viewer_state.h"
+
+// Which columns the reader keeps: s11 and s22, or s21 and s12.
+enum class ProgramKind { Reflview, Transview };
 
 // Reads the named file of the current directory. In reflview it also sets st.portCount from
 // the name. Returns false when the file is not compatible; on success nRead holds the number

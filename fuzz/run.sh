@@ -22,7 +22,8 @@ clang++-14 -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-r
     "$top/formats/touchstone.cpp" \
     "$top/quantities/derive_sweep.cpp" "$top/quantities/reflection.cpp" \
     "$top/quantities/transmission.cpp" \
-    "$top/apps/reflview/program.cpp" "$top/apps/transview/program.cpp" \
+    "$top"/apps/reflview/{program,display_tables,shell_tables,ui_tables}.cpp \
+    "$top"/apps/transview/{program,display_tables,shell_tables,ui_tables}.cpp \
     "$top/core/viewer_state.cpp" "$top/platform/files.cpp" \
     -o "$out/touchstone_fuzz"
 

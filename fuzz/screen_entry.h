@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/programs.h"
 #include "core/markers.h"
 #include "core/program.h"
 #include "core/viewer.h"
@@ -168,7 +169,7 @@ inline bool drawWithSettings(Viewer& v, const Settings& s, const char* text, siz
     const Program& prog = v.prog;
     st.portCount = s.trans ? 1 : s.ports;
     int nRead = -1;
-    const bool ok = parseTouchstone(text, size, prog.kind, st.portCount, v.sd, nRead);
+    const bool ok = parseTouchstone(text, size, readerKind(prog), st.portCount, v.sd, nRead);
     if (!ok || nRead < 50) return false;
 
     // As a load leaves the viewer: default scales and markers, then the sweep.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "formats/touchstone.h"
 #include "quantities/derive_sweep.h"
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.portCount = ports;
     int nRead = -1;
     const char* text = reinterpret_cast<const char*>(data + 1);
-    const bool ok = parseTouchstone(text, size - 1, prog.kind, ports, sd, nRead);
+    const bool ok = parseTouchstone(text, size - 1, readerKind(prog), ports, sd, nRead);
     if (nRead < 0 || nRead > kMaxPoints) __builtin_trap();
     if (!ok || nRead < 1) return 0;
     deriveSweep(prog, st, sd, nRead);

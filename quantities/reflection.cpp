@@ -1,5 +1,5 @@
-// reflview's arithmetic: the series impedance of the device from its reflection coefficient,
-// and the two displayed quantities of every display mode.
+// The arithmetic of reflection measurements: the series impedance of the device from its
+// reflection coefficient, and the two quantities of each reflection display mode.
 #include "quantities/reflection.h"
 
 #include <cmath>
@@ -30,54 +30,57 @@ void impedance(double r0, float db, float deg, double& r, double& x) {
     x = 2.0 * r0 * im / d;
 }
 
-// The two quantities of one parameter in the given mode; false for a mode that shows nothing.
-bool quantities(int mode, double r, double x, float db, float deg, double omega, double& q1,
-                double& q2) {
-    switch (mode) {
-        case 0:
-        case 10:
-            q1 = std::sqrt(r * r + x * x);
-            q2 = std::atan2(x, r) * 180.0 / kPi;
-            return true;
-        case 1:
-            q1 = r;
-            q2 = x;
-            return true;
-        case 2:
-            q1 = kPicofarad / (omega * x);
-            q2 = std::fabs(x / r);
-            return true;
-        case 3:
-            q1 = kNanohenry * x / omega;
-            q2 = std::fabs(x / r);
-            return true;
-        case 4:
-            q1 = db;
-            q2 = deg;
-            return true;
-        case 5:
-            q1 = kPicofarad * x / (omega * (r * r + x * x));
-            q2 = std::fabs(x / r);
-            return true;
-        case 6:
-            q1 = kNanohenry * (r * r + x * x) / (omega * x);
-            q2 = std::fabs(x / r);
-            return true;
-        case 7:
-            q1 = kPicofarad * x / (omega * (r * r + x * x));
-            q2 = (r * r + x * x) / r;
-            return true;
-        case 8:
-            q1 = kNanohenry * (r * r + x * x) / (omega * x);
-            q2 = (r * r + x * x) / r;
-            return true;
-        case 9:
-            q1 = std::pow(10.0, static_cast<double>(db) / 20.0);
-            q2 = deg;
-            return true;
-        default:
-            return false;
-    }
+// One reflection parameter at one point: its series resistance and reactance, the
+// reflection coefficient as read, and the angular frequency of the point.
+struct Reflection {
+    double r;
+    double x;
+    float db;
+    float deg;
+    double omega;
+};
+
+using Quantities = void (*)(const Reflection& p, double& q1, double& q2);
+
+void magnitudeArg(const Reflection& p, double& q1, double& q2) {
+    q1 = std::sqrt(p.r * p.r + p.x * p.x);
+    q2 = std::atan2(p.x, p.r) * 180.0 / kPi;
+}
+void realImaginary(const Reflection& p, double& q1, double& q2) {
+    q1 = p.r;
+    q2 = p.x;
+}
+void seriesCQ(const Reflection& p, double& q1, double& q2) {
+    q1 = kPicofarad / (p.omega * p.x);
+    q2 = std::fabs(p.x / p.r);
+}
+void seriesLQ(const Reflection& p, double& q1, double& q2) {
+    q1 = kNanohenry * p.x / p.omega;
+    q2 = std::fabs(p.x / p.r);
+}
+void s11DbArg(const Reflection& p, double& q1, double& q2) {
+    q1 = p.db;
+    q2 = p.deg;
+}
+void parallelCQ(const Reflection& p, double& q1, double& q2) {
+    q1 = kPicofarad * p.x / (p.omega * (p.r * p.r + p.x * p.x));
+    q2 = std::fabs(p.x / p.r);
+}
+void parallelLQ(const Reflection& p, double& q1, double& q2) {
+    q1 = kNanohenry * (p.r * p.r + p.x * p.x) / (p.omega * p.x);
+    q2 = std::fabs(p.x / p.r);
+}
+void parallelCR(const Reflection& p, double& q1, double& q2) {
+    q1 = kPicofarad * p.x / (p.omega * (p.r * p.r + p.x * p.x));
+    q2 = (p.r * p.r + p.x * p.x) / p.r;
+}
+void parallelLR(const Reflection& p, double& q1, double& q2) {
+    q1 = kNanohenry * (p.r * p.r + p.x * p.x) / (p.omega * p.x);
+    q2 = (p.r * p.r + p.x * p.x) / p.r;
+}
+void s11RatioArg(const Reflection& p, double& q1, double& q2) {
+    q1 = std::pow(10.0, static_cast<double>(p.db) / 20.0);
+    q2 = p.deg;
 }
 
 void guardZero(double& v) {
@@ -97,7 +100,10 @@ void computeImpedances(const ViewerState& st, SweepData& sd) {
     }
 }
 
-void convertPointRefl(ViewerState& st, SweepData& sd) {
+namespace {
+
+// Converts point st.pointIdx with one mode's quantities, for the parameters shown.
+void convertWith(Quantities q, ViewerState& st, SweepData& sd) {
     const int k = st.pointIdx;
     if (k < 0 || k >= kStoreSize) return;
     guardZero(sd.x11[k]);
@@ -105,31 +111,53 @@ void convertPointRefl(ViewerState& st, SweepData& sd) {
     guardZero(sd.r22[k]);
     guardZero(sd.x22[k]);
     const double omega = sd.freqPlot[k] * kPi * 2.0;
-    const int mode = st.displayMode;
-    double a1, a2, b1, b2;
+    const Reflection s11{sd.r11[k], sd.x11[k], sd.s11Db[k], sd.s11Deg[k], omega};
+    const Reflection s22{sd.r22[k], sd.x22[k], sd.s22Db[k], sd.s22Deg[k], omega};
     switch (st.paramChoice) {
         case kParamFirst:
-            if (!quantities(mode, sd.r11[k], sd.x11[k], sd.s11Db[k], sd.s11Deg[k], omega, a1, a2))
-                return;
-            sd.curve1[k] = a1;
-            sd.curve2[k] = a2;
+            q(s11, sd.curve1[k], sd.curve2[k]);
             break;
         case kParamSecond:
-            if (!quantities(mode, sd.r22[k], sd.x22[k], sd.s22Db[k], sd.s22Deg[k], omega, a1, a2))
-                return;
-            sd.curve1[k] = a1;
-            sd.curve2[k] = a2;
+            q(s22, sd.curve1[k], sd.curve2[k]);
             break;
         case kParamBoth:
-            if (!quantities(mode, sd.r11[k], sd.x11[k], sd.s11Db[k], sd.s11Deg[k], omega, a1, a2))
-                return;
-            quantities(mode, sd.r22[k], sd.x22[k], sd.s22Db[k], sd.s22Deg[k], omega, b1, b2);
-            sd.curve1[k] = a1;
-            sd.curve2[k] = a2;
-            sd.curve1B[k] = b1;
-            sd.curve2B[k] = b2;
+            q(s11, sd.curve1[k], sd.curve2[k]);
+            q(s22, sd.curve1B[k], sd.curve2B[k]);
             break;
         default:
             break;
     }
+}
+
+}  // namespace
+
+void convertImpedance(ViewerState& st, SweepData& sd) {
+    convertWith(magnitudeArg, st, sd);
+}
+void convertResistanceReactance(ViewerState& st, SweepData& sd) {
+    convertWith(realImaginary, st, sd);
+}
+void convertSeriesCQ(ViewerState& st, SweepData& sd) {
+    convertWith(seriesCQ, st, sd);
+}
+void convertSeriesLQ(ViewerState& st, SweepData& sd) {
+    convertWith(seriesLQ, st, sd);
+}
+void convertS11Db(ViewerState& st, SweepData& sd) {
+    convertWith(s11DbArg, st, sd);
+}
+void convertParallelCQ(ViewerState& st, SweepData& sd) {
+    convertWith(parallelCQ, st, sd);
+}
+void convertParallelLQ(ViewerState& st, SweepData& sd) {
+    convertWith(parallelLQ, st, sd);
+}
+void convertParallelCR(ViewerState& st, SweepData& sd) {
+    convertWith(parallelCR, st, sd);
+}
+void convertParallelLR(ViewerState& st, SweepData& sd) {
+    convertWith(parallelLR, st, sd);
+}
+void convertS11Ratio(ViewerState& st, SweepData& sd) {
+    convertWith(s11RatioArg, st, sd);
 }

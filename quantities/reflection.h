@@ -1,5 +1,5 @@
-// reflview's arithmetic: series impedance from the reflection coefficient, and the displayed
-// quantities of every display mode.
+// The arithmetic of reflection measurements: series impedance from the reflection
+// coefficient, and the two quantities of each reflection display mode.
 #pragma once
 
 #include "core/sweep_data.h"
@@ -7,5 +7,17 @@
 
 // Writes r11/x11 (and r22/x22 for a two-port file) for every point of the loaded sweep.
 void computeImpedances(const ViewerState& st, SweepData& sd);
-// Converts point st.pointIdx into curve1/curve2 (and curve1B/curve2B when both are shown).
-void convertPointRefl(ViewerState& st, SweepData& sd);
+
+// Each converts point st.pointIdx into curve1/curve2 of s11 or s22 (and curve1B/curve2B of s22
+// when both are shown), as one display mode shows them. Zero resistances and reactances of the
+// point are first replaced by a tiny value, so that no quotient divides by zero.
+void convertImpedance(ViewerState& st, SweepData& sd);            // |z| (ohm) and arg(z) (deg)
+void convertResistanceReactance(ViewerState& st, SweepData& sd);  // Re(z) and Im(z) (ohm)
+void convertSeriesCQ(ViewerState& st, SweepData& sd);             // series C (pF) and Q
+void convertSeriesLQ(ViewerState& st, SweepData& sd);             // series L (nH) and Q
+void convertS11Db(ViewerState& st, SweepData& sd);                // |s| (dB) and arg(s) (deg)
+void convertParallelCQ(ViewerState& st, SweepData& sd);           // parallel C (pF) and Q
+void convertParallelLQ(ViewerState& st, SweepData& sd);           // parallel L (nH) and Q
+void convertParallelCR(ViewerState& st, SweepData& sd);           // C (pF), parallel R (ohm)
+void convertParallelLR(ViewerState& st, SweepData& sd);           // L (nH), parallel R (ohm)
+void convertS11Ratio(ViewerState& st, SweepData& sd);             // |s| (ratio) and arg(s)

@@ -1,8 +1,10 @@
-// transview's arithmetic: insertion gain in dB or as a ratio, phase, and group delay over an
-// aperture of points, for S21 and S12.
+// The arithmetic of transmission measurements: insertion gain in dB or as a ratio, phase, and
+// group delay over an aperture of points, for S21 and S12.
 #include "quantities/transmission.h"
 
 #include <cmath>
+
+#include "core/rounding.h"
 
 namespace {
 
@@ -35,23 +37,47 @@ struct Param {
 };
 
 // Writes one parameter's two quantities of point k into the given curve stores.
-void convertOne(int mode, int k, int a, const Param& p, const std::vector<double>& freq,
-                std::vector<double>& c1, std::vector<double>& c2) {
+using Quantities = void (*)(int k, int a, const Param& p, const std::vector<double>& freq,
+                            std::vector<double>& c1, std::vector<double>& c2);
+
+void gainDbPhase(int k, int, const Param& p, const std::vector<double>&, std::vector<double>& c1,
+                 std::vector<double>& c2) {
+    c1[k] = p.db[k];
+    c2[k] = p.deg[k];
+}
+
+void gainRatioPhase(int k, int, const Param& p, const std::vector<double>&, std::vector<double>& c1,
+                    std::vector<double>& c2) {
     const double db = p.db[k];
-    switch (mode) {
-        case 0:
-            c1[k] = db;
-            c2[k] = p.deg[k];
+    c1[k] = std::pow(10.0, db / 20.0);
+    c2[k] = p.deg[k];
+}
+
+void gainDbDelay(int k, int a, const Param& p, const std::vector<double>& freq,
+                 std::vector<double>& c1, std::vector<double>& c2) {
+    c1[k] = p.db[k];
+    // Stored at the middle of the pair of points; for an odd aperture the upper of the two
+    // middle indexes, so that every index of the stretch gets a value.
+    if (a >= 1 && k >= a) c2[k - a / 2] = groupDelay(p.deg, freq, k, a);
+}
+
+// Converts point st.pointIdx with one mode's quantities, for the parameters shown.
+void convertWith(Quantities q, ViewerState& st, SweepData& sd) {
+    const int k = st.pointIdx;
+    if (k < 0 || k >= kStoreSize) return;
+    const int a = st.delayAperture;
+    const Param s21{sd.s21Db, sd.s21Deg};
+    const Param s12{sd.s12Db, sd.s12Deg};
+    switch (st.paramChoice) {
+        case kParamFirst:
+            q(k, a, s21, sd.freqRead, sd.curve1, sd.curve2);
             break;
-        case 1:
-            c1[k] = std::pow(10.0, db / 20.0);
-            c2[k] = p.deg[k];
+        case kParamSecond:
+            q(k, a, s12, sd.freqRead, sd.curve1, sd.curve2);
             break;
-        case 2:
-            c1[k] = db;
-            // Stored at the middle of the pair of points; for an odd aperture the upper of the
-            // two middle indexes, so that every index of the stretch gets a value.
-            if (a >= 1 && k >= a) c2[k - a / 2] = groupDelay(p.deg, freq, k, a);
+        case kParamBoth:
+            q(k, a, s21, sd.freqRead, sd.curve1, sd.curve2);
+            q(k, a, s12, sd.freqRead, sd.curve1B, sd.curve2B);
             break;
         default:
             break;
@@ -60,25 +86,17 @@ void convertOne(int mode, int k, int a, const Param& p, const std::vector<double
 
 }  // namespace
 
-void convertPointTrans(ViewerState& st, SweepData& sd) {
-    const int k = st.pointIdx;
-    if (k < 0 || k >= kStoreSize) return;
-    const int mode = st.displayMode;
-    const int a = st.delayAperture;
-    const Param s21{sd.s21Db, sd.s21Deg};
-    const Param s12{sd.s12Db, sd.s12Deg};
-    switch (st.paramChoice) {
-        case kParamFirst:
-            convertOne(mode, k, a, s21, sd.freqRead, sd.curve1, sd.curve2);
-            break;
-        case kParamSecond:
-            convertOne(mode, k, a, s12, sd.freqRead, sd.curve1, sd.curve2);
-            break;
-        case kParamBoth:
-            convertOne(mode, k, a, s21, sd.freqRead, sd.curve1, sd.curve2);
-            convertOne(mode, k, a, s12, sd.freqRead, sd.curve1B, sd.curve2B);
-            break;
-        default:
-            break;
-    }
+void holdApertureWithinSweep(ViewerState& st, int pointCount) {
+    const double limit = (8.0 * pointCount - 8.0) / 50.0;
+    if (st.delayAperture > limit) st.delayAperture = roundHalfEven(limit);
+}
+
+void convertGainDb(ViewerState& st, SweepData& sd) {
+    convertWith(gainDbPhase, st, sd);
+}
+void convertGainRatio(ViewerState& st, SweepData& sd) {
+    convertWith(gainRatioPhase, st, sd);
+}
+void convertGainDelay(ViewerState& st, SweepData& sd) {
+    convertWith(gainDbDelay, st, sd);
 }

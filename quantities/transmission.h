@@ -1,8 +1,17 @@
-// transview's arithmetic: gain, phase and group delay of S21 and S12.
+// The arithmetic of transmission measurements: gain, phase and group delay of S21 and S12.
 #pragma once
 
 #include "core/sweep_data.h"
 #include "core/viewer_state.h"
 
-// Converts point st.pointIdx into curve1/curve2 (and curve1B/curve2B when both are shown).
-void convertPointTrans(ViewerState& st, SweepData& sd);
+// Each converts point st.pointIdx into curve1/curve2 of s21 or s12 (and curve1B/curve2B of s12
+// when both are shown), as one display mode shows them.
+void convertGainDb(ViewerState& st, SweepData& sd);     // gain (dB) and phase (deg)
+void convertGainRatio(ViewerState& st, SweepData& sd);  // gain (ratio) and phase (deg)
+// Gain (dB) and the group delay (us) over st.delayAperture points, written at the middle of
+// the aperture that ends at the point.
+void convertGainDelay(ViewerState& st, SweepData& sd);
+
+// Holds st.delayAperture within 16 % of a sweep of pointCount points: a wider one becomes 16 %
+// of the sweep, rounded to the nearest point with ties to even.
+void holdApertureWithinSweep(ViewerState& st, int pointCount);

@@ -1,15 +1,24 @@
-// The graph screen's polling loop: clicks and wheel turns on the panel fields, marker drags,
-// highlighting of the field under the pointer, the recompute on request, typed numbers,
-// point stepping with the space bar, and the menu.
+// The graph screen's polling loop: the panel and menu as a table of controls walked by one
+// update, marker drags, the recompute on request, typed numbers, point stepping with the
+// space bar.
+//
+// A press belongs to whatever was under the pointer when the button went down: a control of
+// the table, a caught marker, or nothing. Only that owner acts on it, once, and it stays the
+// owner until a poll with no button down, wherever the pointer goes meanwhile. A wheel turn
+// acts on the control under the pointer when the turn is read.
 #include <cstdlib>
 #include <string>
 
 #include "core/markers.h"
+#include "display/display_tables.h"
+#include "display/panel.h"
 #include "display/redraw.h"
 #include "platform/console.h"
 #include "platform/device.h"
+#include "quantities/derive_sweep.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
+#include "ui/controls.h"
 #include "ui/help.h"
 #include "ui/numeric_fields.h"
 #include "ui/save_as.h"
@@ -19,86 +28,94 @@ namespace {
 
 constexpr int kLoopWaitMs = 10;
 constexpr int kWheelWaitMs = 100;
-
-struct MenuItem {
-    const char* text;
-    int row;
-    int xRight;  // the hit box's right bound, counted from panelCol * 8
-    int yTop;    // top < y < top + 17
-};
-const MenuItem kCopyItem = {" Copy Screen to File    ", 28, 200, 431};
-const MenuItem kHelpItem = {" Help           ", 38, 160, 591};
-const MenuItem kFileItem = {" File Access    ", 40, 160, 623};
-const MenuItem kExitItem = {" Exit           ", 42, 160, 655};
+constexpr int kLeft = 1;
+constexpr int kRight = 2;
+constexpr int kBoth = kLeft | kRight;
 
 bool noErrors(const ViewerState& st) {
     return st.scale1Error == 0 && st.scale2Error == 0 && st.freqError == 0;
 }
 
-int32_t& wheelSeenOf(ViewerState& st, FieldId f) {
-    switch (f) {
-        case kField1Max:
-            return st.wheelSeen1Max;
-        case kField1Min:
-            return st.wheelSeen1Min;
-        case kField2Max:
-            return st.wheelSeen2Max;
-        default:
-            return st.wheelSeen2Min;
+// --- Redraws -------------------------------------------------------------------------------
+
+void drawOverlays(Viewer& v);
+
+// Every redraw of the graph screen is followed by what the state puts on top of it, so that
+// no redraw wipes a highlight, the error box or the note of a failed copy.
+void redrawAll(Viewer& v) {
+    fullRedraw(v);
+    drawOverlays(v);
+}
+
+void redrawMarkers(Viewer& v) {
+    markerRedraw(v);
+    drawOverlays(v);
+}
+
+// After a modal screen the limits are checked again: the error box shows what that finds.
+void redrawAfterDialog(Viewer& v) {
+    fullRedraw(v);
+    validateScales(v);
+    drawOverlays(v);
+}
+
+// --- The controls ---------------------------------------------------------------------------
+
+// A hit box in pixels: base + left < x < base + right (base = panelCol * 8), over the sixteen
+// pixel rows of each text row from firstRow to lastRow.
+struct HitBox {
+    int left;
+    int right;
+    int firstRow;
+    int lastRow;
+    bool contains(const ViewerState& st) const {
+        const int base = st.panelCol * 8;
+        return st.mouseX > base + left && st.mouseX < base + right &&
+               st.mouseY >= 16 * (firstRow - 1) && st.mouseY <= 16 * lastRow - 1;
     }
+};
+
+// A panel row's hit box: panelX < x < panelX + 200 with panelX = panelCol * 8 + 8.
+constexpr HitBox rowBox(int row) {
+    return {8, 208, row, row};
+}
+constexpr HitBox menuBox(const MenuEntry& e) {
+    return {16, e.hitRight, e.row, e.row};
 }
 
-// A panel row's hit box: panelX < x < panelX + 200 over the row's sixteen pixel rows.
-bool inRow(const ViewerState& st, int row) {
-    const int panelX = st.panelCol * 8 + 8;
-    return st.mouseX > panelX && st.mouseX < panelX + 200 && st.mouseY >= 16 * (row - 1) &&
-           st.mouseY <= 16 * row - 1;
-}
+// What a wheel turn over a control did with it.
+enum class WheelTurn {
+    Taken,    // acted on (or refused by) the control: the turn is used up
+    Dropped,  // a turn the control ignores: used up as well
+    Waiting,  // neither: it acts once the pointer is where the control takes the wheel
+};
 
-bool inTitle(const ViewerState& st) {
-    const int left = st.panelCol * 8 + 8;
-    return st.mouseX > left && st.mouseX < left + 200 && st.mouseY >= 0 && st.mouseY <= 47;
-}
-
-bool inMenuItem(const ViewerState& st, const MenuItem& item) {
-    const int base = st.panelCol * 8;
-    return st.mouseX > base + 16 && st.mouseX < base + item.xRight && st.mouseY > item.yTop &&
-           st.mouseY < item.yTop + 17;
-}
+struct Control {
+    HitBox box;
+    int32_t ViewerState::*hover;
+    // Whether the control is on the screen now; nullptr: always.
+    bool (*shown)(const Viewer& v);
+    // Draws the control on the visible page, highlighted when lit.
+    void (*draw)(Viewer& v, bool lit);
+    // In a program whose panel draws the control's highlight itself, it is highlighted by a
+    // full redraw instead.
+    bool litByPanel;
+    // The buttons the control takes, kLeft and kRight or'ed, and what a press of one of them
+    // alone does; it returns what runs next.
+    int buttons;
+    NextScreen (*press)(Viewer& v, int button);
+    // One wheel step up (+1) or down (-1); nullptr: the control takes no wheel.
+    WheelTurn (*wheel)(Viewer& v, int direction);
+    int32_t ViewerState::*wheelSeen;
+};
 
 bool apertureShown(const Viewer& v) {
-    const int mode = shellTexts(v.prog).apertureMode;
-    return mode >= 0 && v.st.displayMode == mode;
+    return v.prog.mode(v.st.displayMode).delayCurve;
 }
 
 bool paramShown(const Viewer& v) {
-    return !shellTexts(v.prog).paramNeedsTwoPorts || v.st.portCount == 2;
+    return !displayTables(v.prog).param.needsTwoPorts || v.st.portCount == 2;
 }
-
-bool leftPress(const ViewerState& st) {
-    return st.mouseButtons == 1 && st.leftLatch == 0;
-}
-bool rightPress(const ViewerState& st) {
-    return st.mouseButtons == 2 && st.rightLatch == 0;
-}
-
-void clearLatchesWhenUp(ViewerState& st) {
-    if (st.mouseButtons == 0) st.leftLatch = st.rightLatch = 0;
-}
-
-void recomputeAndRedraw(Viewer& v) {
-    ViewerState& st = v.st;
-    for (int i = 0; i < v.sd.pointCount; ++i) {
-        st.pointIdx = static_cast<int16_t>(i);
-        v.prog.convertPoint(st, v.sd);
-    }
-    fullRedraw(v);
-    clearHoverFlags(st);
-    st.pointIdx = 0;
-    st.recalc = 0;
-}
-
-// --- Actions on the field the pointer was over in the previous pass -----------------------
 
 void stepMode(Viewer& v, int direction) {
     const int last = v.prog.modeCount - 1;
@@ -108,407 +125,440 @@ void stepMode(Viewer& v, int direction) {
     v.st.displayMode = m;
 }
 
-void titleField(Viewer& v) {
-    ViewerState& st = v.st;
-    if (st.hoverMode == 1) {
-        if (leftPress(st)) {
-            stepMode(v, +1);
-            st.leftLatch = 1;
-            st.hoverMode = 0;
-            st.recalc = 1;
-        } else if (rightPress(st)) {
-            stepMode(v, -1);
-            st.rightLatch = 1;
-            st.hoverMode = 0;
-            st.recalc = 1;
-        } else if (st.mouseButtons == 0) {
-            st.leftLatch = st.rightLatch = 0;
-        }
-    }
-    // The top eight pixel rows of the title do not take the wheel.
-    if (st.hoverMode == 1 && st.mouseY > 8 && st.mouseWheel != st.wheelSeenMode) {
-        stepMode(v, st.mouseWheel > st.wheelSeenMode ? +1 : -1);
-        st.hoverMode = 0;
-        st.recalc = 1;
-        v.dev.sleepMs(kWheelWaitMs);
-        st.wheelSeenMode = st.mouseWheel;
-    }
-    if (st.hoverMode == 0 || st.mouseY < 8) st.wheelSeenMode = st.mouseWheel;
+NextScreen pressTitle(Viewer& v, int button) {
+    stepMode(v, button == kLeft ? +1 : -1);
+    v.st.hoverMode = 0;
+    v.st.recalc = 1;
+    return NextScreen::MainLoop;
 }
 
-// Returns false when the user ended the program from the entry.
-bool scaleField(Viewer& v, FieldId f) {
-    ViewerState& st = v.st;
-    const ShellTexts& texts = shellTexts(v.prog);
-    const FieldSpec& fieldRow = fieldTables(v.prog).fields[f];
-    int32_t& hover = fieldHoverFlag(st, f);
-    if (hover == 1) {
-        if (leftPress(st)) {
-            v.con.moveTextCursor(fieldRow.row, st.panelCol + 12);
-            v.con.setTextColour(0, texts.promptBackground);
-            v.con.printText(fieldRow.prompt);
-            v.con.setTextColour(15, 0);
-            if (f == kField1Max || f == kField1Min)
-                editScale1Field(v);
-            else
-                editScale2Field(v);
-            validateScales(v);
-            if (st.quitRequest == 1) return false;
-            st.leftLatch = 1;
-            hover = 0;
-            st.recalc = 1;
-        } else if (st.mouseButtons == 0) {
-            st.leftLatch = 0;
-        }
-    }
-    int32_t& seen = wheelSeenOf(st, f);
-    if (hover == 1 && st.mouseWheel != seen) wheelStepField(v, f, st.mouseWheel > seen ? +1 : -1);
-    seen = st.mouseWheel;
-    return true;
+WheelTurn wheelTitle(Viewer& v, int direction) {
+    // The top eight pixel rows of the title drop the wheel; on row 8 itself a turn waits.
+    if (v.st.mouseY < 8) return WheelTurn::Dropped;
+    if (v.st.mouseY == 8) return WheelTurn::Waiting;
+    stepMode(v, direction);
+    v.st.hoverMode = 0;
+    v.st.recalc = 1;
+    v.dev.sleepMs(kWheelWaitMs);
+    return WheelTurn::Taken;
 }
 
-void apertureField(Viewer& v) {
+// A left press on a scale field prints its prompt and runs its typed entry.
+template <FieldId f>
+NextScreen pressScale(Viewer& v, int) {
     ViewerState& st = v.st;
-    if (st.hoverAperture != 1 || !apertureShown(v)) return;
-    const int pointsLess1 = v.sd.pointCount - 1;
-    if (leftPress(st)) {
+    v.con.moveTextCursor(fieldRow(f), st.panelCol + 12);
+    v.con.setTextColour(0, shellTexts(v.prog).promptBackground);
+    v.con.printText(fieldTables(v.prog).fields[f].prompt);
+    v.con.setTextColour(15, 0);
+    editScaleField(v, f);
+    validateScales(v);
+    if (st.quitRequest == 1) return NextScreen::Exit;
+    fieldHoverFlag(st, f) = 0;
+    st.recalc = 1;
+    return NextScreen::MainLoop;
+}
+
+// A stepped value is checked like a typed one, so that limits put in order by the wheel
+// clear the error box and let the recompute run.
+template <FieldId f>
+WheelTurn wheelScale(Viewer& v, int direction) {
+    if (wheelStepField(v, f, direction)) validateScales(v);
+    return WheelTurn::Taken;
+}
+
+template <FieldId f>
+void drawScale(Viewer& v, bool lit) {
+    drawScaleValue(v, fieldRow(f), fieldValue(v.st, f), lit);
+}
+
+NextScreen pressAperture(Viewer& v, int button) {
+    ViewerState& st = v.st;
+    if (button == kLeft) {
         st.delayAperture *= 2;
         // Larger than 16 % of the sweep, compared exactly: 100 a > 16 (n - 1).
-        if (25LL * st.delayAperture > 4LL * pointsLess1) st.delayAperture = 2;
-        st.leftLatch = 1;
-        st.hoverAperture = 0;
-        st.recalc = 1;
-    } else if (rightPress(st)) {
+        if (25LL * st.delayAperture > 4LL * (v.sd.pointCount - 1)) st.delayAperture = 2;
+    } else {
         st.delayAperture = roundHalfEven(st.delayAperture / 2.0);
         if (st.delayAperture == 1)
             st.delayAperture = roundHalfEven((64.0 * v.sd.pointCount - 64.0) / 400.0);
-        st.rightLatch = 1;
-        st.hoverAperture = 0;
-        st.recalc = 1;
-    } else if (st.mouseButtons == 0) {
-        st.leftLatch = st.rightLatch = 0;
     }
+    st.hoverAperture = 0;
+    st.recalc = 1;
+    return NextScreen::MainLoop;
 }
 
-void parameterField(Viewer& v) {
+// The parameter row keeps its highlight: the recompute that follows draws it afresh.
+NextScreen pressParameter(Viewer& v, int button) {
     ViewerState& st = v.st;
-    if (st.hoverParam != 1 || !paramShown(v)) return;
-    if (leftPress(st)) {
+    if (button == kLeft)
         st.paramChoice = st.paramChoice >= 3 ? 1 : st.paramChoice + 1;
-        st.leftLatch = 1;
-        st.recalc = 1;
-    } else if (rightPress(st)) {
+    else
         st.paramChoice = st.paramChoice <= 1 ? 3 : st.paramChoice - 1;
-        st.rightLatch = 1;
-        st.recalc = 1;
-    } else if (st.mouseButtons == 0) {
-        st.leftLatch = st.rightLatch = 0;
-    }
+    st.recalc = 1;
+    return NextScreen::MainLoop;
 }
 
-void displayField(Viewer& v) {
-    ViewerState& st = v.st;
-    if (st.hoverShow != 1) return;
-    const bool left = leftPress(st);
-    if (left || rightPress(st)) {
-        st.showMode = st.showMode == 0 ? 1 : 0;
-        (left ? st.leftLatch : st.rightLatch) = 1;
-        st.hoverShow = 0;
-        st.recalc = 1;
-    } else if (st.mouseButtons == 0) {
-        st.leftLatch = st.rightLatch = 0;
-    }
+NextScreen pressDisplay(Viewer& v, int) {
+    v.st.showMode = v.st.showMode == 0 ? 1 : 0;
+    v.st.hoverShow = 0;
+    v.st.recalc = 1;
+    return NextScreen::MainLoop;
 }
 
-// Returns what runs next when a menu item leaves the graph screen, MainLoop otherwise.
-NextScreen menuItems(Viewer& v) {
+// Only the left button copies the screen, and only once every point holds data. The copy
+// shows the freshly redrawn graph screen, without the dialog.
+NextScreen pressCopy(Viewer& v, int) {
     ViewerState& st = v.st;
-    if (st.hoverCopy == 1) {
-        if (leftPress(st)) {
-            if (st.scanDone == 1) {
-                saveAsDialog(v);
-                fullRedraw(v);
-                validateScales(v);
-                // The copy shows the freshly redrawn graph screen, without the dialog.
-                if (st.bmpRequested == 1) {
-                    st.bmpRequested = 0;
-                    copyScreenToBmp(v);
-                }
-            }
-            st.leftLatch = 1;
-            st.hoverCopy = 0;
-        } else if (st.mouseButtons == 0) {
-            st.leftLatch = 0;
+    st.hoverCopy = 0;
+    if (st.scanDone == 1) {
+        st.saveFailed = 0;
+        saveAsDialog(v);
+        redrawAfterDialog(v);
+        if (st.bmpRequested == 1) {
+            st.bmpRequested = 0;
+            copyScreenToBmp(v);
         }
-    }
-    if (st.hoverHelp == 1) {
-        const bool left = leftPress(st);
-        if (left || rightPress(st)) {
-            showHelp(v);
-            fullRedraw(v);
-            validateScales(v);
-            (left ? st.leftLatch : st.rightLatch) = 1;
-            st.hoverHelp = 0;
-        } else if (st.mouseButtons == 0) {
-            st.leftLatch = st.rightLatch = 0;
-        }
-    }
-    if (st.hoverFileAccess == 1) {
-        if (st.mouseButtons == 0) {
-            st.leftLatch = st.rightLatch = 0;
-        } else if (leftPress(st) || rightPress(st)) {
-            st.hoverFileAccess = 0;
-            return NextScreen::StartScreen;
-        }
-    }
-    if (st.hoverExit == 1) {
-        if (leftPress(st) || rightPress(st)) return NextScreen::Exit;
-        if (st.mouseButtons == 0) st.leftLatch = st.rightLatch = 0;
     }
     return NextScreen::MainLoop;
 }
 
-// Marker n (the other one is `other`): released outside its zone with no button down,
-// caught inside its zone when neither is caught, dragged by the left button along x.
-void markerStep(Viewer& v, int32_t& offset, int32_t& index, int32_t& grab,
-                const int32_t& otherGrab) {
-    ViewerState& st = v.st;
-    const int x = st.mouseX;
-    const int y = st.mouseY;
-    const int markerX = st.graphOrigin + offset;
-    const bool inZone = std::abs(x - markerX) <= 6 && y >= st.graphOrigin &&
-                        y < st.graphOrigin + st.graphHeight + 1;
-    if (!inZone || otherGrab == 1) {
+NextScreen pressHelp(Viewer& v, int) {
+    v.st.hoverHelp = 0;
+    showHelp(v);
+    redrawAfterDialog(v);
+    return NextScreen::MainLoop;
+}
+
+NextScreen pressFileAccess(Viewer& v, int) {
+    v.st.hoverFileAccess = 0;
+    return NextScreen::StartScreen;
+}
+
+NextScreen pressExit(Viewer&, int) {
+    return NextScreen::Exit;
+}
+
+template <const MenuEntry& entry>
+void drawMenu(Viewer& v, bool lit) {
+    drawMenuEntry(v, entry, lit);
+}
+
+enum ControlId : int {
+    kTitleControl,
+    kScale1MaxControl,
+    kScale1MinControl,
+    kScale2MaxControl,
+    kScale2MinControl,
+    kApertureControl,
+    kParameterControl,
+    kDisplayControl,
+    kCopyControl,
+    kHelpControl,
+    kFileAccessControl,
+    kExitControl,
+    kControlCount
+};
+// Owners of a press besides the controls.
+constexpr int kMarker1Owner = kControlCount;
+constexpr int kMarker2Owner = kControlCount + 1;
+
+// The graph screen's controls in the order they are highlighted, indexed by ControlId.
+// clang-format off
+const Control kControls[kControlCount] = {
+    {{8, 208, kPanelTitleRow, kPanelTitleRow + 2}, &ViewerState::hoverMode, nullptr,
+     drawPanelTitle, true, kBoth, pressTitle, wheelTitle, &ViewerState::wheelSeenMode},
+    {rowBox(kPanelScale1Row), &ViewerState::hoverS1Max, nullptr, drawScale<kField1Max>, false,
+     kLeft, pressScale<kField1Max>, wheelScale<kField1Max>, &ViewerState::wheelSeen1Max},
+    {rowBox(kPanelScale1Row + 1), &ViewerState::hoverS1Min, nullptr, drawScale<kField1Min>, false,
+     kLeft, pressScale<kField1Min>, wheelScale<kField1Min>, &ViewerState::wheelSeen1Min},
+    {rowBox(kPanelScale2Row), &ViewerState::hoverS2Max, nullptr, drawScale<kField2Max>, false,
+     kLeft, pressScale<kField2Max>, wheelScale<kField2Max>, &ViewerState::wheelSeen2Max},
+    {rowBox(kPanelScale2Row + 1), &ViewerState::hoverS2Min, nullptr, drawScale<kField2Min>, false,
+     kLeft, pressScale<kField2Min>, wheelScale<kField2Min>, &ViewerState::wheelSeen2Min},
+    {rowBox(kPanelApertureRow), &ViewerState::hoverAperture, apertureShown, drawApertureValue,
+     false, kBoth, pressAperture, nullptr, nullptr},
+    {rowBox(kPanelParamRow), &ViewerState::hoverParam, paramShown, drawParameterValue, false,
+     kBoth, pressParameter, nullptr, nullptr},
+    {rowBox(kPanelDisplayRow), &ViewerState::hoverShow, nullptr, drawDisplayValue, true,
+     kBoth, pressDisplay, nullptr, nullptr},
+    {menuBox(kMenuCopy), &ViewerState::hoverCopy, nullptr, drawMenu<kMenuCopy>, false,
+     kLeft, pressCopy, nullptr, nullptr},
+    {menuBox(kMenuHelp), &ViewerState::hoverHelp, nullptr, drawMenu<kMenuHelp>, false,
+     kBoth, pressHelp, nullptr, nullptr},
+    {menuBox(kMenuFileAccess), &ViewerState::hoverFileAccess, nullptr, drawMenu<kMenuFileAccess>,
+     false, kBoth, pressFileAccess, nullptr, nullptr},
+    {menuBox(kMenuExit), &ViewerState::hoverExit, nullptr, drawMenu<kMenuExit>, false,
+     kBoth, pressExit, nullptr, nullptr},
+};
+// clang-format on
+
+bool isShown(const Viewer& v, const Control& c) {
+    return !c.shown || c.shown(v);
+}
+
+// The highlights the loop prints (the panel draws the others itself), then the error box and
+// the note of a failed copy.
+void drawOverlays(Viewer& v) {
+    const bool byRedraw = displayTables(v.prog).panelDrawsHover;
+    for (const Control& c : kControls) {
+        if (v.st.*c.hover != 1 || !isShown(v, c) || (c.litByPanel && byRedraw)) continue;
+        c.draw(v, true);
+        v.con.setTextColour(15, 0);
+    }
+    drawErrorBox(v);
+    drawSaveFailedNote(v);
+}
+
+// --- Markers --------------------------------------------------------------------------------
+
+struct Marker {
+    int32_t ViewerState::*offset;
+    int32_t ViewerState::*index;
+    int32_t ViewerState::*grab;
+    int32_t ViewerState::*otherGrab;
+    int owner;
+};
+const Marker kMarkers[2] = {
+    {&ViewerState::marker1Offset, &ViewerState::marker1Index, &ViewerState::marker1Grab,
+     &ViewerState::marker2Grab, kMarker1Owner},
+    {&ViewerState::marker2Offset, &ViewerState::marker2Index, &ViewerState::marker2Grab,
+     &ViewerState::marker1Grab, kMarker2Owner},
+};
+
+bool inCatchZone(const ViewerState& st, const Marker& m) {
+    const int markerX = st.graphOrigin + st.*m.offset;
+    return std::abs(st.mouseX - markerX) <= 6 && st.mouseY >= st.graphOrigin &&
+           st.mouseY < st.graphOrigin + st.graphHeight + 1;
+}
+
+// A marker is caught as soon as the pointer is inside its zone while neither is caught, and
+// let go when the pointer is outside it with no button down. No click is needed to catch one.
+void catchOrRelease(ViewerState& st, const Marker& m) {
+    int32_t& grab = st.*m.grab;
+    const int32_t otherGrab = st.*m.otherGrab;
+    if (!inCatchZone(st, m) || otherGrab == 1) {
         if (grab == 1 && st.mouseButtons == 0) grab = 0;
     } else if (grab == 0 && otherGrab == 0) {
         grab = 1;
     }
-    const int left = st.graphOrigin;
-    const int right = st.graphOrigin + static_cast<int>(st.graphWidth);
-    if (grab == 1 && st.mouseButtons == 1 && x != markerX && x >= left && x <= right) {
-        st.markerDragX = x < left ? left : (x > right ? right : x);
-        offset = st.markerDragX - st.graphOrigin;
-        index = markerIndex(st, v.sd, offset);
-        markerRedraw(v);
+}
+
+// --- The screen -----------------------------------------------------------------------------
+
+class GraphScreen {
+  public:
+    explicit GraphScreen(Viewer& v) : v_(v), st_(v.st), press_(v.st.press) {
+        // Whatever press is going on when the graph appears (the chooser's pick, a button
+        // held from File Access) belongs to nobody.
+        press_ = Press::heldByNobody();
     }
-}
 
-// --- Highlighting of the field under the pointer ------------------------------------------
-
-void printAt(Console& con, int row, int col, const char* text, int fg, int bg) {
-    con.setTextColour(fg, bg);
-    con.moveTextCursor(row, col);
-    con.printText(text);
-}
-
-// Enters or leaves a field: draw(true) when the pointer came in, draw(false) when it left.
-template <typename Draw>
-void hoverField(int32_t& flag, bool inside, Draw draw) {
-    if (inside && flag == 0) {
-        flag = 1;
-        draw(true);
-    } else if (!inside && flag == 1) {
-        flag = 0;
-        draw(false);
-    }
-}
-
-void drawTitleLines(Viewer& v, bool on) {
-    const ShellTexts& texts = shellTexts(v.prog);
-    for (int r = 0; r < 3; ++r)
-        printAt(v.con, r + 1, v.st.panelCol + 2, texts.modeTitle[v.st.displayMode][r], on ? 0 : 14,
-                on ? 14 : 0);
-}
-
-void drawScaleValue(Viewer& v, FieldId f, bool on) {
-    const FieldSpec& fieldRow = fieldTables(v.prog).fields[f];
-    v.con.setTextColour(on ? 0 : 15, on ? 15 : 0);
-    v.con.moveTextCursor(fieldRow.row, v.st.panelCol + 12);
-    v.con.printNumber(shellTexts(v.prog).scalePattern, fieldValue(v.st, f));
-}
-
-void drawAperture(Viewer& v, bool on) {
-    Console& con = v.con;
-    con.setTextColour(on ? 0 : 15, on ? 15 : 0);
-    con.moveTextCursor(22, v.st.panelCol + 13);
-    con.printText(std::string(12, ' '));
-    con.moveTextCursor(22, v.st.panelCol + 12);
-    con.printGeneral(v.st.delayAperture / 4.0 * 400.0 / (v.sd.pointCount - 1));
-    con.printText("%");
-}
-
-void drawParameter(Viewer& v, bool on) {
-    const ShellTexts& texts = shellTexts(v.prog);
-    Console& con = v.con;
-    const int pc = v.st.panelCol;
-    const int choice = v.st.paramChoice;
-    con.setTextColour(on ? 0 : 15, on ? 15 : 0);
-    con.moveTextCursor(24, pc + 12);
-    con.printText(std::string(14, ' '));
-    if (on) {
-        if (choice >= 1 && choice <= 3)
-            printAt(con, 24, pc + texts.paramHighlightOffset, texts.paramHighlight[choice - 1], 0,
-                    15);
-    } else if (choice == 1 || choice == 2) {
-        printAt(con, 24, pc + 13, texts.paramNormal[choice - 1], 15, 0);
-    } else if (choice == 3) {
-        printAt(con, 24, pc + 13, texts.paramName1, 14, 0);
-        printAt(con, 24, pc + 17, "&", 15, 0);
-        printAt(con, 24, pc + 19, texts.paramName2, 1, 0);
-    }
-}
-
-void drawShowRow(Viewer& v, bool on) {
-    const ShellTexts& texts = shellTexts(v.prog);
-    printAt(v.con, 25, v.st.panelCol + 12, texts.showText[v.st.displayMode][v.st.showMode ? 1 : 0],
-            on ? 0 : 15, on ? 15 : 0);
-}
-
-void hoverStep(Viewer& v) {
-    ViewerState& st = v.st;
-    Console& con = v.con;
-    const ShellTexts& texts = shellTexts(v.prog);
-
-    hoverField(st.hoverMode, inTitle(st), [&](bool on) {
-        if (texts.highlightByRedraw)
-            fullRedraw(v);  // the panel draws the title from hoverMode
-        else
-            drawTitleLines(v, on);
-    });
-    con.setTextColour(15, 0);
-    for (FieldId f : {kField1Max, kField1Min, kField2Max, kField2Min}) {
-        hoverField(fieldHoverFlag(st, f), inRow(st, fieldTables(v.prog).fields[f].row),
-                   [&](bool on) { drawScaleValue(v, f, on); });
-        con.setTextColour(15, 0);
-    }
-    if (apertureShown(v)) {
-        hoverField(st.hoverAperture, inRow(st, 22), [&](bool on) { drawAperture(v, on); });
-        con.setTextColour(15, 0);
-    }
-    if (paramShown(v)) {
-        hoverField(st.hoverParam, inRow(st, 24), [&](bool on) { drawParameter(v, on); });
-        con.setTextColour(15, 0);
-    }
-    hoverField(st.hoverShow, inRow(st, 25), [&](bool on) {
-        if (texts.highlightByRedraw)
-            fullRedraw(v);  // the panel draws the row from hoverShow
-        else
-            drawShowRow(v, on);
-    });
-    con.setTextColour(15, 0);
-    for (const MenuItem* item : {&kCopyItem, &kHelpItem, &kFileItem, &kExitItem}) {
-        int32_t& flag = item == &kCopyItem   ? st.hoverCopy
-                        : item == &kHelpItem ? st.hoverHelp
-                        : item == &kFileItem ? st.hoverFileAccess
-                                             : st.hoverExit;
-        hoverField(flag, inMenuItem(st, *item), [&](bool on) {
-            printAt(con, item->row, st.panelCol + 2, item->text, on ? 0 : 15, on ? 15 : 0);
-        });
-        con.setTextColour(15, 0);
-    }
-}
-
-// --- Point stepping ------------------------------------------------------------------------
-
-// Converts and shows one point after another until the space bar is pressed again. Returns
-// false when Escape ended the program.
-bool stepPoints(Viewer& v) {
-    ViewerState& st = v.st;
-    const int count = v.sd.pointCount;
-    const int waitMs = shellTexts(v.prog).stepWaitMs;
-    st.stepping = 1;
-    // lastPoint outlives the file it was set for: start over when it is beyond this one.
-    st.pointIdx =
-        static_cast<int16_t>(st.lastPoint >= 0 && st.lastPoint < count ? st.lastPoint : 0);
-    fullRedraw(v);
-    for (;;) {
-        v.dev.pollMouse();  // the mouse does nothing while stepping
-        v.con.setTextForeground(15);
-        st.keyText = v.dev.pollKey();
-        if (st.keyText == " ") break;
-        if (!st.keyText.empty() && st.keyText[0] == keys::kEscape) return false;
-        v.prog.convertPoint(st, v.sd);
-        markerRedraw(v);
-        st.lastPoint = st.pointIdx;
-        int next = st.pointIdx + 1;
-        if (next >= count) {
-            next = 0;
-            st.scanDone = 1;
+    NextScreen run() {
+        for (;;) {
+            const NextScreen next = pass();
+            if (next != NextScreen::MainLoop) return next;
         }
-        st.pointIdx = static_cast<int16_t>(next);
-        if (waitMs > 0) v.dev.sleepMs(waitMs);
     }
-    st.stepping = 0;
-    fullRedraw(v);
-    st.recalc = 0;
-    clearHoverFlags(st);
-    return true;
-}
 
-// --- Typed keys ----------------------------------------------------------------------------
+  private:
+    NextScreen pass() {
+        const MouseState m = v_.dev.pollMouse();
+        st_.mouseX = m.x;
+        st_.mouseY = m.y;
+        st_.mouseWheel = m.wheel;
+        st_.mouseButtons = m.buttons;
+        v_.con.setTextForeground(15);
+        // A poll with no button down ends the present press of both buttons, wherever the
+        // pointer is. The latches show the modal screens whether the press was acted on.
+        if (st_.mouseButtons == 0) st_.leftLatch = st_.rightLatch = 0;
 
-// Returns false when the program is to end.
-bool dispatchKey(Viewer& v) {
-    ViewerState& st = v.st;
-    if (st.keyText.empty()) return true;
-    if (st.keyText == " " && noErrors(st)) return stepPoints(v);
-    if (st.keyText[0] == keys::kEscape) return false;
-    if (!isNumberChar(st.keyText[0])) return true;
-    if (st.hoverS1Max == 1 || st.hoverS1Min == 1) {
-        st.typedStart = 1;
-        editScale1Field(v);
-        validateScales(v);
-        if (st.quitRequest == 1) return false;
-        st.recalc = 1;
-        st.hoverS1Max = st.hoverS1Min = 0;
-    } else if (st.hoverS2Max == 1 || st.hoverS2Min == 1) {
-        st.typedStart = 1;
-        editScale2Field(v);
-        validateScales(v);
-        if (st.quitRequest == 1) return false;
-        st.recalc = 1;
-        st.hoverS2Max = st.hoverS2Min = 0;
-    } else if (st.hoverParam == 1) {
-        // A number typed over the parameter row opens no entry.
-        st.recalc = 1;
-        validateScales(v);
-        st.hoverParam = 0;
+        for (const Marker& mk : kMarkers) catchOrRelease(st_, mk);
+        const int under = ownerUnderPointer();
+        press_.track(st_.mouseButtons, under);
+
+        const NextScreen next = updateControls(under);
+        if (next != NextScreen::MainLoop) return next;
+        for (const Marker& mk : kMarkers) drag(mk);
+        hoverStep();
+
+        if (st_.recalc == 1 && st_.stepping == 0 && noErrors(st_)) recomputeAndRedraw();
+
+        st_.keyText = v_.dev.pollKey();
+        v_.dev.sleepMs(kLoopWaitMs);
+        return dispatchKey();
     }
-    return true;
-}
+
+    // A caught marker whose zone holds the pointer, else the shown control whose hit box does.
+    int ownerUnderPointer() const {
+        for (const Marker& mk : kMarkers)
+            if (st_.*mk.grab == 1 && inCatchZone(st_, mk)) return mk.owner;
+        return controlUnderPointer();
+    }
+
+    int controlUnderPointer() const {
+        for (int id = 0; id < kControlCount; ++id)
+            if (isShown(v_, kControls[id]) && kControls[id].box.contains(st_)) return id;
+        return kNoOwner;
+    }
+
+    // The press acts on its owner once; the wheel on the control under the pointer now. A
+    // modal screen opened by a control reads the devices itself, so whatever press is still
+    // held when it closes belongs to nobody.
+    NextScreen updateControls(int under) {
+        int acted = kNoOwner;
+        if (press_.owner >= 0 && press_.owner < kControlCount) {
+            const int id = press_.owner;
+            const Control& c = kControls[id];
+            for (int button : {kLeft, kRight}) {
+                if (!(c.buttons & button) || !isShown(v_, c) || !press_.take(id, button)) continue;
+                const NextScreen next = c.press(v_, button);
+                if (next != NextScreen::MainLoop) return next;
+                (button == kLeft ? st_.leftLatch : st_.rightLatch) = 1;
+                press_.consume();
+                acted = id;
+            }
+        }
+        for (int id = 0; id < kControlCount; ++id) {
+            const Control& c = kControls[id];
+            if (!c.wheel) continue;
+            int32_t& seen = st_.*c.wheelSeen;
+            WheelTurn turn = WheelTurn::Dropped;
+            if (id == under && id != acted && st_.mouseWheel != seen)
+                turn = c.wheel(v_, st_.mouseWheel > seen ? +1 : -1);
+            if (turn != WheelTurn::Waiting) seen = st_.mouseWheel;
+        }
+        return NextScreen::MainLoop;
+    }
+
+    // The left button alone drags the marker that owns the press, along x within the plot;
+    // the pointer's y plays no part.
+    void drag(const Marker& mk) {
+        const int x = st_.mouseX;
+        const int markerX = st_.graphOrigin + st_.*mk.offset;
+        const int left = st_.graphOrigin;
+        const int right = st_.graphOrigin + static_cast<int>(st_.graphWidth);
+        if (st_.*mk.grab == 1 && press_.held(mk.owner) && st_.mouseButtons == kLeft &&
+            x != markerX && x >= left && x <= right) {
+            st_.markerDragX = x;
+            st_.*mk.offset = st_.markerDragX - st_.graphOrigin;
+            st_.*mk.index = markerIndex(st_, v_.sd, st_.*mk.offset);
+            redrawMarkers(v_);
+        }
+    }
+
+    // A control is lit when the pointer comes over it and plain when the pointer leaves it.
+    // While a marker is dragged no control lights up.
+    void hoverStep() {
+        const bool dragging = press_.held(kMarker1Owner) || press_.held(kMarker2Owner);
+        const bool byRedraw = displayTables(v_.prog).panelDrawsHover;
+        for (const Control& c : kControls) {
+            if (!isShown(v_, c)) continue;
+            int32_t& flag = st_.*c.hover;
+            const bool inside = c.box.contains(st_);
+            if (inside && dragging && flag == 0) continue;
+            hoverControl(flag, inside, [&](bool lit) {
+                if (c.litByPanel && byRedraw)
+                    redrawAll(v_);  // the panel draws the control from its hover flag
+                else
+                    c.draw(v_, lit);
+            });
+            v_.con.setTextColour(15, 0);
+        }
+    }
+
+    // Every control is drawn plain on the new picture; the next pass lights the one under
+    // the pointer again.
+    void recomputeAndRedraw() {
+        recomputeAllPoints(v_.prog, st_, v_.sd);
+        clearHoverFlags(st_);
+        redrawAll(v_);
+        st_.recalc = 0;
+    }
+
+    // Converts and shows one point after another until the space bar is pressed again.
+    // Returns false when Escape ended the program.
+    bool stepPoints() {
+        const int count = v_.sd.pointCount;
+        const int waitMs = shellTexts(v_.prog).stepWaitMs;
+        st_.stepping = 1;
+        // lastPoint outlives the file it was set for: start over when it is beyond this one.
+        st_.pointIdx =
+            static_cast<int16_t>(st_.lastPoint >= 0 && st_.lastPoint < count ? st_.lastPoint : 0);
+        redrawAll(v_);
+        for (;;) {
+            v_.dev.pollMouse();  // the mouse does nothing while stepping
+            v_.con.setTextForeground(15);
+            st_.keyText = v_.dev.pollKey();
+            if (st_.keyText == " ") break;
+            if (!st_.keyText.empty() && st_.keyText[0] == keys::kEscape) return false;
+            v_.prog.convertPoint(st_, v_.sd);
+            redrawMarkers(v_);
+            st_.lastPoint = st_.pointIdx;
+            int next = st_.pointIdx + 1;
+            if (next >= count) {
+                next = 0;
+                st_.scanDone = 1;
+            }
+            st_.pointIdx = static_cast<int16_t>(next);
+            if (waitMs > 0) v_.dev.sleepMs(waitMs);
+        }
+        st_.stepping = 0;
+        clearHoverFlags(st_);
+        redrawAll(v_);
+        st_.recalc = 0;
+        return true;
+    }
+
+    // A digit, "-" or "." typed over a scale field opens its entry with that character.
+    NextScreen typedEntry(FieldId field) {
+        st_.typedStart = 1;
+        editScaleField(v_, field);
+        press_.consume();
+        validateScales(v_);
+        if (st_.quitRequest == 1) return NextScreen::Exit;
+        st_.recalc = 1;
+        fieldHoverFlag(st_, field) = 0;
+        return NextScreen::MainLoop;
+    }
+
+    // A typed number goes to the field under the pointer when the key is read, so that keys
+    // typed during a wheel step's pause act as if typed after it.
+    NextScreen dispatchKey() {
+        const std::string& key = st_.keyText;
+        if (key.empty()) return NextScreen::MainLoop;
+        if (key == " " && noErrors(st_))
+            return stepPoints() ? NextScreen::MainLoop : NextScreen::Exit;
+        if (key[0] == keys::kEscape) return NextScreen::Exit;
+        if (!isNumberChar(key[0])) return NextScreen::MainLoop;
+        switch (controlUnderPointer()) {
+            case kScale1MaxControl:
+                return typedEntry(kField1Max);
+            case kScale1MinControl:
+                return typedEntry(kField1Min);
+            case kScale2MaxControl:
+                return typedEntry(kField2Max);
+            case kScale2MinControl:
+                return typedEntry(kField2Min);
+            case kParameterControl:
+                // A number typed over the parameter row opens no entry.
+                st_.recalc = 1;
+                validateScales(v_);
+                st_.hoverParam = 0;
+                break;
+            default:
+                break;
+        }
+        return NextScreen::MainLoop;
+    }
+
+    Viewer& v_;
+    ViewerState& st_;
+    Press& press_;  // kept with the state, so that the dialogs see the same press
+};
 
 }  // namespace
 
 NextScreen runMainLoop(Viewer& v) {
-    ViewerState& st = v.st;
-    for (;;) {
-        const MouseState m = v.dev.pollMouse();
-        st.mouseX = m.x;
-        st.mouseY = m.y;
-        st.mouseWheel = m.wheel;
-        st.mouseButtons = m.buttons;
-        v.con.setTextForeground(15);
-        // A poll with no button down ends the present press of both buttons, wherever the
-        // pointer is.
-        clearLatchesWhenUp(st);
-
-        titleField(v);
-        for (FieldId f : {kField1Max, kField1Min, kField2Max, kField2Min})
-            if (!scaleField(v, f)) return NextScreen::Exit;
-        apertureField(v);
-        parameterField(v);
-        displayField(v);
-        const NextScreen menu = menuItems(v);
-        if (menu != NextScreen::MainLoop) return menu;
-        markerStep(v, st.marker1Offset, st.marker1Index, st.marker1Grab, st.marker2Grab);
-        markerStep(v, st.marker2Offset, st.marker2Index, st.marker2Grab, st.marker1Grab);
-
-        hoverStep(v);
-
-        if (st.recalc == 1 && st.stepping == 0 && noErrors(st)) recomputeAndRedraw(v);
-
-        st.keyText = v.dev.pollKey();
-        v.dev.sleepMs(kLoopWaitMs);
-        if (!dispatchKey(v)) return NextScreen::Exit;
-    }
+    return GraphScreen(v).run();
 }

@@ -348,7 +348,7 @@ NextScreen loadPickedFile(Viewer& v, const std::string& name) {
     v.con.clearScreen();
 
     int nRead = 0;
-    const bool ok = readTouchstone(st.chosenFile, v.prog.kind, st, v.sd, nRead);
+    const bool ok = v.prog.readFile(st.chosenFile, st, v.sd, nRead);
     if (!ok || nRead < 50) {
         v.con.moveTextCursor(5, 5);
         v.con.printText(" error : the file is not compatible  ");

@@ -36,6 +36,7 @@ void enterStartScreen(Viewer& v) {
     v.con.setPages(0, 0);
     v.con.clearScreen();
     st.paramChoice = kParamFirst;
+    st.saveFailed = 0;
 }
 
 int exitProgram(Viewer& v) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "apps/programs.h"
 #include "display_fixture.h"
 
 using display_test::px;

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "apps/programs.h"
 #include "display/grid_ladder.h"
 #include "display_fixture.h"
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "apps/programs.h"
+#include "display/panel.h"
 #include "display_fixture.h"
 
 using display_test::Screen;
@@ -373,22 +375,26 @@ TEST(DisplayPanel, ReflviewParameterRow) {
     expectBlank(s, 24, 102, 27);
 
     s.v.st.portCount = 2;
+    // The panel draws the row plain whatever its hover flag; the highlight the main loop
+    // prints over it is the same text, 0 on 15.
     struct Case {
-        int choice, hover;
+        int choice;
         std::string text;
-        int background;  // of the field
     };
-    for (const Case& c : {Case{1, 0, " s11 (input)  ", 0}, Case{1, 1, " s11 (input)  ", 15},
-                          Case{2, 0, " s22 (output) ", 0}, Case{2, 1, " s22 (output) ", 15},
-                          Case{3, 1, " s11 & s22    ", 15}}) {
-        s.v.st.paramChoice = c.choice;
-        s.v.st.hoverParam = c.hover;
-        drawPanel(s.v);
-        expectText(s, 24, 103, "Parameter:", std::to_string(c.choice));
+    for (const Case& c :
+         {Case{1, " s11 (input)  "}, Case{2, " s22 (output) "}, Case{3, " s11 & s22    "}}) {
+        for (int hover : {0, 1}) {
+            s.v.st.paramChoice = c.choice;
+            s.v.st.hoverParam = hover;
+            drawPanel(s.v);
+            expectText(s, 24, 103, "Parameter:", std::to_string(c.choice));
+            expectText(s, 24, 113, c.text, std::to_string(c.choice));
+            EXPECT_EQ(s.cellColours(2, 24, 113), std::set<int>{0}) << c.choice;
+        }
+        drawParameterValue(s.v, true);
         expectText(s, 24, 113, c.text, std::to_string(c.choice));
-        EXPECT_EQ(s.cellColours(2, 24, 113), std::set<int>{c.background}) << c.choice;
-        EXPECT_EQ(ink(s, 24, 115, c.background), std::set<int>{c.background == 0 ? 15 : 0})
-            << c.choice;
+        EXPECT_EQ(s.cellColours(2, 24, 113), std::set<int>{15}) << c.choice;
+        EXPECT_EQ(ink(s, 24, 115, 15), std::set<int>{0}) << c.choice;
     }
     // Both parameters in the colours of their left curves.
     s.v.st.paramChoice = 3;

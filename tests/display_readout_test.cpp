@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "apps/programs.h"
 #include "display_fixture.h"
 
 using display_test::Screen;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "core/markers.h"
 #include "core/program.h"
 #include "core/viewer.h"
@@ -54,8 +55,8 @@ struct Scenario {
         const bool onePort = name.compare(name.size() - 3, 3, "s1p") == 0;
         v.st.portCount = isRefl(v.prog) && onePort ? 1 : 2;
         int n = 0;
-        if (bytes.empty() ||
-            !parseTouchstone(bytes.data(), bytes.size(), v.prog.kind, v.st.portCount, v.sd, n))
+        if (bytes.empty() || !parseTouchstone(bytes.data(), bytes.size(), readerKind(v.prog),
+                                              v.st.portCount, v.sd, n))
             return false;
         deriveSweep(v.prog, v.st, v.sd, n);
         return true;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "formats/touchstone.h"
 #include "quantities/derive_sweep.h"
@@ -36,7 +37,7 @@ struct LoadedExample {
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd) == nullptr) std::abort();
         if (chdir(VIEWER_SOURCE_DIR "/examples") != 0) return;
-        ok = readTouchstone(name, p.kind, st, sd, n);
+        ok = readTouchstone(name, readerKind(p), st, sd, n);
         if (chdir(cwd) != 0) std::abort();
         if (ok) deriveSweep(p, st, sd, n);
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "apps/programs.h"
 #include "core/viewer.h"
 #include "platform/console.h"
 #include "platform/screen_text.h"
@@ -212,9 +213,12 @@ TEST(TypedEntry, StoresTheNumberTimesTheTerminatorsMultiplier) {
         {true, 7, kField2Max, "2k", 2000},
         {true, 2, kField2Max, "2k\r", 2},
         {true, 0, kField1Max, "1.2.3\r", 1.2},
-        {true, 0, kField1Max, "\r", 0},
+        // An entry holding no digit keeps the field's value (Max 100, mode 10's MIN 1).
+        {true, 0, kField1Max, "\r", 100},
+        {true, 0, kField1Max, "-.\r", 100},
+        {true, 2, kField1Max, "-n", 100},
+        {true, 10, kField1Min, "\r", 1},
         {true, 10, kField1Min, "0.0005\r0.001\r", 0.001},
-        {true, 10, kField1Min, "\r2\r", 2},
         {true, 0, kField1Max, "12\b3\r", 13},
         {true, 0, kField1Max, "\b\b7\r", 7},
         {true, 0, kField1Max, "9/8\r", 98},
@@ -255,7 +259,7 @@ TEST(TypedEntry, EchoShowsTheTextAndDropsCharactersBeyondTheLimit) {
     for (const Case& c : cases) {
         Entry e(reflviewProgram(), 2, c.field, c.keys);
         EXPECT_TRUE(e.stillOpen) << c.keys;
-        const int row = fieldTables(reflviewProgram()).fields[c.field].row;
+        const int row = fieldRow(c.field);
         EXPECT_EQ(e.rowText(row).substr(112, 14), c.echo) << c.keys;
         // The echo is black on yellow over all fourteen cells.
         EXPECT_EQ(e.b.con.getPixel(125 * 8 + 4, 16 * (row - 1) + 8), 14) << c.keys;

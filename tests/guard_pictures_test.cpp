@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/replay/replay.h"

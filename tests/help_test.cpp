@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "core/viewer.h"
 #include "platform/console.h"

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "apps/programs.h"
 #include "tests/shell_replay.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <complex>
 #include <vector>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "quantities/derive_sweep.h"
 #include "quantities/reflection.h"
@@ -193,7 +194,7 @@ struct ReflPoint {
         st.displayMode = mode;
         st.paramChoice = choice;
         st.pointIdx = 0;
-        convertPointRefl(st, sd);
+        reflviewProgram().convertPoint(st, sd);
     }
 };
 

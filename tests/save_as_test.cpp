@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "core/viewer.h"
 #include "formats/bmp.h"

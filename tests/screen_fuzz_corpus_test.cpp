@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "fuzz/screen_entry.h"
 
 namespace {

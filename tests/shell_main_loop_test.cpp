@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "apps/programs.h"
 #include "tests/shell_replay.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "apps/programs.h"
 #include "core/viewer.h"
 #include "platform/console.h"
 #include "platform/scripted_device.h"

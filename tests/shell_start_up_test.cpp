@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "apps/programs.h"
 #include "core/viewer.h"
 #include "platform/console.h"
 #include "platform/scripted_device.h"

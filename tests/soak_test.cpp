@@ -4,6 +4,7 @@
 // every snap and a clean exit on Escape.
 #include <string>
 
+#include "apps/programs.h"
 #include "tests/shell_replay.h"
 #include "tools/soak/soak.h"
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "quantities/derive_sweep.h"
 
@@ -521,12 +522,12 @@ TEST(TouchstoneReader, FailedReadLeavesTheLoadedSweepAlone) {
     for (int i = 0; i < 60; ++i) good += std::to_string(1 + i) + " -10 " + std::to_string(i) + "\n";
     cwd.write("good.s1p", good);
     int n = 0;
-    ASSERT_TRUE(readTouchstone("good.s1p", prog.kind, st, sd, n));
+    ASSERT_TRUE(readTouchstone("good.s1p", readerKind(prog), st, sd, n));
     deriveSweep(prog, st, sd, n);
     const std::vector<double> curve1 = sd.curve1;
     const double fmax = st.freqMax;
     cwd.write("bad.s1p", "# HZ S DB R 50\n1 2 3\n4 5\n");
-    EXPECT_FALSE(readTouchstone("bad.s1p", prog.kind, st, sd, n));
+    EXPECT_FALSE(readTouchstone("bad.s1p", readerKind(prog), st, sd, n));
     EXPECT_EQ(sd.pointCount, 60);
     EXPECT_EQ(st.freqMax, fmax);
     EXPECT_EQ(sd.curve1, curve1);

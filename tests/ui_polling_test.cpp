@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "core/viewer.h"
 #include "platform/console.h"
@@ -187,13 +188,13 @@ TEST(SaveAsPolling, TypingPausesTenAndAnEmptyNameTwoHundred) {
 }
 
 // A click opens the entry: the loop has printed the prompt black on yellow and set colours
-// 15 on 0. A number refused before anything was echoed blanks the cells in 15 on 0 (black);
-// one refused after an echo blanks them black on yellow.
+// 15 on 0. A number refused after its echo blanks the cells in the echo's colours, black on
+// yellow.
 TEST(EntryRefusal, BlanksInTheColoursInForce) {
     struct Case {
         const char* keys;
         int colour;
-    } cases[] = {{"\r", 0}, {"0.0005\r", 14}, {"\b\r", 14}};
+    } cases[] = {{"0.0005\r", 14}, {"0.0001\b\r", 14}};
     for (const Case& cs : cases) {
         ScriptTimeline t;
         t.type(cs.keys);

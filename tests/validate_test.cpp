@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "apps/programs.h"
 #include "core/viewer.h"
+#include "display/display_tables.h"
 #include "platform/console.h"
 #include "platform/screen_text.h"
 #include "platform/scripted_device.h"
@@ -46,10 +48,9 @@ const char* const kErrorRow = "        Error          ";
 
 TEST(ReasonTexts, EveryReasonIsTwentyThreeCellsAndCentred) {
     for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
-        const FieldTables& t = fieldTables(*p);
-        EXPECT_EQ(std::string(t.freqReason), "  Freq Max < Freq Min  ");
+        EXPECT_EQ(std::string(displayTables(*p).freqReason), "  Freq Max < Freq Min  ");
         for (int m = 0; m < p->modeCount; ++m)
-            for (const char* r : {t.reason1[m], t.reason2[m]}) {
+            for (const char* r : {p->modes[m].reason1, p->modes[m].reason2}) {
                 const std::string s(r);
                 ASSERT_EQ(s.size(), 23u) << p->name << " mode " << m << " '" << s << "'";
                 const size_t lead = s.find_first_not_of(' ');
@@ -62,20 +63,20 @@ TEST(ReasonTexts, EveryReasonIsTwentyThreeCellsAndCentred) {
 }
 
 TEST(ReasonTexts, NameTheQuantityOfTheScale) {
-    const FieldTables& r = reflviewFieldTables();
-    EXPECT_EQ(std::string(r.reason1[0]), "   \xB3z\xB3 Max < \xB3z\xB3 Min   ");
-    EXPECT_EQ(std::string(r.reason1[10]), "   \xB3z\xB3 Max < \xB3z\xB3 Min   ");
-    for (int m : {2, 5, 7}) EXPECT_EQ(std::string(r.reason1[m]), "     C Max < C Min     ");
-    for (int m : {3, 6, 8}) EXPECT_EQ(std::string(r.reason1[m]), "     L Max < L Min     ");
-    for (int m : {2, 3, 5, 6}) EXPECT_EQ(std::string(r.reason2[m]), "     Q Max < Q Min     ");
-    for (int m : {7, 8}) EXPECT_EQ(std::string(r.reason2[m]), "     R Max < R Min     ");
-    EXPECT_EQ(std::string(r.reason1[1]), " Re(z) Max < Re(z) Min ");
-    EXPECT_EQ(std::string(r.reason2[1]), " Im(z) Max < Im(z) Min ");
-    const FieldTables& t = transviewFieldTables();
-    for (int m = 0; m < 3; ++m) EXPECT_EQ(std::string(t.reason1[m]), "  Gain Max < Gain Min  ");
-    EXPECT_EQ(std::string(t.reason2[0]), " Phase Max < Phase Min ");
-    EXPECT_EQ(std::string(t.reason2[1]), " Phase Max < Phase Min ");
-    EXPECT_EQ(std::string(t.reason2[2]), " Delay Max < Delay Min ");
+    const DisplayMode* r = reflviewProgram().modes;
+    EXPECT_EQ(std::string(r[0].reason1), "   \xB3z\xB3 Max < \xB3z\xB3 Min   ");
+    EXPECT_EQ(std::string(r[10].reason1), "   \xB3z\xB3 Max < \xB3z\xB3 Min   ");
+    for (int m : {2, 5, 7}) EXPECT_EQ(std::string(r[m].reason1), "     C Max < C Min     ");
+    for (int m : {3, 6, 8}) EXPECT_EQ(std::string(r[m].reason1), "     L Max < L Min     ");
+    for (int m : {2, 3, 5, 6}) EXPECT_EQ(std::string(r[m].reason2), "     Q Max < Q Min     ");
+    for (int m : {7, 8}) EXPECT_EQ(std::string(r[m].reason2), "     R Max < R Min     ");
+    EXPECT_EQ(std::string(r[1].reason1), " Re(z) Max < Re(z) Min ");
+    EXPECT_EQ(std::string(r[1].reason2), " Im(z) Max < Im(z) Min ");
+    const DisplayMode* t = transviewProgram().modes;
+    for (int m = 0; m < 3; ++m) EXPECT_EQ(std::string(t[m].reason1), "  Gain Max < Gain Min  ");
+    EXPECT_EQ(std::string(t[0].reason2), " Phase Max < Phase Min ");
+    EXPECT_EQ(std::string(t[1].reason2), " Phase Max < Phase Min ");
+    EXPECT_EQ(std::string(t[2].reason2), " Delay Max < Delay Min ");
 }
 
 TEST(ValidateScales, CrossedLimitsShowTheBoxWithTheLastFailingReason) {

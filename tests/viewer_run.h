@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "formats/bmp.h"
 #include "platform/console.h"

@@ -42,7 +42,7 @@ void showHelp(Viewer& v) {
     Console& con = v.con;
     ViewerState& st = v.st;
     Press& press = st.press;
-    drawHelpPage(con, isRefl(v.prog) ? reflviewHelpPage() : transviewHelpPage());
+    drawHelpPage(con, *v.prog.help);
 
     // The press that opened the page, if still held, is not one of the page's.
     press.track(st.mouseButtons, kNoOwner);

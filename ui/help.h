@@ -19,6 +19,3 @@ struct HelpPage {
     const HelpLine* lines;
     int count;
 };
-
-const HelpPage& reflviewHelpPage();
-const HelpPage& transviewHelpPage();

@@ -11,23 +11,28 @@
 namespace {
 
 bool inLogMode(const Viewer& v, FieldId field) {
-    const FieldTables& t = fieldTables(v.prog);
-    return t.logMode >= 0 && v.st.displayMode == t.logMode &&
-           (field == kField1Max || field == kField1Min);
+    return v.prog.mode(v.st.displayMode).logLeft && (field == kField1Max || field == kField1Min);
 }
 
-void echo(Viewer& v, const FieldSpec& fieldRow, const std::string& text) {
+void echo(Viewer& v, FieldId field, const std::string& text) {
     const int col = v.st.panelCol + 12;
-    v.con.moveTextCursor(fieldRow.row, col);
+    const int row = fieldRow(field);
+    v.con.moveTextCursor(row, col);
     v.con.setTextColour(0, 14);
-    v.con.printText(std::string(fieldRow.echoWidth, ' '));
-    v.con.moveTextCursor(fieldRow.row, col);
+    v.con.printText(std::string(fieldTables(v.prog).fields[field].echoWidth, ' '));
+    v.con.moveTextCursor(row, col);
     v.con.printText(text);
+}
+
+bool holdsDigit(const std::string& text) {
+    for (char c : text)
+        if (c >= '0' && c <= '9') return true;
+    return false;
 }
 
 void runEntry(Viewer& v, FieldId field) {
     ViewerState& st = v.st;
-    const FieldSpec& fieldRow = fieldTables(v.prog).fields[field];
+    const FieldSpec& spec = fieldTables(v.prog).fields[field];
     std::string entryText;
     bool fromTypedKey = st.typedStart == 1;
     for (;;) {
@@ -50,19 +55,24 @@ void runEntry(Viewer& v, FieldId field) {
             c = st.keyText[0];
         }
         if (isNumberChar(c)) {
-            if (static_cast<int>(entryText.size()) < fieldRow.maxTyped) {
+            if (static_cast<int>(entryText.size()) < spec.maxTyped) {
                 entryText += c;
-                echo(v, fieldRow, entryText);
+                echo(v, field, entryText);
             }
             continue;
         }
         if (c == keys::kBackspace) {
             if (!entryText.empty()) entryText.pop_back();
-            echo(v, fieldRow, entryText);
+            echo(v, field, entryText);
             continue;
         }
         const double multiplier = c == keys::kEnter ? 1.0 : unitMultiplier(v, field, c);
         if (multiplier == 0.0) continue;  // not a terminator here: ignored
+        if (!holdsDigit(entryText)) {
+            // Nothing was typed that reads as a number: the field keeps its value.
+            v.con.setTextColour(15, 0);
+            return;
+        }
         const double value = numberInText(entryText) * multiplier;
         if (typedValueAccepted(v, field, value)) {
             fieldValue(st, field) = value;
@@ -70,8 +80,8 @@ void runEntry(Viewer& v, FieldId field) {
             return;
         }
         // Refused: blank the echo in the colours in force and wait for a new number.
-        v.con.moveTextCursor(fieldRow.row, st.panelCol + 12);
-        v.con.printText(std::string(fieldRow.echoWidth, ' '));
+        v.con.moveTextCursor(fieldRow(field), st.panelCol + 12);
+        v.con.printText(std::string(spec.echoWidth, ' '));
         entryText.clear();
     }
 }
@@ -147,14 +157,18 @@ bool steppedValueAccepted(const Viewer& v, FieldId field, double value) {
 }
 
 double unitMultiplier(const Viewer& v, FieldId field, char letter) {
-    const FieldTables& t = fieldTables(v.prog);
     const int m = v.st.displayMode;
-    if (m < 0 || m >= kMaxModes || letter == 0) return 0.0;
-    const UnitLetter* list =
-        (field == kField1Max || field == kField1Min) ? t.units1[m] : t.units2[m];
+    if (m < 0 || m >= v.prog.modeCount || letter == 0) return 0.0;
+    const DisplayMode& md = v.prog.modes[m];
+    const UnitLetter* list = (field == kField1Max || field == kField1Min) ? md.units1 : md.units2;
     for (int i = 0; i < kMaxUnitLetters && list[i].letter != 0; ++i)
         if (list[i].letter == letter) return list[i].multiplier;
     return 0.0;
+}
+
+void editScaleField(Viewer& v, FieldId field) {
+    runEntry(v, field);
+    v.st.typedStart = 0;
 }
 
 void editScale1Field(Viewer& v) {

@@ -1,4 +1,4 @@
-// The four numeric scale fields: typed entry (with unit letters in reflview) and wheel steps.
+// The four numeric scale fields: typed entry (ended by Enter or a unit letter) and wheel steps.
 #pragma once
 
 #include <string>
@@ -6,6 +6,7 @@
 #include "core/viewer.h"
 #include "ui/field_tables.h"
 
+void editScaleField(Viewer& v, FieldId field);  // the typed entry of one field
 void editScale1Field(Viewer& v);  // rows 6 and 7; which one by hoverS1Max / hoverS1Min
 void editScale2Field(Viewer& v);  // rows 10 and 11; which one by hoverS2Max / hoverS2Min
 void wheelDigitStep(Viewer& v);   // st.wheelStep from the digit under the pointer

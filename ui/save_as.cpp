@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display/panel.h"
 #include "formats/bmp.h"
 #include "platform/console.h"
 #include "platform/device.h"
@@ -33,13 +34,6 @@ constexpr int kNameControl = 0;
 constexpr int kSaveControl = 1;
 constexpr int kExitControl = 2;
 
-// The failure note of the screen copy: two rows of 23 cells in the panel, below the rows of
-// the scale error box so that both can be seen at once, black on orange like that box.
-constexpr int kFailRow = 34;
-constexpr int kFailCol = 103;
-constexpr const char* kFailLine1 = "     Save failed       ";
-constexpr const char* kFailLine2 = " picture not written   ";
-
 bool isNameChar(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -62,11 +56,7 @@ bool overExitItem(int x, int y) {
 
 class SaveAs {
   public:
-    explicit SaveAs(Viewer& v)
-        : v_(v),
-          con_(v.con),
-          st_(v.st),
-          texts_(isRefl(v.prog) ? reflviewSaveAsTexts() : transviewSaveAsTexts()) {}
+    explicit SaveAs(Viewer& v) : v_(v), con_(v.con), st_(v.st), texts_(*v.prog.saveAs) {}
 
     void run() {
         // The press that opened the dialog, if still held, is not one of the dialog's; nor is
@@ -260,15 +250,6 @@ class SaveAs {
     int nameTyping_ = 0;
 };
 
-void showSaveFailure(Console& con) {
-    con.setTextColour(0, 6);
-    con.moveTextCursor(kFailRow, kFailCol);
-    con.printText(kFailLine1);
-    con.moveTextCursor(kFailRow + 1, kFailCol);
-    con.printText(kFailLine2);
-    con.setTextColour(15, 0);
-}
-
 }  // namespace
 
 bool isBmpBaseName(const std::string& name) {
@@ -289,5 +270,8 @@ void copyScreenToBmp(Viewer& v) {
     WriteResult r = WriteResult::CannotCreate;
     if (isBmpBaseName(v.st.fileName))
         r = writeFileReplacing(v.st.fileName + ".bmp", encodeBmp(v.con, v.con.workPage()));
-    if (r != WriteResult::Ok) showSaveFailure(v.con);
+    // The failure note sits in the panel below the rows of the scale error box, so that both
+    // can be seen at once; it stays until the next copy.
+    v.st.saveFailed = r != WriteResult::Ok ? 1 : 0;
+    drawSaveFailedNote(v);
 }

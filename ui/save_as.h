@@ -15,9 +15,6 @@ struct SaveAsTexts {
     int pollMs;            // pause of each pass of the dialog loop
 };
 
-const SaveAsTexts& reflviewSaveAsTexts();
-const SaveAsTexts& transviewSaveAsTexts();
-
 // A name the dialog lets the user type: 1 to 41 of 0-9 A-Z a-z _, so the picture always
 // lands in the current directory.
 bool isBmpBaseName(const std::string& name);

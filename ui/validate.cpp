@@ -1,45 +1,26 @@
 // Scale and range validation: reports crossed limits in the panel's error box, keeps center
-// and span in step with the frequency limits and, in transview, holds the group-delay
+// and span in step with the frequency limits and, in a program with a group delay, holds its
 // aperture within 16 % of the sweep. No limit the user set is ever changed.
 #include "ui/validate.h"
 
-#include "core/rounding.h"
+#include "display/panel.h"
 #include "platform/console.h"
+#include "quantities/transmission.h"
 #include "ui/field_tables.h"
-
-namespace {
-
-void drawErrorBox(Viewer& v, const char* reason) {
-    const int col = v.st.panelCol + 2;
-    v.con.moveTextCursor(31, col);
-    v.con.setTextColour(0, 6);
-    v.con.printText("        Error          ");
-    v.con.moveTextCursor(32, col);
-    v.con.printText(reason);
-    v.con.setTextColour(15, 0);
-}
-
-}  // namespace
 
 void validateScales(Viewer& v) {
     ViewerState& st = v.st;
     const FieldTables& t = fieldTables(v.prog);
     const int m = st.displayMode;
 
-    // Each failing check draws the whole box, so the last failing check's reason shows.
     st.scale1Error = st.scale1Min[m] > st.scale1Max[m] ? 1 : 0;
-    if (st.scale1Error) drawErrorBox(v, t.reason1[m]);
     st.scale2Error = st.scale2Min[m] > st.scale2Max[m] ? 1 : 0;
-    if (st.scale2Error) drawErrorBox(v, t.reason2[m]);
     st.freqError = st.freqMin > st.freqMax ? 1 : 0;
-    if (st.freqError) drawErrorBox(v, t.freqReason);
+    drawErrorBox(v);
 
     st.center = (st.freqMax + st.freqMin) / 2;
     st.span = st.freqMax - st.freqMin;
 
-    if (t.clampAperture) {
-        const double limit = (8.0 * v.sd.pointCount - 8.0) / 50.0;
-        if (st.delayAperture > limit) st.delayAperture = roundHalfEven(limit);
-    }
+    if (t.clampAperture) holdApertureWithinSweep(st, v.sd.pointCount);
     v.con.setTextColour(15, 0);
 }

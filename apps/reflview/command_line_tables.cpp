@@ -1,6 +1,7 @@
 // reflview's command line: its display modes, parameters and scale entry rules as the
 // parser and --help need them.
 #include "shell/command_line.h"
+#include "apps/programs.h"
 #include "ui/field_tables.h"
 
 namespace {
@@ -22,15 +23,13 @@ const char* const kModeNames[11] = {
 const char* const kParamNames[3] = {"s11", "s22", "s11,s22"};
 
 bool typedAccepted(int mode, int field, double value) {
-    const FieldTables& t = reflviewFieldTables();
-    const bool logScale = mode == t.logMode && (field == kField1Max || field == kField1Min);
-    return t.fields[field].typed.contains(value) && (!logScale || value > t.logFloor);
+    return typedValueAccepted(reflviewProgram(), mode, field, value);
 }
 
 double letterMultiplier(int mode, int field, char letter) {
-    const FieldTables& t = reflviewFieldTables();
-    if (mode < 0 || mode >= kMaxModes) return 0;
-    const UnitLetter* list = field <= kField1Min ? t.units1[mode] : t.units2[mode];
+    const Program& p = reflviewProgram();
+    if (mode < 0 || mode >= p.modeCount) return 0;
+    const UnitLetter* list = field <= kField1Min ? p.modes[mode].units1 : p.modes[mode].units2;
     for (int i = 0; i < kMaxUnitLetters && list[i].letter != 0; ++i)
         if (list[i].letter == letter) return list[i].multiplier;
     return 0;

@@ -1,22 +1,169 @@
-// reflview's program record: eleven display modes with their default scales.
-#include "core/program.h"
+// reflview's program record and its display modes: for each mode its default scales, what
+// the graph screen shows for it, how its scales are typed, and its two quantities. A new
+// display mode is one more entry here (and its quantity function in quantities/reflection).
+// "\xB3" is the bar and "\xEA" the ohm sign of the screen font.
+#include <iterator>
+
+#include "apps/programs.h"
+#include "apps/reflview/tables.h"
+#include "formats/touchstone.h"
 #include "quantities/reflection.h"
 
 namespace {
-const ModeDefaults kReflModes[11] = {
-    {100, 0, 225, -225},  // 0 |z| and arg(z)
-    {100, 0, 100, -100},  // 1 Re(z) and Im(z)
-    {100, 0, 100, 0},     // 2 series C and Q
-    {100, 0, 100, 0},     // 3 series L and Q
-    {0, -100, 225, -225}, // 4 |s11| dB and arg(s11)
-    {100, 0, 100, 0},     // 5 parallel C and Q
-    {100, 0, 100, 0},     // 6 parallel L and Q
-    {100, 0, 100, 0},     // 7 C and parallel R
-    {100, 0, 100, 0},     // 8 L and parallel R
-    {1, 0, 225, -225},    // 9 |s11| ratio and arg(s11)
-    {100, 1, 225, -225},  // 10 |z| on a log scale and arg(z)
+
+constexpr const char* kValue = "##########.###";
+
+// Every reflview readout has the same fields; only texts and units change with the mode.
+constexpr ReadoutField kLeftField{29, kValue};
+constexpr ReadoutField kRightField{46, kValue};
+constexpr BlankField kLeftBlank{29, 14};
+constexpr BlankField kRightBlank{46, 13};
+
+// The tables read best laid out by hand.
+// clang-format off
+#define READOUT(tail, left, right) \
+    { tail, left, 44, right, 61, kLeftField, kRightField, kLeftBlank, kRightBlank }
+
+// Letters ending a typed entry, with their multipliers.
+#define OHMS {{'k', 1e3}, {'m', 1e6}, {'M', 1e6}, {0, 0}}
+#define PICOFARADS {{'p', 1.0}, {'n', 1e3}, {'u', 1e6}, {0, 0}}
+#define NANOHENRIES {{'n', 1.0}, {'u', 1e3}, {'m', 1e6}, {'M', 1e6}, {0, 0}}
+#define NONE {{0, 0}}
+
+const char* const kImpedance = " Impedance vs frequency  ";
+const char* const kCapacitance = "Capacitance vs frequency ";
+const char* const kInductance = " Inductance vs frequency ";
+const char* const kS11 = "    s11 vs frequency     ";
+
+// The error box's reasons.
+const char* const kZWhy = "   \xB3z\xB3 Max < \xB3z\xB3 Min   ";
+const char* const kS11Why = " \xB3s11\xB3 Max < \xB3s11\xB3 Min ";
+const char* const kCWhy = "     C Max < C Min     ";
+const char* const kLWhy = "     L Max < L Min     ";
+const char* const kArgWhy = "   arg Max < arg Min   ";
+const char* const kQWhy = "     Q Max < Q Min     ";
+const char* const kRWhy = "     R Max < R Min     ";
+
+// One display mode per block: default Max and MIN of both scales; title rows and circuit;
+// scale names and units; "/div:" lines, logarithmic left scale, group delay; display row;
+// readout; unit letters of both pairs of fields; error reasons; quantities.
+const DisplayMode kModes[] = {
+    // 0 |z| and arg(z)
+    {{100, 0, 225, -225},
+     {nullptr, kImpedance, "  \xB3z\xB3(\xEA) & arg(z)(deg)   "}, CircuitSymbol::None,
+     " \xB3z\xB3 ", " (\xEA) ", " arg ", "(deg)", true, false, false,
+     " \xEA,deg        ", " \xEA            ",
+     READOUT("             Hz                \xEA                deg ", "\xEA ", "deg"),
+     OHMS, NONE, kZWhy, kArgWhy, convertImpedance},
+    // 1 Re(z) and Im(z)
+    {{100, 0, 100, -100},
+     {nullptr, kImpedance, "   Re(z)(\xEA) & Im(z)(\xEA)   "}, CircuitSymbol::None,
+     "Re(z)", " (\xEA) ", "Im(z)", "(\xEA)  ", true, false, false,
+     " \xEA,\xEA          ", " \xEA            ",
+     READOUT("             Hz                \xEA                \xEA  ", "\xEA ", "\xEA  "),
+     OHMS, OHMS, " Re(z) Max < Re(z) Min ", " Im(z) Max < Im(z) Min ", convertResistanceReactance},
+    // 2 series C and Q
+    {{100, 0, 100, 0},
+     {nullptr, kCapacitance, " C & Q                   "}, CircuitSymbol::SeriesC,
+     " C   ", "(pF) ", " Q   ", "(U)  ", true, false, false,
+     " pF,U         ", " pF           ",
+     READOUT("             Hz                pF               U  ", "pF", "U  "),
+     PICOFARADS, NONE, kCWhy, kQWhy, convertSeriesCQ},
+    // 3 series L and Q
+    {{100, 0, 100, 0},
+     {nullptr, kInductance, " L & Q                   "}, CircuitSymbol::SeriesL,
+     " L   ", "(nH) ", " Q   ", "(U)  ", true, false, false,
+     " nH,U         ", " nH           ",
+     READOUT("             Hz                nH               U  ", "nH", "U  "),
+     NANOHENRIES, NONE, kLWhy, kQWhy, convertSeriesLQ},
+    // 4 |s11| in dB and arg(s11)
+    {{0, -100, 225, -225},
+     {nullptr, kS11, "\xB3s11\xB3(dB) & arg(s11)(deg)"}, CircuitSymbol::None,
+     "\xB3s11\xB3", "(dB) ", " arg ", "(deg)", true, false, false,
+     " dB,deg       ", " dB           ",
+     READOUT("             Hz                dB               deg ", "dB", "deg"),
+     NONE, NONE, kS11Why, kArgWhy, convertS11Db},
+    // 5 parallel C and Q
+    {{100, 0, 100, 0},
+     {nullptr, kCapacitance, " C & Q                   "}, CircuitSymbol::ParallelC,
+     " C   ", "(pF) ", " Q   ", "(U)  ", true, false, false,
+     " pF,U         ", " pF           ",
+     READOUT("             Hz                pF               U  ", "pF", "U  "),
+     PICOFARADS, NONE, kCWhy, kQWhy, convertParallelCQ},
+    // 6 parallel L and Q
+    {{100, 0, 100, 0},
+     {nullptr, kInductance, " L & Q                   "}, CircuitSymbol::ParallelL,
+     " L   ", "(nH) ", " Q   ", "(U)  ", true, false, false,
+     " nH,U         ", " nH           ",
+     READOUT("             Hz                nH               U  ", "nH", "U  "),
+     NANOHENRIES, NONE, kLWhy, kQWhy, convertParallelLQ},
+    // 7 C and parallel R
+    {{100, 0, 100, 0},
+     {nullptr, kCapacitance, " C & R                   "}, CircuitSymbol::ParallelC,
+     " C   ", "(pF) ", " R   ", "(\xEA)  ", true, false, false,
+     " pF,\xEA         ", " pF           ",
+     READOUT("             Hz                pF               \xEA  ", "pF", "\xEA  "),
+     PICOFARADS, OHMS, kCWhy, kRWhy, convertParallelCR},
+    // 8 L and parallel R
+    {{100, 0, 100, 0},
+     {nullptr, kInductance, " L & R                   "}, CircuitSymbol::ParallelL,
+     " L   ", "(nH) ", " R   ", "(\xEA)  ", true, false, false,
+     " nH,\xEA         ", " nH           ",
+     READOUT("             Hz                nH               \xEA  ", "nH", "\xEA  "),
+     NANOHENRIES, OHMS, kLWhy, kRWhy, convertParallelLR},
+    // 9 |s11| as a ratio and arg(s11)
+    {{1, 0, 225, -225},
+     {nullptr, kS11, "\xB3s11\xB3(U) & arg(s11)(deg) "}, CircuitSymbol::None,
+     "\xB3s11\xB3", " (U) ", " arg ", "(deg)", true, false, false,
+     " U,deg        ", " U            ",
+     READOUT("             Hz                U                deg ", "U ", "deg"),
+     NONE, NONE, kS11Why, kArgWhy, convertS11Ratio},
+    // 10 |z| on a logarithmic scale and arg(z): no "/div:" lines, the left scale is not linear
+    {{100, 1, 225, -225},
+     {nullptr, kImpedance, "    \xB3z\xB3(\xEA)  log scale    "}, CircuitSymbol::None,
+     " \xB3z\xB3 ", " (\xEA) ", " arg ", "(deg)", false, true, false,
+     " \xEA,deg        ", " \xEA            ",
+     READOUT("             Hz                \xEA                deg ", "\xEA ", "deg"),
+     OHMS, NONE, kZWhy, kArgWhy, convertImpedance},
 };
-const Program kRefl = {ProgramKind::Reflview, "reflview", 11, kReflModes, "*.s*p", convertPointRefl};
+
+#undef READOUT
+#undef OHMS
+#undef PICOFARADS
+#undef NANOHENRIES
+#undef NONE
+// clang-format on
+
+constexpr int kModeCount = static_cast<int>(std::size(kModes));
+static_assert(kModeCount <= kMaxModes, "the viewer state holds the scales of kMaxModes modes");
+
+// A one-port file shows s11; a two-port file (by its name) s11 and s22.
+bool readFile(const std::string& fileName, ViewerState& st, SweepData& sd, int& nRead) {
+    return readTouchstone(fileName, ProgramKind::Reflview, st, sd, nRead);
+}
+
+// Every file starts on s11, and every mode works from the series impedance of each point.
+void afterLoad(ViewerState& st, SweepData& sd) {
+    st.paramChoice = kParamFirst;
+    computeImpedances(st, sd);
+}
+
+const Program kRefl = {
+    "reflview",
+    kModeCount,
+    kModes,
+    "*.s*p",
+    readFile,
+    afterLoad,
+    &reflview::kDisplay,
+    &reflview::kShell,
+    &reflview::kFields,
+    &reflview::kHelp,
+    &reflview::kSaveAs,
+};
+
 }  // namespace
 
-const Program& reflviewProgram() { return kRefl; }
+const Program& reflviewProgram() {
+    return kRefl;
+}

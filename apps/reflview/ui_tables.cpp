@@ -1,6 +1,5 @@
 // reflview's texts for the help page and the Save As dialog.
-#include "ui/help.h"
-#include "ui/save_as.h"
+#include "apps/reflview/tables.h"
 
 namespace {
 // "\xB3" is the bar around a magnitude, "\xEA" the ohm sign (code page 437).
@@ -42,15 +41,9 @@ const HelpLine kReflHelp[] = {
     {25, 4, 15, "To get a copy of the screen (a bmp file), use "},
     {25, 50, 6, "Copy Screen to File"},
 };
-const HelpPage kReflHelpPage = {kReflHelp,
-                                static_cast<int>(sizeof kReflHelp / sizeof kReflHelp[0])};
-
-const SaveAsTexts kReflSaveAs = {"  bmp     ", 12};
 }  // namespace
 
-const HelpPage& reflviewHelpPage() {
-    return kReflHelpPage;
-}
-const SaveAsTexts& reflviewSaveAsTexts() {
-    return kReflSaveAs;
-}
+namespace reflview {
+const HelpPage kHelp = {kReflHelp, static_cast<int>(sizeof kReflHelp / sizeof kReflHelp[0])};
+const SaveAsTexts kSaveAs = {"  bmp     ", 12};
+}  // namespace reflview

@@ -1,6 +1,7 @@
 // transview's command line: its display modes, parameters, delay aperture and scale entry
 // rules as the parser and --help need them.
 #include "shell/command_line.h"
+#include "apps/programs.h"
 #include "ui/field_tables.h"
 
 namespace {
@@ -14,9 +15,7 @@ const char* const kModeNames[3] = {
 const char* const kParamNames[3] = {"s21", "s12", "s21,s12"};
 
 bool typedAccepted(int mode, int field, double value) {
-    const FieldTables& t = transviewFieldTables();
-    const bool logScale = mode == t.logMode && (field == kField1Max || field == kField1Min);
-    return t.fields[field].typed.contains(value) && (!logScale || value > t.logFloor);
+    return typedValueAccepted(transviewProgram(), mode, field, value);
 }
 
 }  // namespace

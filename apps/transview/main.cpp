@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/program.h"
+#include "apps/programs.h"
 #include "core/viewer.h"
 #include "platform/console.h"
 #include "platform/window/window_device.h"

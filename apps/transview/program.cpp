@@ -1,14 +1,94 @@
-// transview's program record: three display modes with their default scales.
-#include "core/program.h"
+// transview's program record and its display modes: for each mode its default scales, what
+// the graph screen shows for it, how its scales are typed, and its two quantities. A new
+// display mode is one more entry here (and its quantity function in quantities/transmission).
+#include <iterator>
+
+#include "apps/programs.h"
+#include "apps/transview/tables.h"
+#include "formats/touchstone.h"
 #include "quantities/transmission.h"
 
 namespace {
-const ModeDefaults kTransModes[3] = {
-    {0, -100, 225, -225},  // 0 gain dB and phase
-    {1, 0, 225, -225},     // 1 gain ratio and phase
-    {0, -100, 100, 0},     // 2 gain dB and group delay in us
+
+const char* const kReadoutTail = "             Hz               dB              deg ";
+constexpr ReadoutField kGainDb{31, "#####.#####"};
+constexpr ReadoutField kGainRatio{28, "########.######"};
+constexpr ReadoutField kPhase{46, "######.#####"};
+constexpr ReadoutField kDelay{46, "######.######"};
+constexpr BlankField kGainBlank{28, 15};
+
+const char* const kPhaseTitle = "gain & phase vs frequency";
+const char* const kDbTitle = "    gain: dB scale       ";
+
+// The error box's reasons.
+const char* const kGainWhy = "  Gain Max < Gain Min  ";
+const char* const kPhaseWhy = " Phase Max < Phase Min ";
+
+// The tables read best laid out by hand.
+// clang-format off
+// transview takes no unit letters: only Enter ends an entry.
+#define NONE {{0, 0}}
+
+// One display mode per block: default Max and MIN of both scales; title rows and circuit;
+// scale names and units; "/div:" lines, logarithmic left scale, group delay; display row;
+// readout; unit letters of both pairs of fields; error reasons; quantities.
+const DisplayMode kModes[] = {
+    // 0 gain in dB and phase
+    {{0, -100, 225, -225},
+     {kPhaseTitle, kDbTitle, "      dB & degres        "}, CircuitSymbol::None,
+     "gain", "(dB)", "phase", "(deg)", true, false, false,
+     " dB,deg       ", " dB           ",
+     {kReadoutTail, "dB", 43, "deg", 59, kGainDb, kPhase, kGainBlank, {46, 12}},
+     NONE, NONE, kGainWhy, kPhaseWhy, convertGainDb},
+    // 1 gain as a ratio and phase
+    {{1, 0, 225, -225},
+     {kPhaseTitle, "gain: linear scale (Unit)", "      U & degres         "}, CircuitSymbol::None,
+     "gain", "(U)", "phase", "(deg)", true, false, false,
+     " U,deg        ", " U            ",
+     {kReadoutTail, " U", 43, "deg", 59, kGainRatio, kPhase, kGainBlank, {46, 12}},
+     NONE, NONE, kGainWhy, kPhaseWhy, convertGainRatio},
+    // 2 gain in dB and group delay in microseconds
+    {{0, -100, 100, 0},
+     {"gain & delay vs frequency", kDbTitle, "      dB & us            "}, CircuitSymbol::None,
+     "gain", "(dB)", "delay", "(us)", true, false, true,
+     " dB,us        ", " dB           ",
+     {kReadoutTail, "dB", 43, "  us", 59, kGainDb, kDelay, kGainBlank, {46, 13}},
+     NONE, NONE, kGainWhy, " Delay Max < Delay Min ", convertGainDelay},
 };
-const Program kTrans = {ProgramKind::Transview, "transview", 3, kTransModes, "*.s2p", convertPointTrans};
+
+#undef NONE
+// clang-format on
+
+constexpr int kModeCount = static_cast<int>(std::size(kModes));
+static_assert(kModeCount <= kMaxModes, "the viewer state holds the scales of kMaxModes modes");
+
+// Every file is read as a two-port file and shows s21 and s12.
+bool readFile(const std::string& fileName, ViewerState& st, SweepData& sd, int& nRead) {
+    return readTouchstone(fileName, ProgramKind::Transview, st, sd, nRead);
+}
+
+// An aperture set on an earlier, longer sweep is held within this one before any delay is
+// computed from it.
+void afterLoad(ViewerState& st, SweepData& sd) {
+    holdApertureWithinSweep(st, sd.pointCount);
+}
+
+const Program kTrans = {
+    "transview",
+    kModeCount,
+    kModes,
+    "*.s2p",
+    readFile,
+    afterLoad,
+    &transview::kDisplay,
+    &transview::kShell,
+    &transview::kFields,
+    &transview::kHelp,
+    &transview::kSaveAs,
+};
+
 }  // namespace
 
-const Program& transviewProgram() { return kTrans; }
+const Program& transviewProgram() {
+    return kTrans;
+}

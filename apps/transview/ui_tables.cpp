@@ -1,6 +1,5 @@
 // transview's texts for the help page and the Save As dialog.
-#include "ui/help.h"
-#include "ui/save_as.h"
+#include "apps/transview/tables.h"
 
 namespace {
 const HelpLine kTransHelp[] = {
@@ -38,15 +37,9 @@ const HelpLine kTransHelp[] = {
     {22, 4, 15, "To get a copy of the screen (a bmp file), use "},
     {22, 50, 6, "Copy Screen to File"},
 };
-const HelpPage kTransHelpPage = {kTransHelp,
-                                 static_cast<int>(sizeof kTransHelp / sizeof kTransHelp[0])};
-
-const SaveAsTexts kTransSaveAs = {" bmp       ", 2};
 }  // namespace
 
-const HelpPage& transviewHelpPage() {
-    return kTransHelpPage;
-}
-const SaveAsTexts& transviewSaveAsTexts() {
-    return kTransSaveAs;
-}
+namespace transview {
+const HelpPage kHelp = {kTransHelp, static_cast<int>(sizeof kTransHelp / sizeof kTransHelp[0])};
+const SaveAsTexts kSaveAs = {" bmp       ", 2};
+}  // namespace transview

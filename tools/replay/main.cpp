@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "apps/programs.h"
 #include "platform/screen_text.h"
 #include "tools/replay/replay.h"
 

@@ -129,6 +129,7 @@ std::string dumpState(const Viewer& v) {
     w.put("scale1Error", (long long)s.scale1Error);
     w.put("scale2Error", (long long)s.scale2Error);
     w.put("freqError", (long long)s.freqError);
+    w.put("saveFailed", (long long)s.saveFailed);
     w.put("mouseX", (long long)s.mouseX);
     w.put("mouseY", (long long)s.mouseY);
     w.put("mouseWheel", (long long)s.mouseWheel);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "tools/soak/soak.h"
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <algorithm>
 
+#include "apps/programs.h"
 #include "tools/replay/replay.h"
 
 namespace fs = std::filesystem;
