@@ -9,6 +9,7 @@
 #include "display/smith.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -64,6 +65,35 @@ int reactanceRadius(const Fraction& f) {
 constexpr int kCellW = 8;
 constexpr int kCellH = 16;
 
+// The places a label may take round its own cells, nearest first (eight pixels a column,
+// sixteen a row), equally near ones upper first, then left.
+struct CellOffset {
+    int drow, dcol;
+};
+constexpr int kRowReach = 3, kColReach = 6;
+constexpr int kOffsetCount = (2 * kRowReach + 1) * (2 * kColReach + 1);
+
+constexpr bool before(const CellOffset& a, const CellOffset& b) {
+    const int da = 64 * a.dcol * a.dcol + 256 * a.drow * a.drow;
+    const int db = 64 * b.dcol * b.dcol + 256 * b.drow * b.drow;
+    if (da != db) return da < db;
+    return a.drow != b.drow ? a.drow < b.drow : a.dcol < b.dcol;
+}
+
+constexpr std::array<CellOffset, kOffsetCount> nearestFirst() {
+    std::array<CellOffset, kOffsetCount> a{};
+    int n = 0;
+    for (int dr = -kRowReach; dr <= kRowReach; ++dr)
+        for (int dc = -kColReach; dc <= kColReach; ++dc) {
+            const CellOffset o{dr, dc};
+            int j = n++;
+            for (; j > 0 && before(o, a[j - 1]); --j) a[j] = a[j - 1];
+            a[j] = o;
+        }
+    return a;
+}
+constexpr std::array<CellOffset, kOffsetCount> kNearestFirst = nearestFirst();
+
 // A label in text cells: the cells that lie inside the graph area and hold only background
 // pixels, with a little room round them (no line of the chart, no label placed before), as close as
 // possible to where it belongs - the box centre nearest (idealX, idealY), looking a few cells
@@ -78,33 +108,17 @@ class Labeller {
           y1_(st.graphOrigin + static_cast<int>(st.graphHeight)) {}
 
     void place(const char* text, double idealX, double idealY) {
-        const int len = static_cast<int>(std::strlen(text));
-        const int w = len * kCellW;
-        // Cell (row, col) from 1, as the text cursor counts: its left pixel (col - 1) * 8.
-        const int colIdeal = static_cast<int>(std::lround((idealX - w / 2.0) / kCellW)) + 1;
-        const int rowIdeal = static_cast<int>(std::lround((idealY - kCellH / 2.0) / kCellH)) + 1;
-        constexpr int kColReach = 6, kRowReach = 3;
-        struct Candidate {
-            double dist2;
-            int row, col;
-        };
-        Candidate cands[(2 * kColReach + 1) * (2 * kRowReach + 1)];
-        int n = 0;
-        for (int row = rowIdeal - kRowReach; row <= rowIdeal + kRowReach; ++row)
-            for (int col = colIdeal - kColReach; col <= colIdeal + kColReach; ++col) {
-                const int left = (col - 1) * kCellW, top = (row - 1) * kCellH;
-                if (left < x0_ || left + w - 1 > x1_ || top < y0_ || top + kCellH - 1 > y1_)
-                    continue;
-                const double dx = left + w / 2.0 - idealX, dy = top + kCellH / 2.0 - idealY;
-                cands[n++] = {dx * dx + dy * dy, row, col};
-            }
-        std::sort(cands, cands + n, [](const Candidate& a, const Candidate& b) {
-            if (a.dist2 != b.dist2) return a.dist2 < b.dist2;
-            return a.row != b.row ? a.row < b.row : a.col < b.col;
-        });
-        for (int i = 0; i < n; ++i) {
-            if (!free(cands[i].row, cands[i].col, w)) continue;
-            con_.moveTextCursor(cands[i].row, cands[i].col);
+        const int w = static_cast<int>(std::strlen(text)) * kCellW;
+        // The cells whose box centre is nearest the ideal point; (row, col) from 1, as the text
+        // cursor counts, the left pixel of column col being (col - 1) * 8.
+        const int col0 = static_cast<int>(std::lround((idealX - w / 2.0) / kCellW)) + 1;
+        const int row0 = static_cast<int>(std::lround((idealY - kCellH / 2.0) / kCellH)) + 1;
+        for (const CellOffset& o : kNearestFirst) {
+            const int row = row0 + o.drow, col = col0 + o.dcol;
+            const int left = (col - 1) * kCellW, top = (row - 1) * kCellH;
+            if (left < x0_ || left + w - 1 > x1_ || top < y0_ || top + kCellH - 1 > y1_) continue;
+            if (!free(row, col, w)) continue;
+            con_.moveTextCursor(row, col);
             con_.printText(text);
             return;
         }
@@ -119,9 +133,16 @@ class Labeller {
         const int ya = std::max(y0_, (row - 1) * kCellH - kMargin);
         const int yb = std::min(y1_, (row - 1) * kCellH + kCellH - 1 + kMargin);
         const uint8_t* page = con_.page(con_.workPage());
+        constexpr uint64_t kEight = 0x0101010101010101ull * kBackground;
         for (int y = ya; y <= yb; ++y) {
             const uint8_t* p = page + static_cast<size_t>(y) * Console::kWidth;
-            for (int x = xa; x <= xb; ++x)
+            int x = xa;
+            for (; x + 8 <= xb + 1; x += 8) {  // eight pixels at a time
+                uint64_t eight;
+                std::memcpy(&eight, p + x, 8);
+                if (eight != kEight) return false;
+            }
+            for (; x <= xb; ++x)
                 if (p[x] != kBackground) return false;
         }
         return true;
@@ -172,8 +193,8 @@ bool finiteGamma(std::complex<double> gm) {
 }
 
 std::complex<double> broughtIn(std::complex<double> gm) {
-    const double m = std::abs(gm);
-    return m > kFar ? gm * (kFar / m) : gm;
+    if (!(std::norm(gm) > kFar * kFar)) return gm;
+    return gm * (kFar / std::abs(gm));
 }
 
 // G of magnitude m at an angle in degrees.
@@ -182,19 +203,41 @@ std::complex<double> atAngle(double m, float deg) {
     return {m * std::cos(a), m * std::sin(a)};
 }
 
+// 10^(dB / 20), as e^(dB ln 10 / 20): the exponential is several times faster than the power.
+constexpr double kLn10Over20 = 0.11512925464970229;
 double magnitudeOfDb(float db) {
-    return std::pow(10.0, static_cast<double>(db) / 20.0);
+    return std::exp(static_cast<double>(db) * kLn10Over20);
 }
 
-// G of a store entry for the trace: the magnitude held at kFar at most.
+// G of a store entry for the trace and its markers, worked in single precision like the stores
+// themselves: twice as fast as in double, and for angles within a turn either way within about
+// 1e-6 of G, well under a thousandth of a pixel. The magnitude is held at kFar at most.
 std::complex<double> tracePoint(float db, float deg) {
-    return atAngle(std::min(magnitudeOfDb(db), kFar), deg);
+    constexpr float kLn10Over20f = static_cast<float>(kLn10Over20);
+    constexpr float kRadPerDeg = static_cast<float>(kPi / 180);
+    const float m = std::min(std::exp(db * kLn10Over20f), static_cast<float>(kFar));
+    const float a = deg * kRadPerDeg;
+    return {static_cast<double>(m * std::cos(a)), static_cast<double>(m * std::sin(a))};
 }
 
+// The nearest whole pixel of a coordinate within the page's reach, halves away from zero, as
+// the console rounds line ends.
+int nearestPixel(double v) {
+    return v >= 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5);
+}
+
+// A trace drawn point by point. Runs of segments whose ends lie well inside the rim (so that
+// every pixel of their lines passes the rim's rule) go to the console together as a polyline;
+// a segment near or beyond the rim is clipped on its own.
 class TraceDrawer {
   public:
     TraceDrawer(Console& con, const SmithGeometry& g, int colour)
-        : con_(con), g_(g), colour_(colour), reach_((g.radius + 1.0) / g.radius) {}
+        : con_(con),
+          g_(g),
+          colour_(colour),
+          reach_((g.radius + 1.0) / g.radius),
+          inner2_(static_cast<int64_t>(g.radius - 1) * (g.radius - 1)) {}
+    ~TraceDrawer() { flush(); }
 
     // The segment from a to b, both finite and within kFar. It is first cut to the circle a
     // pixel beyond the rim, so that only a few pixels outside the rim are stepped; the console
@@ -217,28 +260,69 @@ class TraceDrawer {
             b = b2;
         }
         const SmithPoint pa = smithPoint(g_, a), pb = smithPoint(g_, b);
-        con_.drawLineInside(static_cast<int>(std::lround(pa.x)),
-                            static_cast<int>(std::lround(pa.y)),
-                            static_cast<int>(std::lround(pb.x)),
-                            static_cast<int>(std::lround(pb.y)), g_.cx, g_.cy, g_.radius, colour_);
+        con_.drawLineInside(nearestPixel(pa.x), nearestPixel(pa.y), nearestPixel(pb.x),
+                            nearestPixel(pb.y), g_.cx, g_.cy, g_.radius, colour_);
     }
 
     // Points given one after another: each joined to the one before it.
     void point(std::complex<double> gm) {
         const bool ok = finiteGamma(gm);
         gm = broughtIn(gm);
-        if (ok && havePrev_) segment(prev_, gm);
+        int x = 0, y = 0;
+        bool inner = false;
+        if (ok && std::norm(gm) < 1) {
+            const SmithPoint p = smithPoint(g_, gm);
+            x = nearestPixel(p.x);
+            y = nearestPixel(p.y);
+            const int64_t dx = x - g_.cx, dy = y - g_.cy;
+            inner = dx * dx + dy * dy <= inner2_;
+        }
+        const bool inRun = inner && havePrev_ && prevInner_;
+        if (!inRun) {
+            flush();
+            if (ok && havePrev_) segment(prev_, gm);
+        }
+        if (inner) append(x, y);
         prev_ = gm;
         havePrev_ = ok;
+        prevInner_ = inner;
     }
 
   private:
+    void append(int x, int y) {
+        if (runLength_ == kRun) {  // the run goes on from its last point
+            flush();
+            cols_[0] = lastCol_;
+            rows_[0] = lastRow_;
+            runLength_ = 1;
+        }
+        cols_[runLength_] = x;
+        rows_[runLength_] = y;
+        ++runLength_;
+        lastCol_ = x;
+        lastRow_ = y;
+    }
+
+    void flush() {
+        if (runLength_ >= 2) {
+            const Console::PixelPolyline line{cols_, rows_, colour_};
+            con_.drawPixelPolylines(&line, 1, runLength_);
+        }
+        runLength_ = 0;
+    }
+
+    static constexpr int kRun = 512;
     Console& con_;
     const SmithGeometry& g_;
     int colour_;
     double reach_;
+    int64_t inner2_;  // (radius - 1)^2: a line between pixels this close to the centre stays inside
     std::complex<double> prev_;
     bool havePrev_ = false;
+    bool prevInner_ = false;
+    int32_t cols_[kRun], rows_[kRun];
+    int runLength_ = 0;
+    int32_t lastCol_ = 0, lastRow_ = 0;
 };
 
 // The shown parameter's stores (and the second one's when both are shown), with their colours.

@@ -646,6 +646,19 @@ int64_t roundSqrt(int64_t n) {
     return m;
 }
 
+// floor(sqrt(n)) and ceil(sqrt(n)) for 0 <= n <= 2^62.
+int64_t floorSqrt(int64_t n) {
+    int64_t s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+    while (s > 0 && s * s > n) --s;
+    while ((s + 1) * (s + 1) <= n) ++s;
+    return s;
+}
+
+int64_t ceilSqrt(int64_t n) {
+    const int64_t s = floorSqrt(n);
+    return s * s == n ? s : s + 1;
+}
+
 // The offset along the major axis at step t of an octant of a circle of radius r.
 int64_t octantOffset(int64_t r, int64_t t) {
     return roundSqrt(r * r - t * t);
@@ -679,15 +692,27 @@ int octant(uint8_t* page, const PixelBox& box, bool minorIsY, int64_t cMajor, in
         hi = std::min(hi, cMinor - minorLo);
     }
     if (lo > hi) return 0;
-    // The offsets whose major coordinate lies in the box; m only falls as t rises.
-    const int64_t mLo = sMajor > 0 ? majorLo - cMajor : cMajor - majorHi;
-    const int64_t mHi = sMajor > 0 ? majorHi - cMajor : cMajor - majorLo;
+    // The offsets whose major coordinate lies in the box, and from them the steps: m only falls
+    // as t rises, and by the rounding rule m(t) <= mHi exactly when t^2 >= r^2 - mHi^2 - mHi,
+    // m(t) >= mLo exactly when t^2 <= r^2 - mLo^2 + mLo - 1.
+    const int64_t mLo = std::max<int64_t>(
+        0, std::min<int64_t>(r + 1, sMajor > 0 ? majorLo - cMajor : cMajor - majorHi));
+    const int64_t mHi = std::min<int64_t>(
+        r, std::max<int64_t>(-1, sMajor > 0 ? majorHi - cMajor : cMajor - majorLo));
+    if (mLo > mHi) return 0;
+    const int64_t below = r * r - mHi * mHi - mHi;
+    if (below > 0) lo = std::max(lo, ceilSqrt(below));
+    if (mLo > 0) {
+        const int64_t above = r * r - mLo * mLo + mLo - 1;
+        if (above < 0) return 0;
+        hi = std::min(hi, floorSqrt(above));
+    }
+    if (lo > hi) return 0;
     int64_t t = lo, m = octantOffset(r, t);
     int64_t e = (r * r - t * t) - (m * m - m);
     int set = 0;
     for (;;) {
-        if (m < mLo) break;
-        if (m <= mHi) {
+        if (m >= mLo && m <= mHi) {  // always, by the steps taken; a guard of the page's bounds
             const int64_t major = cMajor + sMajor * m, minor = cMinor + sMinor * t;
             const int64_t x = minorIsY ? major : minor, y = minorIsY ? minor : major;
             if (inside(x, y)) {
@@ -698,10 +723,10 @@ int octant(uint8_t* page, const PixelBox& box, bool minorIsY, int64_t cMajor, in
         if (t == hi) break;
         e -= 2 * t + 1;
         ++t;
-        while (e <= 0) {
-            e += 2 * (m - 1);
-            --m;
-        }
+        // Within an octant m falls by one at most from step to step: taken without a branch.
+        const int64_t fall = e <= 0;
+        e += fall * 2 * (m - 1);
+        m -= fall;
     }
     return set;
 }
@@ -731,6 +756,40 @@ int circle(uint8_t* page, const PixelBox& box, int64_t cx, int64_t cy, int64_t r
     return set;
 }
 
+// A circle of radius r >= 1 wholly on the page, with nothing to clip: each step sets the
+// pixels of all eight octants at once, leaving out the doubles on the axes and the diagonal as
+// circle() does.
+int wholeCircle(uint8_t* page, int cx, int cy, int r, uint8_t c) {
+    const int last = static_cast<int>(lastOctantStep(r));
+    const int lastOther = octantOffset(r, last) == last ? last - 1 : last;
+    uint8_t* const o = page + static_cast<ptrdiff_t>(cy) * W + cx;
+    o[r] = c;
+    o[-r] = c;
+    o[r * W] = c;
+    o[-r * W] = c;
+    int set = 4;
+    int m = r, e = r;  // e = (r^2 - t^2) - (m^2 - m) at t = 0
+    for (int t = 1; t <= last; ++t) {
+        e -= 2 * t - 1;
+        const int fall = e <= 0;
+        e += fall * 2 * (m - 1);
+        m -= fall;
+        o[t * W + m] = c;
+        o[t * W - m] = c;
+        o[-t * W + m] = c;
+        o[-t * W - m] = c;
+        set += 4;
+        if (t <= lastOther) {
+            o[m * W + t] = c;
+            o[m * W - t] = c;
+            o[-m * W + t] = c;
+            o[-m * W - t] = c;
+            set += 4;
+        }
+    }
+    return set;
+}
+
 // The clip rule of arcs and lines, for a pixel inside the clip circle's square (so that the
 // squares cannot overflow).
 struct InsideClipCircle {
@@ -744,8 +803,12 @@ struct InsideClipCircle {
 
 int Console::drawCircle(int cx, int cy, int r, int colour) {
     uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
-    const int set = circle(page, kPageBox, cx, cy, r, colourIndex(colour),
-                           [](int64_t, int64_t) { return true; });
+    const bool whole = r >= 1 && static_cast<int64_t>(cx) - r >= 0 &&
+                       static_cast<int64_t>(cx) + r < W && static_cast<int64_t>(cy) - r >= 0 &&
+                       static_cast<int64_t>(cy) + r < H;
+    const int set = whole ? wholeCircle(page, cx, cy, r, colourIndex(colour))
+                          : circle(page, kPageBox, cx, cy, r, colourIndex(colour),
+                                   [](int64_t, int64_t) { return true; });
     if (set > 0) touch(work_);
     return set;
 }
@@ -786,7 +849,11 @@ int Console::drawLineInside(int x1, int y1, int x2, int y2, int ux, int uy, int 
     }
     if (lo > hi) return 0;
     int64_t q = 0, rem = 0;
-    if (d > 0) {
+    if (d > 0 && lo < (int64_t{1} << 30) && m < (int64_t{1} << 31)) {
+        const int64_t z = 2 * lo * m + d;  // below 2^63
+        q = z / (2 * d);
+        rem = z % (2 * d);
+    } else if (d > 0) {
         const __int128 z = 2 * static_cast<__int128>(lo) * m + d;
         q = static_cast<int64_t>(z / (2 * d));
         rem = static_cast<int64_t>(z % (2 * d));
@@ -851,7 +918,9 @@ namespace {
 // The cursor may stand anywhere (text off the grid is clipped); this bound only keeps the
 // column count from overflowing.
 constexpr int kCursorBound = 1 << 24;
-int boundCursor(int v) { return v < -kCursorBound ? -kCursorBound : v > kCursorBound ? kCursorBound : v; }
+int boundCursor(int v) {
+    return v < -kCursorBound ? -kCursorBound : v > kCursorBound ? kCursorBound : v;
+}
 }  // namespace
 
 void Console::moveTextCursor(int row, int col) {

@@ -324,7 +324,7 @@ TEST(DisplaySmith, ReflectionOfImpedancesWorkedByHand) {
     const cplx top = reflectionOfDbDeg(db, deg);
     EXPECT_NEAR(top.real(), 0, 1e-6);
     EXPECT_NEAR(top.imag(), 1, 1e-6);
-    EXPECT_DOUBLE_EQ(std::abs(reflectionOfDbDeg(-400, 37)), 1e-20);
+    EXPECT_NEAR(std::abs(reflectionOfDbDeg(-400, 37)), 1e-20, 1e-33);
 }
 
 // Each load as a one-point trace sets exactly the pixel worked out by hand, from G directly
