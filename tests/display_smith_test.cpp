@@ -424,8 +424,7 @@ TEST(DisplaySmith, TracesAreClippedAtTheRim) {
     // An active part going outside the rim and back: a thousand points on a loop of radius 0.9
     // around G = 0.5, reaching |G| = 1.4, and a far point beyond.
     std::vector<cplx> loop;
-    for (int k = 0; k < 1000; ++k)
-        loop.push_back(0.5 + std::polar(0.9, 2 * kPi * k / 999));
+    for (int k = 0; k < 1000; ++k) loop.push_back(0.5 + std::polar(0.9, 2 * kPi * k / 999));
     loop.push_back({1e300, -1e300});
     loop.push_back({0.2, 0.1});
     Console active;
@@ -585,4 +584,40 @@ TEST(DisplaySmith, SteppedPointsGrowTheTrace) {
     smithFullRedraw(s.v);
     EXPECT_TRUE(samePage(s.con, 2, finished.con, 2));
     EXPECT_TRUE(samePage(s.con, 0, finished.con, 0));
+}
+
+// Stores holding anything a file or an earlier sweep can leave: every trace and marker pixel
+// still keeps the rim's rule, nothing lands outside the chart, nothing breaks.
+TEST(DisplaySmith, HostileStoresStayInsideTheRim) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    const float dbs[] = {0, inf, -inf, nan, 3e38f, -3e38f, 6, -400, 1e-30f, 200};
+    const float degs[] = {0, 90, inf, nan, 1e30f, -1e30f, -180, 180, 45, 720};
+    std::vector<float> db, deg;
+    for (float d : dbs)
+        for (float a : degs) {
+            db.push_back(d);
+            deg.push_back(a);
+        }
+    Screen s(reflviewProgram());
+    s.v.sd.pointCount = static_cast<int16_t>(db.size());
+    for (size_t k = 0; k < db.size(); ++k) {
+        s.v.sd.s11Db[k] = db[k];
+        s.v.sd.s11Deg[k] = deg[k];
+    }
+    for (int m : {0, 37, 99}) {
+        s.v.st.marker1Index = m;
+        s.v.st.marker2Index = m + 1;
+        smithFullRedraw(s.v);
+        for (const auto& p : pixelsOf(s.con, 2, kYellow)) {
+            const int64_t d2 =
+                (p.first - 403) * (p.first - 403) + (p.second - 348) * (p.second - 348);
+            ASSERT_LE(d2, 330 * 330 + 330) << p.first << ", " << p.second;
+        }
+        for (int colour : {kMarker1, kMarker2})
+            for (const auto& p : pixelsOf(s.con, 0, colour)) {
+                const double d = std::hypot(p.first - 403.0, p.second - 348.0);
+                ASSERT_LE(d, 330 + 4 * std::sqrt(2.0) + 0.5) << p.first << ", " << p.second;
+            }
+    }
+    EXPECT_GT(countColour(s.con, 2, kYellow), 100);
 }
