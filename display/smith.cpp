@@ -12,9 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "display/redraw.h"
@@ -94,10 +92,10 @@ constexpr std::array<CellOffset, kOffsetCount> nearestFirst() {
 }
 constexpr std::array<CellOffset, kOffsetCount> kNearestFirst = nearestFirst();
 
-// A label in text cells: the cells that lie inside the graph area and hold only background
-// pixels, with a little room round them (no line of the chart, no label placed before), as close as
-// possible to where it belongs - the box centre nearest (idealX, idealY), looking a few cells
-// around. A label that finds no such cells is left out.
+// A label in text cells: cells inside the graph area that hold only background pixels, with a
+// little room round them (no line of the chart, no label placed before), as close as possible
+// to where the label belongs - first the cells whose box centre is nearest (idealX, idealY),
+// then the places round them nearest first. A label that finds no such cells is left out.
 class Labeller {
   public:
     Labeller(Console& con, const ViewerState& st)
@@ -210,8 +208,8 @@ double magnitudeOfDb(float db) {
 }
 
 // G of a store entry for the trace and its markers, worked in single precision like the stores
-// themselves: twice as fast as in double, and for angles within a turn either way within about
-// 1e-6 of G, well under a thousandth of a pixel. The magnitude is held at kFar at most.
+// themselves: nearly twice as fast as in double, and for angles within a turn either way within
+// about 1e-6 of G, well under a thousandth of a pixel. The magnitude is held at kFar at most.
 std::complex<double> tracePoint(float db, float deg) {
     constexpr float kLn10Over20f = static_cast<float>(kLn10Over20);
     constexpr float kRadPerDeg = static_cast<float>(kPi / 180);
@@ -402,7 +400,7 @@ void drawSmithChart(Console& con, const ViewerState& st) {
 
     const int R = g.radius;
     for (const Fraction& f : kValues) {
-        const bool mid = f.p == f.q;
+        const bool mid = f.p == f.q;  // r = 1 goes with the lines through the centre
         if (!mid) con.drawCircle(g.cx + resistanceCentre(f), g.cy, resistanceRadius(f), kLine);
         const int xr = reactanceRadius(f);
         con.drawArcInside(g.cx + R, g.cy - xr, xr, g.cx, g.cy, R, kLine);
