@@ -918,9 +918,7 @@ namespace {
 // The cursor may stand anywhere (text off the grid is clipped); this bound only keeps the
 // column count from overflowing.
 constexpr int kCursorBound = 1 << 24;
-int boundCursor(int v) {
-    return v < -kCursorBound ? -kCursorBound : v > kCursorBound ? kCursorBound : v;
-}
+int boundCursor(int v) { return v < -kCursorBound ? -kCursorBound : v > kCursorBound ? kCursorBound : v; }
 }  // namespace
 
 void Console::moveTextCursor(int row, int col) {
