@@ -619,6 +619,266 @@ void Console::drawVerticalLines(const double* xs, const int* colours, int count,
     if (count > 0) touch(work_);
 }
 
+// --- circles -----------------------------------------------------------------------------------
+
+namespace {
+
+// A box of pixels, both ends inclusive; empty when a low end lies beyond its high end.
+struct PixelBox {
+    int64_t x0, y0, x1, y1;
+    bool empty() const { return x0 > x1 || y0 > y1; }
+};
+
+constexpr PixelBox kPageBox{0, 0, W - 1, H - 1};
+
+// The page cut to the square around a clip circle.
+PixelBox clipCircleBox(int64_t ux, int64_t uy, int64_t ur) {
+    return PixelBox{std::max<int64_t>(0, ux - ur), std::max<int64_t>(0, uy - ur),
+                    std::min<int64_t>(W - 1, ux + ur), std::min<int64_t>(H - 1, uy + ur)};
+}
+
+// round(sqrt(n)) for 0 <= n <= 2^62: the m with m^2 - m < n <= m^2 + m. (A square root
+// exactly halfway between two whole numbers cannot occur, so there is no tie to break.)
+int64_t roundSqrt(int64_t n) {
+    int64_t m = std::llround(std::sqrt(static_cast<double>(n)));
+    while (m > 0 && m * m - m >= n) --m;
+    while (m * m + m < n) ++m;
+    return m;
+}
+
+// floor(sqrt(n)) and ceil(sqrt(n)) for 0 <= n <= 2^62.
+int64_t floorSqrt(int64_t n) {
+    int64_t s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+    while (s > 0 && s * s > n) --s;
+    while ((s + 1) * (s + 1) <= n) ++s;
+    return s;
+}
+
+int64_t ceilSqrt(int64_t n) {
+    const int64_t s = floorSqrt(n);
+    return s * s == n ? s : s + 1;
+}
+
+// The offset along the major axis at step t of an octant of a circle of radius r.
+int64_t octantOffset(int64_t r, int64_t t) {
+    return roundSqrt(r * r - t * t);
+}
+
+// The last step of the octant next to an axis: the largest t with t <= octantOffset(r, t).
+int64_t lastOctantStep(int64_t r) {
+    int64_t t = static_cast<int64_t>(static_cast<double>(r) * 0.7071067811865476);
+    while (t > 0 && t > octantOffset(r, t)) --t;
+    while (t + 1 <= octantOffset(r, t + 1)) ++t;
+    return t;
+}
+
+// One octant of a circle of radius r >= 1: steps t = tFirst .. tLast across the minor axis,
+// pixel major = cMajor + sMajor m(t), minor = cMinor + sMinor t (x major when minorIsY). The
+// steps are cut to those whose minor coordinate lies in the box, and the offset m(t) is then
+// carried from step to step by its error term e = (r^2 - t^2) - (m^2 - m), kept in 1 .. 2m.
+// Returns the pixels set.
+template <class Inside>
+int octant(uint8_t* page, const PixelBox& box, bool minorIsY, int64_t cMajor, int sMajor,
+           int64_t cMinor, int sMinor, int64_t r, int64_t tFirst, int64_t tLast, uint8_t c,
+           const Inside& inside) {
+    const int64_t minorLo = minorIsY ? box.y0 : box.x0, minorHi = minorIsY ? box.y1 : box.x1;
+    const int64_t majorLo = minorIsY ? box.x0 : box.y0, majorHi = minorIsY ? box.x1 : box.y1;
+    int64_t lo = tFirst, hi = tLast;
+    if (sMinor > 0) {
+        lo = std::max(lo, minorLo - cMinor);
+        hi = std::min(hi, minorHi - cMinor);
+    } else {
+        lo = std::max(lo, cMinor - minorHi);
+        hi = std::min(hi, cMinor - minorLo);
+    }
+    if (lo > hi) return 0;
+    // The offsets whose major coordinate lies in the box, and from them the steps: m only falls
+    // as t rises, and by the rounding rule m(t) <= mHi exactly when t^2 >= r^2 - mHi^2 - mHi,
+    // m(t) >= mLo exactly when t^2 <= r^2 - mLo^2 + mLo - 1.
+    const int64_t mLo = std::max<int64_t>(
+        0, std::min<int64_t>(r + 1, sMajor > 0 ? majorLo - cMajor : cMajor - majorHi));
+    const int64_t mHi = std::min<int64_t>(
+        r, std::max<int64_t>(-1, sMajor > 0 ? majorHi - cMajor : cMajor - majorLo));
+    if (mLo > mHi) return 0;
+    const int64_t below = r * r - mHi * mHi - mHi;
+    if (below > 0) lo = std::max(lo, ceilSqrt(below));
+    if (mLo > 0) {
+        const int64_t above = r * r - mLo * mLo + mLo - 1;
+        if (above < 0) return 0;
+        hi = std::min(hi, floorSqrt(above));
+    }
+    if (lo > hi) return 0;
+    int64_t t = lo, m = octantOffset(r, t);
+    int64_t e = (r * r - t * t) - (m * m - m);
+    int set = 0;
+    for (;;) {
+        if (m >= mLo && m <= mHi) {  // always, by the steps taken; a guard of the page's bounds
+            const int64_t major = cMajor + sMajor * m, minor = cMinor + sMinor * t;
+            const int64_t x = minorIsY ? major : minor, y = minorIsY ? minor : major;
+            if (inside(x, y)) {
+                page[y * W + x] = c;
+                ++set;
+            }
+        }
+        if (t == hi) break;
+        e -= 2 * t + 1;
+        ++t;
+        // Within an octant m falls by one at most from step to step: taken without a branch.
+        const int64_t fall = e <= 0;
+        e += fall * 2 * (m - 1);
+        m -= fall;
+    }
+    return set;
+}
+
+// Every pixel of the circle (cx, cy, r) in the box for which inside(x, y) holds, each once. The
+// four octants beside the horizontal axis (x major) take the pixels from the axis up to the
+// diagonal, a pixel on the diagonal included; the four beside the vertical axis take the rest.
+// A pixel on an axis belongs to the octant on its positive side only.
+template <class Inside>
+int circle(uint8_t* page, const PixelBox& box, int64_t cx, int64_t cy, int64_t r, uint8_t c,
+           const Inside& inside) {
+    if (r < 0 || box.empty()) return 0;
+    if (r == 0) {
+        if (cx < box.x0 || cx > box.x1 || cy < box.y0 || cy > box.y1 || !inside(cx, cy)) return 0;
+        page[cy * W + cx] = c;
+        return 1;
+    }
+    const int64_t last = lastOctantStep(r);
+    const int64_t lastOther = octantOffset(r, last) == last ? last - 1 : last;
+    int set = 0;
+    for (int s1 : {1, -1})
+        for (int s2 : {1, -1}) {
+            set += octant(page, box, true, cx, s1, cy, s2, r, s2 > 0 ? 0 : 1, last, c, inside);
+            set +=
+                octant(page, box, false, cy, s2, cx, s1, r, s1 > 0 ? 0 : 1, lastOther, c, inside);
+        }
+    return set;
+}
+
+// A circle of radius r >= 1 wholly on the page, with nothing to clip: each step sets the
+// pixels of all eight octants at once, leaving out the doubles on the axes and the diagonal as
+// circle() does.
+int wholeCircle(uint8_t* page, int cx, int cy, int r, uint8_t c) {
+    const int last = static_cast<int>(lastOctantStep(r));
+    const int lastOther = octantOffset(r, last) == last ? last - 1 : last;
+    uint8_t* const o = page + static_cast<ptrdiff_t>(cy) * W + cx;
+    o[r] = c;
+    o[-r] = c;
+    o[r * W] = c;
+    o[-r * W] = c;
+    int set = 4;
+    int m = r, e = r;  // e = (r^2 - t^2) - (m^2 - m) at t = 0
+    for (int t = 1; t <= last; ++t) {
+        e -= 2 * t - 1;
+        const int fall = e <= 0;
+        e += fall * 2 * (m - 1);
+        m -= fall;
+        o[t * W + m] = c;
+        o[t * W - m] = c;
+        o[-t * W + m] = c;
+        o[-t * W - m] = c;
+        set += 4;
+        if (t <= lastOther) {
+            o[m * W + t] = c;
+            o[m * W - t] = c;
+            o[-m * W + t] = c;
+            o[-m * W - t] = c;
+            set += 4;
+        }
+    }
+    return set;
+}
+
+// The clip rule of arcs and lines, for a pixel inside the clip circle's square (so that the
+// squares cannot overflow).
+struct InsideClipCircle {
+    int64_t ux, uy, limit;  // limit ur^2 + ur
+    bool operator()(int64_t x, int64_t y) const {
+        return (x - ux) * (x - ux) + (y - uy) * (y - uy) <= limit;
+    }
+};
+
+}  // namespace
+
+int Console::drawCircle(int cx, int cy, int r, int colour) {
+    uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
+    const bool whole = r >= 1 && static_cast<int64_t>(cx) - r >= 0 &&
+                       static_cast<int64_t>(cx) + r < W && static_cast<int64_t>(cy) - r >= 0 &&
+                       static_cast<int64_t>(cy) + r < H;
+    const int set = whole ? wholeCircle(page, cx, cy, r, colourIndex(colour))
+                          : circle(page, kPageBox, cx, cy, r, colourIndex(colour),
+                                   [](int64_t, int64_t) { return true; });
+    if (set > 0) touch(work_);
+    return set;
+}
+
+int Console::drawArcInside(int cx, int cy, int r, int ux, int uy, int ur, int colour) {
+    if (ur < 0) return 0;
+    uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
+    const int64_t R = ur;
+    const int set = circle(page, clipCircleBox(ux, uy, R), cx, cy, r, colourIndex(colour),
+                           InsideClipCircle{ux, uy, R * R + R});
+    if (set > 0) touch(work_);
+    return set;
+}
+
+int Console::drawLineInside(int x1, int y1, int x2, int y2, int ux, int uy, int ur, int colour) {
+    if (ur < 0) return 0;
+    const int64_t R = ur;
+    const PixelBox box = clipCircleBox(ux, uy, R);
+    if (box.empty()) return 0;
+    const InsideClipCircle inside{ux, uy, R * R + R};
+    // Bresenham's steps as drawLine takes them: along the major axis a, step i (0 .. d) moves
+    // the minor coordinate b by floor((2 i m + d) / (2 d)). Only the steps whose major
+    // coordinate lies in the clip square are taken.
+    const bool xMajor =
+        std::llabs(static_cast<int64_t>(x2) - x1) >= std::llabs(static_cast<int64_t>(y2) - y1);
+    const int64_t a0 = xMajor ? x1 : y1, a1 = xMajor ? x2 : y2;
+    const int64_t b0 = xMajor ? y1 : x1, b1 = xMajor ? y2 : x2;
+    const int64_t aLo = xMajor ? box.x0 : box.y0, aHi = xMajor ? box.x1 : box.y1;
+    const int64_t d = std::llabs(a1 - a0), m = std::llabs(b1 - b0);
+    const int sa = a1 >= a0 ? 1 : -1, sb = b1 >= b0 ? 1 : -1;
+    int64_t lo = 0, hi = d;
+    if (sa > 0) {
+        lo = std::max(lo, aLo - a0);
+        hi = std::min(hi, aHi - a0);
+    } else {
+        lo = std::max(lo, a0 - aHi);
+        hi = std::min(hi, a0 - aLo);
+    }
+    if (lo > hi) return 0;
+    int64_t q = 0, rem = 0;
+    if (d > 0 && lo < (int64_t{1} << 30) && m < (int64_t{1} << 31)) {
+        const int64_t z = 2 * lo * m + d;  // below 2^63
+        q = z / (2 * d);
+        rem = z % (2 * d);
+    } else if (d > 0) {
+        const __int128 z = 2 * static_cast<__int128>(lo) * m + d;
+        q = static_cast<int64_t>(z / (2 * d));
+        rem = static_cast<int64_t>(z % (2 * d));
+    }
+    uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
+    const uint8_t c = colourIndex(colour);
+    int set = 0;
+    for (int64_t i = lo;; ++i) {
+        const int64_t a = a0 + sa * i, b = b0 + sb * q;
+        const int64_t x = xMajor ? a : b, y = xMajor ? b : a;
+        if (x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1 && inside(x, y)) {
+            page[y * W + x] = c;
+            ++set;
+        }
+        if (i == hi) break;
+        rem += 2 * m;
+        if (rem >= 2 * d) {
+            rem -= 2 * d;
+            ++q;
+        }
+    }
+    if (set > 0) touch(work_);
+    return set;
+}
+
 void Console::drawBox(double x1, double y1, double x2, double y2, int colour) {
     if (!finite4(x1, y1, x2, y2)) return;
     int64_t xa = boxCoord(x1), xb = boxCoord(x2), ya = boxCoord(y1), yb = boxCoord(y2);

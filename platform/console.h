@@ -66,6 +66,23 @@ public:
     // which leaves the same pixels (lines only overlap in a shared column, where the later one
     // wins either way) at a fraction of the cost of stepping each column down the page.
     void drawVerticalLines(const double* xs, const int* colours, int count, double y1, double y2);
+
+    // Circles with a whole-pixel centre and radius, drawn by the midpoint rule: at each step t
+    // across an octant the pixel nearest the true circle, round(sqrt(r^2 - t^2)), reflected
+    // eight ways. Every pixel lies less than half a pixel from the true circle (for r >= 1 its
+    // distance d from the centre has r^2 - r < d^2 <= r^2 + r), each is set once, and the circle is
+    // clipped to the page pixel by pixel, at any centre and radius, in time bounded by the page
+    // size. Radius 0 is the centre pixel; a negative radius draws nothing. Each of these returns
+    // the number of pixels it set.
+    int drawCircle(int cx, int cy, int r, int colour);
+    // The pixels of circle (cx, cy, r) inside the clip circle (ux, uy, ur): those less than half
+    // a pixel outside it, du^2 <= ur^2 + ur for their distance du from (ux, uy). That is the
+    // outer bound of the clip circle's own pixels, so an arc reaches the clip circle's ring and
+    // never goes beyond it; du = ur + 1/2 exactly cannot occur between whole pixels.
+    int drawArcInside(int cx, int cy, int r, int ux, int uy, int ur, int colour);
+    // The pixels drawLine sets between the two whole pixels, only those inside the clip circle
+    // (ux, uy, ur) by the rule of drawArcInside.
+    int drawLineInside(int x1, int y1, int x2, int y2, int ux, int uy, int ur, int colour);
     void drawBox(double x1, double y1, double x2, double y2, int colour);
     void fillBox(double x1, double y1, double x2, double y2, int colour);
 
