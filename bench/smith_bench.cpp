@@ -17,6 +17,7 @@
 
 #include "core/markers.h"
 #include "core/program.h"
+#include "apps/programs.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
 #include "display/smith.h"
@@ -64,7 +65,7 @@ struct Bench {
                                 std::istreambuf_iterator<char>());
         v.st.portCount = 1;
         int n = 0;
-        if (bytes.empty() || !parseTouchstone(bytes.data(), bytes.size(), v.prog.kind, 1, v.sd, n))
+        if (bytes.empty() || !parseTouchstone(bytes.data(), bytes.size(), readerKind(v.prog), 1, v.sd, n))
             return false;
         deriveSweep(v.prog, v.st, v.sd, n);
         smithFullRedraw(v);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "display/smith.h"
 #include "display_fixture.h"
 #include "platform/font.h"
