@@ -1,6 +1,7 @@
-// The Smith chart: reflview's second view of the graph area. The reflection coefficient G,
-// normalised to the port's reference impedance, on a unit circle of kSmithRadius pixels centred
-// in the graph area, inductive impedances (Im G > 0) in the upper half. The chart's circles of
+// The Smith chart: the second view of the graph area for reflection measurements. The
+// reflection coefficient G, normalised to the port's reference impedance, on a unit circle of
+// kSmithRadius pixels centred in the graph area, inductive impedances (Im G > 0) in the upper
+// half. The chart's circles of
 // constant resistance and arcs of constant reactance, its labels and its centre mark are drawn
 // with the console's circles and arcs; the traces are G of each sweep point joined point to
 // point and clipped at the rim; the markers are small crosses on the traces.
