@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,4 +148,30 @@ TEST_F(InTempDir, WriteLeavesAReadOnlyOrOddTargetAlone) {
     EXPECT_EQ(writeFileReplacing("sub/x.bmp", {1}), WriteResult::CannotCreate);
     EXPECT_EQ(writeFileReplacing("", {1}), WriteResult::CannotCreate);
     EXPECT_EQ(allEntries(), (std::vector<std::string>{"dir.bmp", "locked.bmp"}));
+}
+
+// A write that the file-size limit stops is a failed write like any other: the program lives
+// on, the old picture stays and no temporary file is left behind. (The write runs in a child
+// process so that the limit, and a signal that ends the process, stay there.)
+TEST_F(InTempDir, AFileSizeLimitFailsTheWriteAndLeavesNoTrace) {
+    write("noname.bmp", "keep");
+    EXPECT_EXIT(
+        {
+            struct rlimit lim;
+            ::getrlimit(RLIMIT_FSIZE, &lim);
+            lim.rlim_cur = 100 * 1024;
+            if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) std::_Exit(3);
+            const WriteResult big =
+                writeFileReplacing("noname.bmp", std::vector<uint8_t>(787510, 7));
+            const WriteResult fresh =
+                writeFileReplacing("new.bmp", std::vector<uint8_t>(200000, 7));
+            const WriteResult small = writeFileReplacing("small.bmp", {1, 2, 3});
+            std::_Exit(big == WriteResult::CannotWrite && fresh == WriteResult::CannotWrite &&
+                               small == WriteResult::Ok
+                           ? 0
+                           : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(allEntries(), (std::vector<std::string>{"noname.bmp", "small.bmp"}));
+    EXPECT_EQ(read("noname.bmp"), "keep");
 }
