@@ -165,7 +165,8 @@ WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_
         bool readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
                         ::access(name.c_str(), W_OK) != 0;
         if (readOnly) return WriteResult::ReadOnlyTarget;
-        mode = st.st_mode & 07777;
+        // The permissions only: a picture is never made set-user-ID, set-group-ID or sticky.
+        mode = st.st_mode & 0777;
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);

@@ -175,3 +175,25 @@ TEST_F(InTempDir, AFileSizeLimitFailsTheWriteAndLeavesNoTrace) {
     EXPECT_EQ(allEntries(), (std::vector<std::string>{"noname.bmp", "small.bmp"}));
     EXPECT_EQ(read("noname.bmp"), "keep");
 }
+
+// The new file takes the old one's permissions, never its set-user-ID, set-group-ID or
+// sticky bit.
+TEST_F(InTempDir, TheReplacedFileKeepsOnlyThePermissionBits) {
+    struct Case {
+        mode_t old, kept;
+    };
+    const Case cases[] = {{04777, 0777}, {02755, 0755}, {01666, 0666},
+                          {07644, 0644}, {0640, 0640},  {0600, 0600}};
+    for (const Case& c : cases) {
+        write("p.bmp", "old");
+        ASSERT_EQ(::chmod("p.bmp", c.old), 0);
+        struct stat st;
+        ASSERT_EQ(::stat("p.bmp", &st), 0);
+        if ((st.st_mode & 07777) != c.old) continue;  // a set-group-ID bit the system refused
+        ASSERT_EQ(writeFileReplacing("p.bmp", {1, 2}), WriteResult::Ok);
+        ASSERT_EQ(::stat("p.bmp", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.kept)
+            << std::oct << "mode 0" << c.old << " became 0" << (st.st_mode & 07777);
+        ::unlink("p.bmp");
+    }
+}
