@@ -8,9 +8,9 @@
 //
 // Input is taken from events, not from the current state alone: a click quicker than one pass
 // of the program's loop would otherwise be missed, and several keys can arrive between two
-// polls. Closing the window, SIGINT and SIGTERM (SDL turns both into a quit event) make every
-// later pollKey return Escape, so each loop of the program leaves through its own Escape path
-// and the program ends normally.
+// polls (up to sixteen wait, as in a keyboard buffer). Closing the window, SIGINT and SIGTERM (SDL
+// turns both into a quit event) make every later pollKey return Escape, so each loop of the program
+// leaves through its own Escape path and the program ends normally.
 #include "platform/window/window_device.h"
 
 #include <SDL.h>
@@ -34,6 +34,11 @@ constexpr int kKeyEndsSleepMs = 100;
 // changes the page on every pass of the 100-a-second loop, and the display cannot show more
 // anyway. A change held back is shown by the next device call after the gap.
 constexpr auto kPresentGap = std::chrono::milliseconds(15);
+// Keys waiting to be read, at most: a PC keyboard buffer's worth. The programs read one key per
+// pass of a loop, so keys typed ahead beyond it are dropped, as the keyboard controller drops
+// them; a queue of every key would leave the program working through a burst of typing for
+// minutes, deaf to an Escape typed after it.
+constexpr size_t kKeyBuffer = 16;
 // Events are read at most once a millisecond: one pass of a loop calls the device three
 // times in a row.
 constexpr auto kPumpGap = std::chrono::milliseconds(1);
@@ -196,6 +201,7 @@ class WindowDevice : public Device {
     void pump();
     void handle(const SDL_Event& e);
     void showIfChanged();
+    void queueKey(std::string k);
 
     const Console& con_;
     Clock::time_point start_;
@@ -315,7 +321,7 @@ void WindowDevice::handle(const SDL_Event& e) {
             std::string k = keyDownText(e.key, keypadChar);
             if (!k.empty()) {
                 if (keypadChar) keypadEcho_ = k[0];
-                keys_.push_back(std::move(k));
+                queueKey(std::move(k));
             }
             break;
         }
@@ -327,13 +333,17 @@ void WindowDevice::handle(const SDL_Event& e) {
             }
             for (; *t; ++t) {
                 const unsigned char c = static_cast<unsigned char>(*t);
-                if (c >= 32 && c < 127) keys_.push_back(std::string(1, static_cast<char>(c)));
+                if (c >= 32 && c < 127) queueKey(std::string(1, static_cast<char>(c)));
             }
             break;
         }
         default:
             break;
     }
+}
+
+void WindowDevice::queueKey(std::string k) {
+    if (keys_.size() < kKeyBuffer) keys_.push_back(std::move(k));
 }
 
 void WindowDevice::pump() {
