@@ -36,10 +36,12 @@ constexpr int kH = Console::kHeight;
 constexpr int kSliceMs = 10;
 // From this pause length up, a waiting key ends the pause early.
 constexpr int kKeyEndsSleepMs = 100;
-// Shortest time between two presents of a changing page (about 60 a second): a marker drag
-// changes the page on every pass of the 100-a-second loop, and the display cannot show more
-// anyway. A change held back is shown by the next device call after the gap.
-constexpr auto kPresentGap = std::chrono::milliseconds(15);
+// Presents of a changing page a second, at most: the screen's refresh rate, and never more
+// than 60 (also when the rate is unknown, as under a virtual display). A marker drag or point
+// stepping changes the page on every pass of the program's loop, hundreds of times a second,
+// and the screen cannot show more anyway. A change held back is shown by the next device call
+// after the gap.
+constexpr int kMostPresentsPerSecond = 60;
 // Keys waiting to be read, at most: a PC keyboard buffer's worth. The programs read one key per
 // pass of a loop, so keys typed ahead beyond it are dropped, as the keyboard controller drops
 // them; a queue of every key would leave the program working through a burst of typing for
@@ -356,6 +358,7 @@ class WindowDevice : public Device {
     Clock::time_point start_;
     Clock::time_point lastPump_{};
     Clock::time_point lastPresent_{};
+    Clock::duration presentGap_ = std::chrono::microseconds(1000000 / kMostPresentsPerSecond);
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -426,6 +429,11 @@ bool WindowDevice::open(const char* title, std::string& error) {
         error = std::string("cannot make the window's picture: ") + SDL_GetError();
         return false;
     }
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 &&
+        mode.refresh_rate < kMostPresentsPerSecond)
+        presentGap_ = std::chrono::microseconds(1000000 / mode.refresh_rate);
     SDL_ShowCursor(SDL_ENABLE);
     SDL_StartTextInput();
     showIfChanged();
@@ -514,7 +522,7 @@ void WindowDevice::showIfChanged() {
     const bool changed = !shownOnce_ || v != shownVersion_;
     if (!changed && !exposed_) return;
     const Clock::time_point now = Clock::now();
-    if (!exposed_ && shownOnce_ && now - lastPresent_ < kPresentGap) return;
+    if (!exposed_ && shownOnce_ && now - lastPresent_ < presentGap_) return;
     lastPresent_ = now;
     Presenter::Band band;
     if (changed) {
@@ -553,8 +561,14 @@ void WindowDevice::showIfChanged() {
             shown = smallTexture_;
         }
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The bars are cleared only when there are any: elsewhere the picture covers the whole
+    // window, and clearing it first would fill every pixel twice on every present.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (dest.x != 0 || dest.y != 0 || dest.w != ow || dest.h != oh) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, shown, nullptr, &dest);
     SDL_RenderPresent(renderer_);
     exposed_ = false;
