@@ -218,37 +218,158 @@ bool bresenham(uint8_t* page, int64_t x0, int64_t y0, int64_t x1, int64_t y1, ui
     return true;
 }
 
-// Pixel coordinates are exact up to 2^52 (4.5e15) from the page. A sloping line with an end
-// beyond that is first cut to that square in extended precision: with the other end near the
-// page the cut moves the far end by a tiny fraction of a pixel, so the pixels on the page are
-// those of the whole line; with both ends that far out the result is only close to it.
-constexpr long double kExactLimit = 4503599627370496.0L;
+// Beyond 2^52 every double is a whole number, and a line with such an end is drawn in exact
+// integer arithmetic wide enough for any finite end points, so that the pixels on the page are
+// those of the whole line however far out both ends lie.
+constexpr double kExactLimit = 4503599627370496.0;  // 2^52
 
-bool cutToSquare(double& x1, double& y1, double& x2, double& y2) {
-    long double ax = x1, ay = y1, bx = x2, by = y2;
-    long double t0 = 0, t1 = 1;
-    const long double dx = bx - ax, dy = by - ay;
-    const long double p[4] = {-dx, dx, -dy, dy};
-    const long double q[4] = {ax + kExactLimit, kExactLimit - ax, ay + kExactLimit, kExactLimit - ay};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0) return false;
-            continue;
+// A signed whole number in two's complement, wide enough for the products of two differences
+// of doubles (below 2^1025 each) with room to spare.
+struct Wide {
+    static constexpr int kLimbs = 34;  // 2176 bits
+    uint64_t w[kLimbs];
+
+    explicit Wide(int64_t v = 0) {
+        w[0] = static_cast<uint64_t>(v);
+        const uint64_t fill = v < 0 ? ~uint64_t{0} : 0;
+        for (int k = 1; k < kLimbs; ++k) w[k] = fill;
+    }
+    bool negative() const { return (w[kLimbs - 1] >> 63) != 0; }
+    Wide operator-() const {
+        Wide r;
+        uint64_t carry = 1;
+        for (int k = 0; k < kLimbs; ++k) {
+            const uint64_t v = ~w[k] + carry;
+            carry = carry && v == 0;
+            r.w[k] = v;
         }
-        long double t = q[k] / p[k];
-        if (p[k] < 0) {
-            if (t > t1) return false;
-            if (t > t0) t0 = t;
-        } else {
-            if (t < t0) return false;
-            if (t < t1) t1 = t;
+        return r;
+    }
+    Wide& operator+=(const Wide& o) {
+        uint64_t carry = 0;
+        for (int k = 0; k < kLimbs; ++k) {
+            const unsigned __int128 t = static_cast<unsigned __int128>(w[k]) + o.w[k] + carry;
+            w[k] = static_cast<uint64_t>(t);
+            carry = static_cast<uint64_t>(t >> 64);
+        }
+        return *this;
+    }
+    Wide& operator-=(const Wide& o) { return *this += -o; }
+    friend Wide operator+(Wide a, const Wide& b) { return a += b; }
+    friend Wide operator-(Wide a, const Wide& b) { return a -= b; }
+    friend Wide operator*(const Wide& a, const Wide& b) {
+        const bool neg = a.negative() != b.negative();
+        const Wide x = a.negative() ? -a : a, y = b.negative() ? -b : b;
+        Wide r;
+        for (int i = 0; i < kLimbs; ++i) {
+            if (x.w[i] == 0) continue;
+            uint64_t carry = 0;
+            for (int j = 0; i + j < kLimbs; ++j) {
+                const unsigned __int128 t =
+                    static_cast<unsigned __int128>(x.w[i]) * y.w[j] + r.w[i + j] + carry;
+                r.w[i + j] = static_cast<uint64_t>(t);
+                carry = static_cast<uint64_t>(t >> 64);
+            }
+        }
+        return neg ? -r : r;
+    }
+    Wide abs() const { return negative() ? -*this : *this; }
+    // Close to the value (relative error near 2^-64), for a first guess at a quotient.
+    long double approx() const {
+        const Wide m = abs();
+        long double v = 0;
+        for (int k = kLimbs - 1; k >= 0; --k) v = v * 18446744073709551616.0L + m.w[k];
+        return negative() ? -v : v;
+    }
+};
+
+bool less(const Wide& a, const Wide& b) {
+    return (a - b).negative();
+}
+
+// A finite coordinate rounded half away from zero.
+Wide wholeCoord(double v) {
+    if (std::fabs(v) < kExactLimit) return Wide(std::llround(v));
+    int e2;
+    const double f = std::frexp(std::fabs(v), &e2);  // |v| = m 2^(e2 - 53), e2 >= 53
+    const uint64_t m = static_cast<uint64_t>(std::ldexp(f, 53));
+    const int shift = e2 - 53, limb = shift / 64, bit = shift % 64;
+    Wide r;
+    r.w[limb] = m << bit;
+    if (bit != 0 && limb + 1 < Wide::kLimbs) r.w[limb + 1] = m >> (64 - bit);
+    return v < 0 ? -r : r;
+}
+
+// -1, 0 or 1 when v lies below lo, within [lo, hi] or above hi; *out is v when within.
+int placeOf(const Wide& v, int64_t lo, int64_t hi, int64_t* out) {
+    if (less(v, Wide(lo))) return -1;
+    if (less(Wide(hi), v)) return 1;
+    *out = static_cast<int64_t>(v.w[0]);
+    return 0;
+}
+
+// The same pixels as bresenham() for whole-number ends of any size: along the major axis a,
+// step i from the start sets the minor coordinate b0 + sb floor((2 i m + d) / (2 d)), which is
+// sb floor(Z / (2 d)) with Z = 2 sb b0 d + 2 i m + d. Only the steps whose major coordinate is
+// on the page are taken; the quotient at the first of them is guessed in floating point and
+// put right exactly, the rest follow by the usual error term.
+bool wideLine(uint8_t* page, const Wide& x0, const Wide& y0, const Wide& x1, const Wide& y1,
+              uint8_t c) {
+    const Wide dx = x1 - x0, dy = y1 - y0;
+    const bool xMajor = !less(dx.abs(), dy.abs());
+    const Wide &a0 = xMajor ? x0 : y0, &a1 = xMajor ? x1 : y1;
+    const Wide &b0 = xMajor ? y0 : x0, &b1 = xMajor ? y1 : x1;
+    const int64_t aSize = xMajor ? W : H, bSize = xMajor ? H : W;
+    const int64_t aStride = xMajor ? 1 : W, bStride = xMajor ? W : 1;
+    const Wide da = a1 - a0, db = b1 - b0;
+    const int sa = da.negative() ? -1 : 1, sb = db.negative() ? -1 : 1;
+    const Wide d = da.abs(), m = db.abs();
+
+    // Major coordinates on the page and between the ends.
+    const Wide& aMin = sa > 0 ? a0 : a1;
+    const Wide& aMax = sa > 0 ? a1 : a0;
+    int64_t lo = 0, hi = aSize - 1, v;
+    const int minPlace = placeOf(aMin, 0, aSize - 1, &v);
+    if (minPlace > 0) return false;
+    if (minPlace == 0) lo = v;
+    const int maxPlace = placeOf(aMax, 0, aSize - 1, &v);
+    if (maxPlace < 0) return false;
+    if (maxPlace == 0) hi = v;
+    const int64_t first = sa > 0 ? lo : hi;
+
+    const Wide i = sa > 0 ? Wide(first) - a0 : a0 - Wide(first);
+    const Wide twoD = d + d, twoM = m + m;
+    const Wide z = Wide(2 * sb) * b0 * d + Wide(2) * i * m + d;
+    // The minor coordinate moves by at most one per step: a quotient this far out never
+    // reaches the page.
+    const long double guess = z.approx() / twoD.approx();
+    const long double reach = static_cast<long double>(aSize + bSize + 4);
+    if (!(guess > -reach && guess < reach)) return false;
+    int64_t q = static_cast<int64_t>(std::floor(guess));
+    Wide r = z - Wide(q) * twoD;
+    while (r.negative()) {
+        r += twoD;
+        --q;
+    }
+    while (!less(r, twoD)) {
+        r -= twoD;
+        ++q;
+    }
+    bool drew = false;
+    for (int64_t n = 0, a = first; n <= hi - lo; ++n, a += sa) {
+        const int64_t b = sb * q;
+        if (b >= 0 && b < bSize) {
+            page[a * aStride + b * bStride] = c;
+            drew = true;
+        }
+        r += twoM;
+        const Wide over = r - twoD;
+        if (!over.negative()) {
+            r = over;
+            ++q;
         }
     }
-    x1 = static_cast<double>(ax + t0 * dx);
-    y1 = static_cast<double>(ay + t0 * dy);
-    x2 = static_cast<double>(ax + t1 * dx);
-    y2 = static_cast<double>(ay + t1 * dy);
-    return true;
+    return drew;
 }
 
 // Each glyph row byte as eight 0x00/0xFF bytes in screen order (leftmost pixel first).
@@ -540,9 +661,12 @@ void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
         if (drew) touch(work_);
         return;
     }
-    const double lim = static_cast<double>(kExactLimit);
+    const double lim = kExactLimit;
     if (std::fabs(x1) > lim || std::fabs(y1) > lim || std::fabs(x2) > lim || std::fabs(y2) > lim) {
-        if (!cutToSquare(x1, y1, x2, y2)) return;
+        if (wideLine(page, wholeCoord(x1), wholeCoord(y1), wholeCoord(x2), wholeCoord(y2),
+                     colourIndex(colour)))
+            touch(work_);
+        return;
     }
     if (bresenham(page, std::llround(x1), std::llround(y1), std::llround(x2), std::llround(y2),
                   colourIndex(colour)))

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,28 @@ bool lessIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return a.size() < b.size();
     return a < b;  // same letters: byte order decides, so the order never depends on the disk
 }
+
+// Writing past the file-size limit raises SIGXFSZ, which would end the program in the middle
+// of a save. While the signal is ignored the write fails with EFBIG instead, and the save
+// fails like any other.
+class FileSizeSignalIgnored {
+  public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        saved_ = ::sigaction(SIGXFSZ, &ignore, &old_) == 0;
+    }
+    ~FileSizeSignalIgnored() {
+        if (saved_) ::sigaction(SIGXFSZ, &old_, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+  private:
+    struct sigaction old_ = {};
+    bool saved_ = false;
+};
 
 bool writeAll(int fd, const uint8_t* p, size_t n) {
     while (n > 0) {
@@ -150,7 +173,8 @@ WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_
     if (::stat(name.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return WriteResult::CannotCreate;
         if (isReadOnly(name, st)) return WriteResult::ReadOnlyTarget;
-        mode = st.st_mode & 07777;
+        // The permissions only: a picture is never made set-user-ID, set-group-ID or sticky.
+        mode = st.st_mode & 0777;
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
@@ -160,7 +184,11 @@ WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_
     std::string tmp = "." + name + ".XXXXXX";
     int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
     if (fd < 0) return WriteResult::CannotCreate;
-    bool ok = writeAll(fd, data.data(), data.size());
+    bool ok;
+    {
+        const FileSizeSignalIgnored ignored;
+        ok = writeAll(fd, data.data(), data.size());
+    }
     ok = ok && ::fchmod(fd, mode) == 0;
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;

@@ -26,7 +26,9 @@ ReadResult readWholeFile(const std::string& name, std::vector<char>& out, uint64
 enum class WriteResult { Ok, CannotCreate, CannotWrite, ReadOnlyTarget };
 // Writes data to name in the current directory through a temporary file in the same directory
 // renamed over the target, so a failed write leaves any existing file of that name whole. An
-// existing target that is not writable is left alone and reported.
+// existing target that is not writable is left alone and reported; a replaced one passes on
+// its permission bits only (never set-user-ID, set-group-ID or sticky). A write stopped by the
+// file-size limit fails like any other, and no temporary file is left behind.
 WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_t>& data);
 
 // What a path of the command line names, following symbolic links: a folder, anything else

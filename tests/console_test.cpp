@@ -160,10 +160,6 @@ TEST(ConsoleLines, FarEndsAreClippedArithmetically) {
     for (int y = 0; y < Console::kHeight; ++y) col.insert({700, y});
     EXPECT_EQ(setPixels(column), col);
 
-    Console bothFar;  // both ends far out: drawn in bounded time, only on the page
-    bothFar.drawLine(-1e300, -1e300, 1e300, 1e300, 5);
-    bothFar.drawLine(-1e300, 3e300, 1e300, -1e299, 5);
-
     Console row;
     row.drawLine(-1.7e308, 5, 1.7e308, 5, 5);
     EXPECT_EQ(setPixels(row), rowOf(5, 0, Console::kWidth - 1));
@@ -172,6 +168,62 @@ TEST(ConsoleLines, FarEndsAreClippedArithmetically) {
     off.drawLine(-1e9, -10, 1e9, -3, 5);
     off.drawLine(2000, -1e12, 2000, 1e12, 5);
     EXPECT_TRUE(setPixels(off).empty());
+}
+
+// Both ends far beyond the page, where a cut in floating point loses every pixel's worth of
+// precision. Ends that are exact multiples of one direction (D, M) put the line through the
+// origin, so its pixels on the page are those of the small line from (0, 0) along (D, M), or
+// back to (0, 0) from a multiple of it - ties included, which go towards the end point.
+TEST(ConsoleLines, BothEndsFarOffThePageGiveThePixelsOfTheWholeLine) {
+    const double p130 = std::ldexp(1.0, 130), p400 = std::ldexp(1.0, 400);
+    const double p500 = std::ldexp(1.0, 500), p1000 = std::ldexp(1.0, 1000);
+    struct Case {
+        double x1, y1, x2, y2;
+        int rx1, ry1, rx2, ry2;  // the small line with the same pixels from x, y >= 0
+    };
+    const Case cases[] = {
+        {-1e300, -1e300, 1e300, 1e300, 0, 0, 1000, 1000},
+        {-3 * p400, -p400, 3 * p500, p500, 0, 0, 3072, 1024},
+        {3 * p500, p500, -3 * p400, -p400, 3072, 1024, 0, 0},
+        {-2 * p130, -p130, 2 * p1000, p1000, 0, 0, 2048, 1024},  // halves on every odd column
+        {2 * p1000, p1000, -2 * p130, -p130, 2048, 1024, 0, 0},
+        {-3 * p400, -5 * p400, 3 * p130, 5 * p130, 0, 0, 900, 1500},  // steep
+        {5 * p500, 3 * p500, -5 * p1000, -3 * p1000, 1500, 900, 0, 0},
+        {-7 * p1000, -7 * p1000, 7 * p130, 7 * p130, 0, 0, 1000, 1000},
+    };
+    for (const Case& c : cases) {
+        Console con;
+        con.drawLine(c.x1, c.y1, c.x2, c.y2, 5);
+        EXPECT_EQ(setPixels(con), onPage(referenceLine(c.rx1, c.ry1, c.rx2, c.ry2)))
+            << "(" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2 << ")";
+    }
+
+    // From x = -L to x = L (L the double nearest 1e300) and rows 5 to 700: row 352.5 at
+    // column 0, a little further along the line at every later column. The tie goes towards
+    // the end point.
+    Console up;
+    up.drawLine(-1e300, 5, 1e300, 700, 5);
+    EXPECT_EQ(setPixels(up), rowOf(353, 0, Console::kWidth - 1));
+    Console down;
+    down.drawLine(1e300, 700, -1e300, 5, 5);
+    PixelSet downPixels = rowOf(353, 1, Console::kWidth - 1);
+    downPixels.insert({0, 352});
+    EXPECT_EQ(setPixels(down), downPixels);
+    Console steep;  // the same with the axes swapped: column 352.5 at row 0
+    steep.drawLine(5, -1e300, 700, 1e300, 5);
+    PixelSet column;
+    for (int y = 0; y < Console::kHeight; ++y) column.insert({353, y});
+    EXPECT_EQ(setPixels(steep), column);
+
+    // A quarter of the way from -L to 3L: row 5 + 695 / 4 = 178.75 everywhere on the page.
+    Console quarter;
+    quarter.drawLine(-1e300, 5, 3e300, 700, 5);
+    EXPECT_EQ(setPixels(quarter), rowOf(179, 0, Console::kWidth - 1));
+
+    Console beside;  // far out on both sides and never on the page
+    beside.drawLine(-1e300, 3e300, 1e300, -1e299, 5);
+    beside.drawLine(-1e300, -1e300 - 1e285, 1e300, 1e300 - 1e285, 5);
+    EXPECT_TRUE(setPixels(beside).empty());
 }
 
 TEST(ConsoleLines, NonFiniteCoordinatesDrawNothing) {

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,4 +169,52 @@ TEST_F(InTempDir, WriteLeavesAReadOnlyOrOddTargetAlone) {
     EXPECT_EQ(writeFileReplacing("sub/x.bmp", {1}), WriteResult::CannotCreate);
     EXPECT_EQ(writeFileReplacing("", {1}), WriteResult::CannotCreate);
     EXPECT_EQ(allEntries(), (std::vector<std::string>{"dir.bmp", "locked.bmp"}));
+}
+
+// A write that the file-size limit stops is a failed write like any other: the program lives
+// on, the old picture stays and no temporary file is left behind. (The write runs in a child
+// process so that the limit, and a signal that ends the process, stay there.)
+TEST_F(InTempDir, AFileSizeLimitFailsTheWriteAndLeavesNoTrace) {
+    write("noname.bmp", "keep");
+    EXPECT_EXIT(
+        {
+            struct rlimit lim;
+            ::getrlimit(RLIMIT_FSIZE, &lim);
+            lim.rlim_cur = 100 * 1024;
+            if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) std::_Exit(3);
+            const WriteResult big =
+                writeFileReplacing("noname.bmp", std::vector<uint8_t>(787510, 7));
+            const WriteResult fresh =
+                writeFileReplacing("new.bmp", std::vector<uint8_t>(200000, 7));
+            const WriteResult small = writeFileReplacing("small.bmp", {1, 2, 3});
+            std::_Exit(big == WriteResult::CannotWrite && fresh == WriteResult::CannotWrite &&
+                               small == WriteResult::Ok
+                           ? 0
+                           : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(allEntries(), (std::vector<std::string>{"noname.bmp", "small.bmp"}));
+    EXPECT_EQ(read("noname.bmp"), "keep");
+}
+
+// The new file takes the old one's permissions, never its set-user-ID, set-group-ID or
+// sticky bit.
+TEST_F(InTempDir, TheReplacedFileKeepsOnlyThePermissionBits) {
+    struct Case {
+        mode_t old, kept;
+    };
+    const Case cases[] = {{04777, 0777}, {02755, 0755}, {01666, 0666},
+                          {07644, 0644}, {0640, 0640},  {0600, 0600}};
+    for (const Case& c : cases) {
+        write("p.bmp", "old");
+        ASSERT_EQ(::chmod("p.bmp", c.old), 0);
+        struct stat st;
+        ASSERT_EQ(::stat("p.bmp", &st), 0);
+        if ((st.st_mode & 07777) != c.old) continue;  // a set-group-ID bit the system refused
+        ASSERT_EQ(writeFileReplacing("p.bmp", {1, 2}), WriteResult::Ok);
+        ASSERT_EQ(::stat("p.bmp", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.kept)
+            << std::oct << "mode 0" << c.old << " became 0" << (st.st_mode & 07777);
+        ::unlink("p.bmp");
+    }
 }

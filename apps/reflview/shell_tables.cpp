@@ -13,7 +13,7 @@ const ShellTexts kShell = {
     "  Z, R, L, C, S11, S22  measurements.",
     " with the s1p or s2p extension             ",
     14,
-    0,
+    2,  // a short pause per stepped point keeps the stepping from taking a whole core
 };
 
 const FieldTables kFields = {

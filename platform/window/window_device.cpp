@@ -1,23 +1,29 @@
 // The SDL2 window device.
 //
-// The window is resizable; the renderer keeps a logical size of 1024 x 768, so the picture is
-// scaled to fit with its aspect kept (nearest pixel), and mouse positions are mapped back to
-// those pixels. The console's visible page is shown again only when its version moved on (or
-// the window was exposed or resized): presenting every pass of a 10 ms polling loop would
-// keep a processor busy for nothing.
+// The window is resizable; the picture is scaled to the largest size of its shape that fits,
+// centred between black bars, and mouse positions are mapped back to the program's pixels.
+// Upwards it is scaled by nearest pixel, so every pixel stays sharp. Downwards each window
+// pixel takes the average colour of the area of the program's pixels it covers: nearest
+// pixel would drop whole rows and columns, and with them strokes of the text. The console's
+// visible page is shown again only when its version moved on (or the window was exposed or
+// resized): presenting every pass of a 10 ms polling loop would keep a processor busy for
+// nothing.
 //
 // Input is taken from events, not from the current state alone: a click quicker than one pass
 // of the program's loop would otherwise be missed, and several keys can arrive between two
-// polls. Closing the window, SIGINT and SIGTERM (SDL turns both into a quit event) make every
-// later pollKey return Escape, so each loop of the program leaves through its own Escape path
-// and the program ends normally.
+// polls (up to sixteen wait, as in a keyboard buffer). Closing the window, SIGINT and SIGTERM (SDL
+// turns both into a quit event) make every later pollKey return Escape, so each loop of the program
+// leaves through its own Escape path and the program ends normally.
 #include "platform/window/window_device.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/present.h"
@@ -30,10 +36,17 @@ constexpr int kH = Console::kHeight;
 constexpr int kSliceMs = 10;
 // From this pause length up, a waiting key ends the pause early.
 constexpr int kKeyEndsSleepMs = 100;
-// Shortest time between two presents of a changing page (about 60 a second): a marker drag
-// changes the page on every pass of the 100-a-second loop, and the display cannot show more
-// anyway. A change held back is shown by the next device call after the gap.
-constexpr auto kPresentGap = std::chrono::milliseconds(15);
+// Presents of a changing page a second, at most: the screen's refresh rate, and never more
+// than 60 (also when the rate is unknown, as under a virtual display). A marker drag or point
+// stepping changes the page on every pass of the program's loop, hundreds of times a second,
+// and the screen cannot show more anyway. A change held back is shown by the next device call
+// after the gap.
+constexpr int kMostPresentsPerSecond = 60;
+// Keys waiting to be read, at most: a PC keyboard buffer's worth. The programs read one key per
+// pass of a loop, so keys typed ahead beyond it are dropped, as the keyboard controller drops
+// them; a queue of every key would leave the program working through a burst of typing for
+// minutes, deaf to an Escape typed after it.
+constexpr size_t kKeyBuffer = 16;
 // Events are read at most once a millisecond: one pass of a loop calls the device three
 // times in a row.
 constexpr auto kPumpGap = std::chrono::milliseconds(1);
@@ -179,6 +192,147 @@ int buttonBit(uint8_t sdlButton) {
     }
 }
 
+// Where the picture goes in a window output of ow x oh pixels: the largest rectangle of the
+// page's shape that fits, centred.
+SDL_Rect fitIn(int ow, int oh) {
+    SDL_Rect r;
+    if (static_cast<int64_t>(ow) * kH >= static_cast<int64_t>(oh) * kW) {
+        r.h = oh;
+        r.w = static_cast<int>(static_cast<int64_t>(oh) * kW / kH);
+    } else {
+        r.w = ow;
+        r.h = static_cast<int>(static_cast<int64_t>(ow) * kH / kW);
+    }
+    r.w = std::max(r.w, 1);
+    r.h = std::max(r.h, 1);
+    r.x = (ow - r.w) / 2;
+    r.y = (oh - r.h) / 2;
+    return r;
+}
+
+// The page's 0x00RRGGBB pixels averaged down to a smaller size. Output pixel X covers source
+// columns X S / D .. (X + 1) S / D (S the page's width, D the output's); in units of 1 / D of a
+// source column every overlap is a whole number, and the weights of one output pixel add up
+// to S. Rows the same. Each source row is first averaged across (red and blue side by side in
+// one 64-bit sum, 32 bits each, green on its own), then neighbouring rows are averaged down;
+// a source row shared by two output rows is averaged across once.
+class AreaScaler {
+  public:
+    void setSize(int w, int h) {
+        w_ = w;
+        h_ = h;
+        makeTaps(kW, w, cols_);
+        makeTaps(kH, h, rows_);
+        out_.assign(static_cast<size_t>(w) * h, 0);
+        accRB_.assign(static_cast<size_t>(w), 0);
+        accG_.assign(static_cast<size_t>(w), 0);
+        for (Across& a : across_) {
+            a.rb.assign(static_cast<size_t>(w), 0);
+            a.g.assign(static_cast<size_t>(w), 0);
+        }
+    }
+    int width() const { return w_; }
+    int height() const { return h_; }
+    const uint32_t* pixels() const { return out_.data(); }
+
+    // Brings the output up to date where it covers source rows y0 .. y1 - 1 and columns
+    // x0 .. x1 - 1, and returns that part of the output.
+    SDL_Rect update(const uint32_t* src, int x0, int x1, int y0, int y1) {
+        const int X0 = static_cast<int>(static_cast<int64_t>(x0) * w_ / kW);
+        const int X1 =
+            std::min(w_, static_cast<int>((static_cast<int64_t>(x1) * w_ + kW - 1) / kW));
+        const int Y0 = static_cast<int>(static_cast<int64_t>(y0) * h_ / kH);
+        const int Y1 =
+            std::min(h_, static_cast<int>((static_cast<int64_t>(y1) * h_ + kH - 1) / kH));
+        constexpr uint64_t kTotal = static_cast<uint64_t>(kW) * kH;
+        for (Across& a : across_) a.row = -1;
+        for (int Y = Y0; Y < Y1; ++Y) {
+            uint64_t* rb = accRB_.data();
+            uint32_t* g = accG_.data();
+            std::fill(rb + X0, rb + X1, uint64_t{0});
+            std::fill(g + X0, g + X1, 0u);
+            const Taps::Span& rs = rows_.span[Y];
+            for (int t = 0; t < rs.count; ++t) {
+                const Across& a = across(src, rs.first + t, X0, X1);
+                const uint64_t wr = rows_.weight[rs.at + t];
+                const uint64_t* arb = a.rb.data();
+                const uint32_t* ag = a.g.data();
+                for (int X = X0; X < X1; ++X) {
+                    rb[X] += wr * arb[X];
+                    g[X] += static_cast<uint32_t>(wr) * ag[X];
+                }
+            }
+            uint32_t* out = &out_[static_cast<size_t>(Y) * w_];
+            for (int X = X0; X < X1; ++X) {
+                const uint64_t r = ((rb[X] >> 32) + kTotal / 2) / kTotal;
+                const uint64_t b = ((rb[X] & 0xffffffffu) + kTotal / 2) / kTotal;
+                const uint64_t gg = (g[X] + kTotal / 2) / kTotal;
+                out[X] = static_cast<uint32_t>(r << 16 | gg << 8 | b);
+            }
+        }
+        return SDL_Rect{X0, Y0, X1 - X0, Y1 - Y0};
+    }
+
+  private:
+    struct Taps {
+        struct Span {
+            int first, count, at;  // first source pixel, how many, where their weights start
+        };
+        std::vector<Span> span;
+        std::vector<uint32_t> weight;
+    };
+    // One source row averaged across, for output columns X0 .. X1 - 1 of the present update.
+    struct Across {
+        int row = -1;
+        std::vector<uint64_t> rb;
+        std::vector<uint32_t> g;
+    };
+
+    static void makeTaps(int s, int d, Taps& taps) {
+        taps.span.assign(static_cast<size_t>(d), {});
+        taps.weight.clear();
+        for (int o = 0; o < d; ++o) {
+            const int64_t lo = static_cast<int64_t>(o) * s, hi = lo + s;
+            const int first = static_cast<int>(lo / d), last = static_cast<int>((hi - 1) / d);
+            taps.span[o] = {first, last - first + 1, static_cast<int>(taps.weight.size())};
+            for (int k = first; k <= last; ++k)
+                taps.weight.push_back(
+                    static_cast<uint32_t>(std::min<int64_t>(hi, static_cast<int64_t>(k + 1) * d) -
+                                          std::max<int64_t>(lo, static_cast<int64_t>(k) * d)));
+        }
+    }
+
+    // Source row j averaged across. Rows are asked for in rising order, and only the last row
+    // of one output row is asked for again (as the first of the next): two slots suffice.
+    const Across& across(const uint32_t* src, int j, int X0, int X1) {
+        if (across_[0].row == j) return across_[0];
+        if (across_[1].row == j) return across_[1];
+        Across& a = across_[0].row < across_[1].row ? across_[0] : across_[1];
+        a.row = j;
+        const uint32_t* row = src + static_cast<size_t>(j) * kW;
+        for (int X = X0; X < X1; ++X) {
+            const Taps::Span& cs = cols_.span[X];
+            uint64_t rb = 0;
+            uint32_t g = 0;
+            for (int k = 0; k < cs.count; ++k) {
+                const uint32_t p = row[cs.first + k], wc = cols_.weight[cs.at + k];
+                rb += wc * ((static_cast<uint64_t>(p & 0xff0000) << 16) | (p & 0xff));
+                g += wc * (p >> 8 & 0xff);
+            }
+            a.rb[X] = rb;
+            a.g[X] = g;
+        }
+        return a;
+    }
+
+    int w_ = 0, h_ = 0;
+    Taps cols_, rows_;
+    std::vector<uint32_t> out_;
+    std::vector<uint64_t> accRB_;  // one output row's red (high half) and blue sums
+    std::vector<uint32_t> accG_;
+    Across across_[2];
+};
+
 class WindowDevice : public Device {
   public:
     explicit WindowDevice(const Console& con) : con_(con), start_(Clock::now()) {}
@@ -196,15 +350,24 @@ class WindowDevice : public Device {
     void pump();
     void handle(const SDL_Event& e);
     void showIfChanged();
+    void queueKey(std::string k);
+    // The picture's place in the window's output, and the output's size per window pixel.
+    SDL_Rect placement(double& perWindowX, double& perWindowY);
 
     const Console& con_;
     Clock::time_point start_;
     Clock::time_point lastPump_{};
     Clock::time_point lastPresent_{};
+    Clock::duration presentGap_ = std::chrono::microseconds(1000000 / kMostPresentsPerSecond);
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    // The picture averaged down to a window smaller than the page, and whether it is up to
+    // date with presenter_.
+    SDL_Texture* smallTexture_ = nullptr;
+    AreaScaler scaler_;
+    bool smallValid_ = false;
     Presenter presenter_;
     uint64_t shownVersion_ = 0;
     bool shownOnce_ = false;
@@ -219,6 +382,7 @@ class WindowDevice : public Device {
 };
 
 WindowDevice::~WindowDevice() {
+    if (smallTexture_) SDL_DestroyTexture(smallTexture_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -259,13 +423,17 @@ bool WindowDevice::open(const char* title, std::string& error) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    SDL_RenderSetLogicalSize(renderer_, kW, kH);
     texture_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
     if (!texture_) {
         error = std::string("cannot make the window's picture: ") + SDL_GetError();
         return false;
     }
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 &&
+        mode.refresh_rate < kMostPresentsPerSecond)
+        presentGap_ = std::chrono::microseconds(1000000 / mode.refresh_rate);
     SDL_ShowCursor(SDL_ENABLE);
     SDL_StartTextInput();
     showIfChanged();
@@ -299,6 +467,7 @@ void WindowDevice::handle(const SDL_Event& e) {
             // The texture's contents may be gone: upload the whole picture again.
             presenter_.invalidate();
             shownOnce_ = false;
+            smallValid_ = false;
             exposed_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -315,7 +484,7 @@ void WindowDevice::handle(const SDL_Event& e) {
             std::string k = keyDownText(e.key, keypadChar);
             if (!k.empty()) {
                 if (keypadChar) keypadEcho_ = k[0];
-                keys_.push_back(std::move(k));
+                queueKey(std::move(k));
             }
             break;
         }
@@ -327,13 +496,17 @@ void WindowDevice::handle(const SDL_Event& e) {
             }
             for (; *t; ++t) {
                 const unsigned char c = static_cast<unsigned char>(*t);
-                if (c >= 32 && c < 127) keys_.push_back(std::string(1, static_cast<char>(c)));
+                if (c >= 32 && c < 127) queueKey(std::string(1, static_cast<char>(c)));
             }
             break;
         }
         default:
             break;
     }
+}
+
+void WindowDevice::queueKey(std::string k) {
+    if (keys_.size() < kKeyBuffer) keys_.push_back(std::move(k));
 }
 
 void WindowDevice::pump() {
@@ -349,10 +522,11 @@ void WindowDevice::showIfChanged() {
     const bool changed = !shownOnce_ || v != shownVersion_;
     if (!changed && !exposed_) return;
     const Clock::time_point now = Clock::now();
-    if (!exposed_ && shownOnce_ && now - lastPresent_ < kPresentGap) return;
+    if (!exposed_ && shownOnce_ && now - lastPresent_ < presentGap_) return;
     lastPresent_ = now;
+    Presenter::Band band;
     if (changed) {
-        const Presenter::Band band = presenter_.update(con_);
+        band = presenter_.update(con_);
         if (!band.empty()) {
             const SDL_Rect r{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
             SDL_UpdateTexture(texture_, &r,
@@ -362,11 +536,54 @@ void WindowDevice::showIfChanged() {
         shownVersion_ = v;
         shownOnce_ = true;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    double perX = 1, perY = 1;
+    const SDL_Rect dest = placement(perX, perY);
+    SDL_Texture* shown = texture_;
+    if (dest.w < kW) {
+        if (!smallTexture_ || scaler_.width() != dest.w || scaler_.height() != dest.h) {
+            if (smallTexture_) SDL_DestroyTexture(smallTexture_);
+            smallTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                              SDL_TEXTUREACCESS_STREAMING, dest.w, dest.h);
+            scaler_.setSize(dest.w, dest.h);
+            smallValid_ = false;
+        }
+        if (smallTexture_) {
+            if (!smallValid_) band = Presenter::Band{0, kH, 0, kW};
+            if (!band.empty()) {
+                const SDL_Rect r =
+                    scaler_.update(presenter_.pixels(), band.x0, band.x1, band.y0, band.y1);
+                if (r.w > 0 && r.h > 0)
+                    SDL_UpdateTexture(smallTexture_, &r,
+                                      scaler_.pixels() + static_cast<size_t>(r.y) * dest.w + r.x,
+                                      dest.w * static_cast<int>(sizeof(uint32_t)));
+            }
+            smallValid_ = true;
+            shown = smallTexture_;
+        }
+    }
+    // The bars are cleared only when there are any: elsewhere the picture covers the whole
+    // window, and clearing it first would fill every pixel twice on every present.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (dest.x != 0 || dest.y != 0 || dest.w != ow || dest.h != oh) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_RenderCopy(renderer_, shown, nullptr, &dest);
     SDL_RenderPresent(renderer_);
     exposed_ = false;
+}
+
+SDL_Rect WindowDevice::placement(double& perWindowX, double& perWindowY) {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
+        ow = kW;
+        oh = kH;
+    }
+    SDL_GetWindowSize(window_, &ww, &wh);
+    perWindowX = ww > 0 ? static_cast<double>(ow) / ww : 1.0;
+    perWindowY = wh > 0 ? static_cast<double>(oh) / wh : 1.0;
+    return fitIn(ow, oh);
 }
 
 MouseState WindowDevice::pollMouse() {
@@ -374,11 +591,13 @@ MouseState WindowDevice::pollMouse() {
     showIfChanged();
     int wx = 0, wy = 0;
     const uint32_t mask = SDL_GetMouseState(&wx, &wy);
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+    double perX = 1, perY = 1;
+    const SDL_Rect at = placement(perX, perY);
+    const double lx = std::floor((wx * perX - at.x) * kW / at.w);
+    const double ly = std::floor((wy * perY - at.y) * kH / at.h);
     MouseState m;
-    m.x = std::clamp(static_cast<int>(lx), 0, kW - 1);
-    m.y = std::clamp(static_cast<int>(ly), 0, kH - 1);
+    m.x = static_cast<int>(std::clamp(lx, 0.0, kW - 1.0));
+    m.y = static_cast<int>(std::clamp(ly, 0.0, kH - 1.0));
     m.wheel = wheel_;
     m.buttons = quit_ ? 0 : (buttonBits(mask) | heldButtons_);
     heldButtons_ = 0;
@@ -388,9 +607,10 @@ MouseState WindowDevice::pollMouse() {
 void WindowDevice::placeMouse(int x, int y) {
     pump();
     showIfChanged();
-    int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(std::clamp(x, 0, kW - 1)) + 0.5f,
-                              static_cast<float>(std::clamp(y, 0, kH - 1)) + 0.5f, &wx, &wy);
+    double perX = 1, perY = 1;
+    const SDL_Rect at = placement(perX, perY);
+    const int wx = static_cast<int>((at.x + (std::clamp(x, 0, kW - 1) + 0.5) * at.w / kW) / perX);
+    const int wy = static_cast<int>((at.y + (std::clamp(y, 0, kH - 1) + 0.5) * at.h / kH) / perY);
     SDL_ShowCursor(SDL_ENABLE);
     SDL_WarpMouseInWindow(window_, wx, wy);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Processor use of a reflview window, measured and printed, never judged (the figures depend
-# on the machine): idle on the start screen, idle in the main loop, and while marker 1 is
-# dragged to and fro. Fails only when the program cannot be driven or does not end with 0.
+# on the machine): idle on the start screen, idle in the main loop, while marker 1 is dragged
+# to and fro, and while the space bar steps through the points. Fails only when the program
+# cannot be driven or does not end with 0.
 source "$(dirname "$0")/window_lib.bash"
 wl_init "$@"
 wl_start_xvfb
@@ -37,6 +38,13 @@ xdotool mouseup 1
 t1=$(wl_cpu_ticks); s1=$(date +%s.%N)
 awk -v d=$((t1 - t0)) -v hz="$hz" -v a="$s0" -v b="$s1" \
     'BEGIN{printf "FIGURE marker drag: %.1f %% of a core over %.1f s\n", 100 * d / hz / (b - a), b - a}'
+
+# Point stepping: the space bar starts it and stops it again.
+wl_move 600 300; sleep 0.5
+wl_focus
+xdotool key space; sleep 0.5
+echo "FIGURE point stepping: $(cpu_over 10) % of a core over 10 s"
+xdotool key space; sleep 0.5
 
 wl_focus
 xdotool key Escape
