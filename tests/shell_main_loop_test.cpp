@@ -576,8 +576,8 @@ namespace {
 
 using namespace shelltest;
 
-// Point stepping reads one key per step: on the virtual clock (1 ms per key poll) reflview
-// makes about one step per millisecond, transview, which waits 2 ms per step, one per three.
+// Point stepping reads one key per step: on the virtual clock (1 ms per key poll) and with
+// the 2 ms pause per step both programs make one step per three milliseconds.
 // After the second space bar the hover flags are clear and the field under the pointer is
 // highlighted again by the next pass.
 TEST(MainLoopStepping, StepRatePerProgramAndTheEndOfStepping) {
@@ -592,7 +592,7 @@ TEST(MainLoopStepping, StepRatePerProgramAndTheEndOfStepping) {
         // The loop reads the first space bar up to one pass (11 ms) after it was pressed and
         // then waits its 10 ms before stepping starts: 300 - 21 to 300 - 10 ms of stepping.
         const double steps = state(*snap(r, "end"), "lastPoint") + 1;
-        const double msPerStep = isRefl(*p) ? 1 : 3;
+        const double msPerStep = 3;
         EXPECT_GE(steps, std::floor(279 / msPerStep)) << p->name;
         EXPECT_LE(steps, std::ceil(290 / msPerStep) + 1) << p->name;
         EXPECT_EQ(state(*snap(r, "lit"), "stepping"), 0) << p->name;

@@ -69,7 +69,7 @@ TEST(RoundTrip, StaleLastPointStartsSteppingAtTheFirstPoint) {
     writeTouchstone(dir, "a.s1p", 401, false);
     writeTouchstone(dir, "big.s1p", 801, false);
     const std::string script =
-        "wait 100\n" + click(520, 40) + "wait 60\nkey Space\nwait 750\nkey Space\nwait 60\n" +
+        "wait 100\n" + click(520, 40) + "wait 60\nkey Space\nwait 2400\nkey Space\nwait 60\n" +
         snapAs("long") + kFileAccess + pickFirst() + "key Space\nwait 100\nsnap stepping\n" +
         "key Space\nwait 60\n" + snapAs("short") + "key Escape\nwait 50\n";
     const ReplayRun r = run(reflviewProgram(), dir, script);
