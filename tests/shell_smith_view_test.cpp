@@ -146,6 +146,26 @@ TEST(SmithView, AMarkerHeldWhenTheChartComesIsLetGo) {
         EXPECT_EQ(state(snapOf(r, name), "marker1Offset"), 200) << name;
 }
 
+// A scale typed over the chart is the current mode's scale of the curves: they come back
+// drawn to it, as if it had been typed on them.
+TEST(SmithView, TheScaleFieldsSetTheScalesOfTheCurves) {
+    const std::string typed = moveTo(kPanelX, cellY(6)) + "type 500\nkey Enter\nwait 100\n" + kRest;
+    TempDir dir;
+    putExample(dir, "series_rlc.s1p");
+    const ReplayRun onCurves =
+        run(reflviewProgram(), dir, pickFirst() + typed + snapAs("curves") + kEnd);
+    const ReplayRun onChart = run(reflviewProgram(), dir,
+                                  pickFirst() + kSmithKey + kRest + snapAs("chart") + typed +
+                                      snapAs("typed") + kSmithKey + snapAs("curves") + kEnd);
+    EXPECT_EQ(onChart.exitStatus, 0) << onChart.error;
+    const ReplaySnap& typedChart = snapOf(onChart, "typed");
+    EXPECT_EQ(state(typedChart, "scale1Max[0]"), 500);
+    EXPECT_EQ(state(typedChart, "smithView"), 1);
+    EXPECT_TRUE(graphArea(typedChart) == graphArea(snapOf(onChart, "chart")));
+    EXPECT_EQ(state(snapOf(onCurves, "curves"), "scale1Max[0]"), 500);
+    EXPECT_TRUE(snapOf(onChart, "curves").pixels == snapOf(onCurves, "curves").pixels);
+}
+
 // Save As copies the chart as the screen shows it, and the screen shows the chart again when
 // the dialog closes.
 TEST(SmithView, SaveAsWritesThePictureOfTheChart) {
