@@ -118,6 +118,10 @@ struct Program {
     const HelpPage* help;
     const SaveAsTexts* saveAs;
 
+    // The graph area can show the shown parameter's reflection on a Smith chart instead of the
+    // curves, toggled by the `s` key (display/smith.h).
+    bool hasSmithView;
+
     // The display mode's entry for any value of displayMode (an out-of-range mode reads
     // mode 0).
     const DisplayMode& mode(int m) const { return modes[(m >= 0 && m < modeCount) ? m : 0]; }

@@ -42,6 +42,8 @@ struct ViewerState {
     double scale2Max[kMaxModes] = {};
     double scale2Min[kMaxModes] = {};
     int32_t delayAperture = 2;  // group-delay aperture in points
+    // 1 while the graph area shows the Smith chart in place of the curves of the mode.
+    int32_t smithView = 0;
 
     // The aperture latched by the last full redraw of the grid (0 outside a group-delay mode).
     int32_t delayTrim = 0;

@@ -9,7 +9,9 @@ void drawGraphGrid(Viewer& v);      // frame and grid on page 2, then page 2 cop
 void drawMarkerReadout(Viewer& v);  // the readout values on page 1
 void drawCurves(Viewer& v);         // marker lines and curves on page 1, then page 1 to page 0
 
-// drawPanel, drawGraphGrid, drawMarkerReadout, drawCurves.
+// drawPanel, drawGraphGrid, drawMarkerReadout, drawCurves; in the Smith chart view
+// smithFullRedraw (display/smith.h).
 void fullRedraw(Viewer& v);
-// copyPage(2, 1), drawMarkerReadout, drawCurves: the background is not drawn again.
+// copyPage(2, 1), drawMarkerReadout, drawCurves: the background is not drawn again. In the
+// Smith chart view smithMarkerRedraw.
 void markerRedraw(Viewer& v);

@@ -326,7 +326,9 @@ const Marker kMarkers[2] = {
      &ViewerState::marker1Grab, kMarker2Owner},
 };
 
+// The Smith chart has no frequency axis to drag a marker along: there the zone is off.
 bool inCatchZone(const ViewerState& st, const Marker& m) {
+    if (st.smithView == 1) return false;
     const int markerX = st.graphOrigin + st.*m.offset;
     return std::abs(st.mouseX - markerX) <= 6 && st.mouseY >= st.graphOrigin &&
            st.mouseY < st.graphOrigin + st.graphHeight + 1;
@@ -510,6 +512,16 @@ class GraphScreen {
         return true;
     }
 
+    // The graph area between the curves of the mode and the Smith chart, in a program that
+    // has the chart. The panel and its highlights are drawn again with it. A press going on
+    // belongs to nobody from here, so that a marker held on the curves is not dragged on.
+    void toggleSmithView() {
+        if (!v_.prog.hasSmithView) return;
+        st_.smithView = st_.smithView == 1 ? 0 : 1;
+        press_.consume();
+        redrawAll(v_);
+    }
+
     // A digit, "-" or "." typed over a scale field opens its entry with that character.
     NextScreen typedEntry(FieldId field) {
         st_.typedStart = 1;
@@ -530,6 +542,10 @@ class GraphScreen {
         if (key == " " && noErrors(st_))
             return stepPoints() ? NextScreen::MainLoop : NextScreen::Exit;
         if (key[0] == keys::kEscape) return NextScreen::Exit;
+        if (key == "s") {
+            toggleSmithView();
+            return NextScreen::MainLoop;
+        }
         if (!isNumberChar(key[0])) return NextScreen::MainLoop;
         switch (controlUnderPointer()) {
             case kScale1MaxControl:

@@ -37,6 +37,8 @@ void enterStartScreen(Viewer& v) {
     v.con.clearScreen();
     st.paramChoice = kParamFirst;
     st.saveFailed = 0;
+    // The file picked next is shown first as curves.
+    st.smithView = 0;
 }
 
 int exitProgram(Viewer& v) {

@@ -160,6 +160,7 @@ const Program kRefl = {
     &reflview::kFields,
     &reflview::kHelp,
     &reflview::kSaveAs,
+    true,
 };
 
 }  // namespace

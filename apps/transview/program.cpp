@@ -85,6 +85,7 @@ const Program kTrans = {
     &transview::kFields,
     &transview::kHelp,
     &transview::kSaveAs,
+    false,
 };
 
 }  // namespace

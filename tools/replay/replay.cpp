@@ -116,6 +116,7 @@ std::string dumpState(const Viewer& v) {
     w.putArray("scale2Min", s.scale2Min, modes);
     w.put("delayAperture", (long long)s.delayAperture);
     w.put("delayTrim", (long long)s.delayTrim);
+    w.put("smithView", (long long)s.smithView);
     w.put("marker1Offset", (long long)s.marker1Offset);
     w.put("marker2Offset", (long long)s.marker2Offset);
     w.put("marker1Index", (long long)s.marker1Index);
