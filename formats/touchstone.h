@@ -1,21 +1,112 @@
-// The Touchstone reader: one-port and two-port S-parameter files into SweepData.
+// The Touchstone reader: the bytes of a network analyzer's S-parameter file into a Network
+// record, or the reason why they are refused. It reads no file, knows neither program and
+// keeps no state between calls; the caller says how many ports the file has (from its name:
+// see touchstonePortCount).
+//
+// WHAT IS READ
+//
+// Version 1 files of one or two ports, as instruments and tools write them. The bytes form
+// lines that end at a line feed (the end of the bytes ends the last line). Within a line:
+//
+//   !text        a comment, up to the line feed; it ends the option or data line before it.
+//   # words      the option line. Exactly one, before the first number; blanks, a tab or a
+//                byte order mark may stand before the "#", and a word may follow it with no
+//                blank ("#MHz"). Words are separated by blanks, tabs and carriage returns and
+//                may come in any order and letter case:
+//                  HZ KHZ MHZ GHZ   the frequency unit (GHZ when none is given; of several,
+//                                   the last stands)
+//                  S                scattering parameters, the only kind read (Y, Z, H and G
+//                                   are refused)
+//                  DB MA RI         the pair format (MA when none is given): magnitude in dB
+//                                   and angle in degrees, linear magnitude and angle in
+//                                   degrees, or real and imaginary part
+//                  R value          the reference impedance in ohms, one for every port
+//                                   (50 when none is given); the value must be a positive
+//                                   finite number
+//                Any other word is passed over.
+//   numbers      a data line. A line that holds no number (blank lines, a line of text) is
+//                passed over; any other holds exactly one point:
+//                  one port:   f  S11                     3 numbers
+//                  two ports:  f  S11  S21  S12  S22      9 numbers (note 21 before 12)
+//                where f is the frequency in the option line's unit and each parameter a
+//                pair of numbers in its format.
+//
+// Numbers are separated by blanks and tabs. A number starts at a digit or one of "+ - . , E e"
+// and runs up to the next blank, tab, line feed, "!" or "#"; every other byte (a carriage
+// return, a letter, a byte order mark) is passed over wherever it stands, also inside a
+// number. Its value is the longest leading part that forms a decimal number (optional sign,
+// digits with an optional point, optional exponent): "1,5" is 1, "-" and "." are 0, "1.2.3" is
+// 1.2, a carriage return inside "1\r2" leaves 12. A number of more than 64 characters, a value
+// out of the range of a double, and a sign followed by "inf" or "nan" are refused.
+//
+// In a two-port file, a line of five numbers whose frequency is not above the last point's
+// starts the noise parameters; the data end there and the rest of the bytes are not read.
+//
+// A file holds at most 32767 points; the frequency in hertz must be finite. The frequencies are
+// kept as read, in file order: a frequency sweep of any law, or none.
+//
+// WHAT COMES OUT
+//
+// A Network: the port count, each point's frequency in hertz, each point's full matrix of
+// parameters as the pairs the file writes (with their format, so that nothing is lost to a
+// conversion: complexParameter gives the complex value), one reference impedance per port, and
+// the line each point stands on. A refusal gives a short reason for the user that names the
+// line, such as "line 12: 3 numbers expected, 2 found".
 #pragma once
 
+#include <complex>
 #include <cstddef>
 #include <string>
+#include <vector>
 
-#include "core/program.h"
-#include "core/sweep_data.h"
-#include "core/viewer_state.h"
+// The most points a file may hold.
+constexpr int kTouchstoneMaxPoints = 32767;
+// The most ports a Network can hold.
+constexpr int kTouchstoneMaxPorts = 16;
 
-// Reads the named file of the current directory. In reflview it also sets st.portCount from
-// the name. Returns false when the file is not compatible; on success nRead holds the number
-// of points read (the caller still refuses fewer than 50).
-bool readTouchstone(const std::string& fileName, ProgramKind kind, ViewerState& st, SweepData& sd,
-                    int& nRead);
+// How a pair of numbers writes one complex parameter.
+enum class PairFormat {
+    DB,  // magnitude in dB, angle in degrees
+    MA,  // linear magnitude, angle in degrees
+    RI,  // real part, imaginary part
+};
 
-// The same reader over a file's bytes already in memory; portCount decides the line kind in
-// reflview (transview always reads two-port lines). On success sd.refImpedance holds the
-// file's reference impedance.
-bool parseTouchstone(const char* data, size_t size, ProgramKind kind, int portCount, SweepData& sd,
-                     int& nRead);
+// A pair of numbers as the file writes it.
+struct ParameterPair {
+    double a;
+    double b;
+};
+
+// One network: every parameter of every port at every frequency of a file.
+struct Network {
+    int portCount = 0;
+    PairFormat format = PairFormat::MA;
+    // Each point's frequency in hertz.
+    std::vector<double> frequencies;
+    // Each point's portCount x portCount matrix of pairs, row by row: S(row, col) of point k
+    // (rows and columns counted from 1) is pairs[k * n * n + (row - 1) * n + (col - 1)].
+    std::vector<ParameterPair> pairs;
+    // Each port's reference impedance in ohms.
+    std::vector<double> referenceImpedances;
+    // The line of the file each point stands on, counted from 1.
+    std::vector<int> lines;
+
+    int points() const { return static_cast<int>(frequencies.size()); }
+    const ParameterPair& pair(int point, int row, int col) const {
+        const size_t n = static_cast<size_t>(portCount);
+        return pairs[static_cast<size_t>(point) * n * n + static_cast<size_t>(row - 1) * n +
+                     static_cast<size_t>(col - 1)];
+    }
+    // S(row, col) of a point as a complex number.
+    std::complex<double> complexParameter(int point, int row, int col) const;
+};
+
+// Reads a file's bytes as a file of portCount ports (1 or 2; any other count is refused with
+// its reason). Returns true with net filled, or false with reason set (net then holds what was
+// read before the refusal).
+bool readTouchstone(const char* data, size_t size, int portCount, Network& net,
+                    std::string& reason);
+
+// The port count a file name declares: N for a name ending in ".sNp" (any letter case, N from
+// 1 to kTouchstoneMaxPorts), 0 for any other name.
+int touchstonePortCount(const std::string& name);

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/markers.h"
-#include "quantities/reflection.h"
 
 namespace {
 
@@ -30,10 +29,7 @@ void deriveSweep(const Program& prog, ViewerState& st, SweepData& sd, int nRead)
     st.span = st.freqMax - st.freqMin;
     st.center = (st.freqMax + st.freqMin) / 2.0;
 
-    if (isRefl(prog)) {
-        st.paramChoice = kParamFirst;
-        computeImpedances(st, sd);
-    }
+    if (prog.prepareSweep != nullptr) prog.prepareSweep(st, sd);
 
     // The sweep law is decided at the file's middle point: whichever prediction lies closer.
     const double last = n - 1;

@@ -97,6 +97,11 @@ void computeImpedances(const ViewerState& st, SweepData& sd) {
     }
 }
 
+void prepareSweepRefl(ViewerState& st, SweepData& sd) {
+    st.paramChoice = kParamFirst;
+    computeImpedances(st, sd);
+}
+
 void convertPointRefl(ViewerState& st, SweepData& sd) {
     const int k = st.pointIdx;
     if (k < 0 || k >= kStoreSize) return;

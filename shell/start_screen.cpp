@@ -6,11 +6,10 @@
 
 #include "core/markers.h"
 #include "display/redraw.h"
-#include "formats/touchstone.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "platform/files.h"
-#include "quantities/derive_sweep.h"
+#include "shell/load_sweep.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
 
@@ -26,6 +25,9 @@ constexpr int kTrackLength = 694;
 constexpr int kBarLeft = 450;
 constexpr int kBarRight = 465;
 const char* const kExitText = " Exit (Esc) ";
+// A larger file is refused without being read: even with every point of the most a sweep may
+// hold it would be mostly something else.
+constexpr uint64_t kMaxFileBytes = 256ull * 1024 * 1024;
 
 struct Chooser {
     std::vector<std::string> fileList;
@@ -311,9 +313,23 @@ NextScreen loadPickedFile(Viewer& v, const std::string& name) {
     st.chosenFile = name;
     v.con.clearScreen();
 
-    int nRead = 0;
-    const bool ok = readTouchstone(st.chosenFile, v.prog.kind, st, v.sd, nRead);
-    if (!ok || nRead < 50) {
+    std::vector<char> bytes;
+    LoadOutcome load;
+    switch (readWholeFile(st.chosenFile, bytes, kMaxFileBytes)) {
+        case ReadResult::Ok:
+            load = loadSweep(v, bytes.data(), bytes.size(), st.chosenFile);
+            break;
+        case ReadResult::CannotOpen:
+            load.reason = "the file cannot be opened";
+            break;
+        case ReadResult::NotPlainFile:
+            load.reason = "not a plain file";
+            break;
+        case ReadResult::TooLarge:
+            load.reason = "larger than 256 MB";
+            break;
+    }
+    if (!load.ok) {
         v.con.moveTextCursor(5, 5);
         v.con.printText(" error : the file is not compatible  ");
         v.con.moveTextCursor(7, 5);
@@ -322,15 +338,6 @@ NextScreen loadPickedFile(Viewer& v, const std::string& name) {
         v.dev.sleepMs(3000);
         return NextScreen::StartScreen;
     }
-
-    st.displayMode = 0;
-    deriveSweep(v.prog, st, v.sd, nRead);
-    // Every point holds data after a load and no stepping runs; limits that were crossed for
-    // the previous file no longer hold back this one's redraws, and no marker is caught.
-    st.scanDone = 1;
-    st.stepping = 0;
-    st.scale1Error = st.scale2Error = st.freqError = 0;
-    st.marker1Grab = st.marker2Grab = 0;
 
     fullRedraw(v);
     clearHoverFlags(st);

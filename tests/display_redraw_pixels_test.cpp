@@ -10,8 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,10 +18,10 @@
 #include "core/program.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
-#include "formats/touchstone.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "quantities/derive_sweep.h"
+#include "tests/support/load.h"
 
 namespace {
 
@@ -47,19 +45,7 @@ struct Scenario {
         }
     }
 
-    bool load(const std::string& name) {
-        std::ifstream in(std::string(VIEWER_SOURCE_DIR "/examples/") + name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        const bool onePort = name.compare(name.size() - 3, 3, "s1p") == 0;
-        v.st.portCount = isRefl(v.prog) && onePort ? 1 : 2;
-        int n = 0;
-        if (bytes.empty() ||
-            !parseTouchstone(bytes.data(), bytes.size(), v.prog.kind, v.st.portCount, v.sd, n))
-            return false;
-        deriveSweep(v.prog, v.st, v.sd, n);
-        return true;
-    }
+    bool load(const std::string& name) { return support::loadExample(v, name).ok; }
 
     // A two-port sweep written into the raw stores: a smooth curve with a few points that are
     // not a number or infinite, and, with `wild`, a 0 Hz first point and values far out of scale.

@@ -1,85 +1,53 @@
-// The Touchstone reader: accepted layouts, the option line, conversions into hertz, dB and
-// degrees, the refusals, and the stores it leaves alone.
+// The Touchstone reader: accepted layouts, the option line, the record it gives (frequencies in
+// hertz, every pair in its place of the matrix, reference impedances, lines), the refusals
+// with their reasons, and the port count a name declares.
 #include "formats/touchstone.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "core/program.h"
-#include "quantities/derive_sweep.h"
+#include "shell/load_sweep.h"
 
 namespace {
 
 constexpr double kPi7 = 3.1415926;  // the viewers' pi, for expected angles from RI pairs
-constexpr float kUntouched = 12345.0f;
-
-// A temporary directory that is the current directory while the object lives.
-class TempCwd {
-  public:
-    TempCwd() {
-        char tmpl[] = "/tmp/touchstone_test_XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        if (d == nullptr) std::abort();
-        dir_ = d;
-        char buf[4096];
-        if (getcwd(buf, sizeof buf) == nullptr) std::abort();
-        old_ = buf;
-        if (chdir(dir_.c_str()) != 0) std::abort();
-    }
-    ~TempCwd() {
-        if (chdir(old_.c_str()) != 0) std::abort();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    void write(const std::string& name, const std::string& text) const {
-        std::FILE* f = std::fopen(name.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-
-  private:
-    std::string dir_;
-    std::string old_;
-};
-
-void markUntouched(SweepData& sd) {
-    for (auto* v : {&sd.s11Db, &sd.s11Deg, &sd.s22Db, &sd.s22Deg, &sd.s21Db, &sd.s21Deg, &sd.s12Db,
-                    &sd.s12Deg})
-        std::fill(v->begin(), v->end(), kUntouched);
-}
 
 struct ReadOutcome {
     bool ok = false;
-    int nRead = -1;
+    std::string reason;
+    Network net;
 };
 
-ReadOutcome readFile(ProgramKind kind, const std::string& name, const std::string& text,
-                     ViewerState& st, SweepData& sd) {
-    TempCwd cwd;
-    cwd.write(name, text);
+ReadOutcome read(int ports, const std::string& text) {
     ReadOutcome r;
-    r.ok = readTouchstone(name, kind, st, sd, r.nRead);
+    r.ok = readTouchstone(text.data(), text.size(), ports, r.net, r.reason);
     return r;
 }
 
-ReadOutcome readRefl(const std::string& name, const std::string& text, SweepData& sd) {
-    ViewerState st;
-    return readFile(ProgramKind::Reflview, name, text, st, sd);
+ReadOutcome readOnePort(const std::string& text) {
+    return read(1, text);
 }
 
-ReadOutcome readTrans(const std::string& text, SweepData& sd) {
-    ViewerState st;
-    return readFile(ProgramKind::Transview, "t.s2p", text, st, sd);
+ReadOutcome readTwoPort(const std::string& text) {
+    return read(2, text);
+}
+
+// S(row, col) of a point in dB and degrees, as a load stores it.
+struct DbDeg {
+    float db = 0;
+    float deg = 0;
+};
+DbDeg dbDeg(const Network& net, int point, int row, int col) {
+    DbDeg d;
+    EXPECT_TRUE(pairToDbDeg(net.format, net.pair(point, row, col), d.db, d.deg));
+    return d;
 }
 
 // n one-port lines "f db deg" with the frequency counting up from 1 MHz in 1 MHz steps.
@@ -93,46 +61,36 @@ std::string onePortLines(int n, const char* eol = "\n") {
     return s;
 }
 
-// n two-port lines: f, then the pairs of S11, S21, S12, S22 as (-1,-11), (-2,-22), ...
-std::string twoPortLines(int n) {
-    std::string s;
-    char line[256];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(line, sizeof line, "%d -1 -11 -2 -22 -3 -33 -4 -44\n", 1000000 * (i + 1));
-        s += line;
-    }
-    return s;
-}
-
 // ---- The accepted layout ----
 
-TEST(TouchstoneReader, FiftyPointOnePortFileWithCommentsLoads) {
-    SweepData sd;
+TEST(TouchstoneReader, FiftyPointOnePortFileWithComments) {
     const std::string text =
         "! first comment\n! second comment\n# HZ S DB R 50\n" + onePortLines(50);
-    ReadOutcome r = readRefl("load.s1p", text, sd);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.nRead, 50);
-    EXPECT_DOUBLE_EQ(sd.freqRead[0], 1e6);
-    EXPECT_DOUBLE_EQ(sd.freqRead[49], 50e6);
-    EXPECT_EQ(sd.s11Db[49], -0.5f);
-    EXPECT_EQ(sd.s11Deg[49], -12.3f);
+    ReadOutcome r = readOnePort(text);
+    ASSERT_TRUE(r.ok) << r.reason;
+    ASSERT_EQ(r.net.points(), 50);
+    EXPECT_EQ(r.net.portCount, 1);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[0], 1e6);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[49], 50e6);
+    EXPECT_EQ(r.net.pair(49, 1, 1).a, -0.5);
+    EXPECT_EQ(r.net.pair(49, 1, 1).b, -12.3);
+    EXPECT_EQ(r.net.lines[0], 4);  // after two comments and the option line
+    EXPECT_EQ(r.net.lines[49], 53);
 }
 
-TEST(TouchstoneReader, FortyNineLinesAreCountedForTheCallerToRefuse) {
-    SweepData sd;
-    ReadOutcome r = readRefl("load.s1p", "! c\n# HZ S DB R 50\n" + onePortLines(49), sd);
-    EXPECT_EQ(r.nRead, 49);
+TEST(TouchstoneReader, FortyNinePointsAreReadForTheLoaderToRefuse) {
+    ReadOutcome r = readOnePort("! c\n# HZ S DB R 50\n" + onePortLines(49));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.net.points(), 49);
 }
 
 TEST(TouchstoneReader, RunsOfBlanksAndExponents) {
-    SweepData sd;
-    ReadOutcome r = readRefl("x.s1p", "# HZ S DB R 50\n  1.5E+06  -3.2e-1   45\n", sd);
+    ReadOutcome r = readOnePort("# HZ S DB R 50\n  1.5E+06  -3.2e-1   45\n");
     ASSERT_TRUE(r.ok);
-    ASSERT_EQ(r.nRead, 1);
-    EXPECT_DOUBLE_EQ(sd.freqRead[0], 1.5e6);
-    EXPECT_EQ(sd.s11Db[0], -0.32f);
-    EXPECT_EQ(sd.s11Deg[0], 45.0f);
+    ASSERT_EQ(r.net.points(), 1);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[0], 1.5e6);
+    EXPECT_EQ(r.net.pair(0, 1, 1).a, -0.32);
+    EXPECT_EQ(r.net.pair(0, 1, 1).b, 45.0);
 }
 
 TEST(TouchstoneReader, RealWorldShapesReadAlike) {
@@ -154,22 +112,20 @@ TEST(TouchstoneReader, RealWorldShapesReadAlike) {
         {"CR at the end", "# HZ S DB R 50\n1e6 -1 10\n2e6 -2 20\r"},
         {"leading plus", "# HZ S DB R 50\n+1e6 -1 +10\n+2e+6 -2 +20\n"},
         {"blank lines before the option line", "\n\n# HZ S DB R 50\n1e6 -1 10\n2e6 -2 20\n"},
+        {"blanks before the option line", "  \t# HZ S DB R 50\n1e6 -1 10\n2e6 -2 20\n"},
         {"byte order mark", "\xEF\xBB\xBF# HZ S DB R 50\n1e6 -1 10\n2e6 -2 20\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SweepData sd;
-        markUntouched(sd);
-        ReadOutcome r = readRefl("v.s1p", c.text, sd);
-        ASSERT_TRUE(r.ok);
-        ASSERT_EQ(r.nRead, 2);
-        EXPECT_DOUBLE_EQ(sd.freqRead[0], 1e6);
-        EXPECT_DOUBLE_EQ(sd.freqRead[1], 2e6);
-        EXPECT_EQ(sd.s11Db[0], -1.0f);
-        EXPECT_EQ(sd.s11Deg[0], 10.0f);
-        EXPECT_EQ(sd.s11Db[1], -2.0f);
-        EXPECT_EQ(sd.s11Deg[1], 20.0f);
-        EXPECT_EQ(sd.s11Db[2], kUntouched);
+        ReadOutcome r = readOnePort(c.text);
+        ASSERT_TRUE(r.ok) << r.reason;
+        ASSERT_EQ(r.net.points(), 2);
+        EXPECT_DOUBLE_EQ(r.net.frequencies[0], 1e6);
+        EXPECT_DOUBLE_EQ(r.net.frequencies[1], 2e6);
+        EXPECT_EQ(r.net.pair(0, 1, 1).a, -1.0);
+        EXPECT_EQ(r.net.pair(0, 1, 1).b, 10.0);
+        EXPECT_EQ(r.net.pair(1, 1, 1).a, -2.0);
+        EXPECT_EQ(r.net.pair(1, 1, 1).b, 20.0);
     }
 }
 
@@ -187,19 +143,17 @@ TEST(TouchstoneReader, NumberTokensTakeTheirLongestLeadingNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
-        SweepData sd;
-        ReadOutcome r =
-            readRefl("n.s1p", std::string("# HZ S DB R 50\n1000 ") + c.token + " 7\n", sd);
+        ReadOutcome r = readOnePort(std::string("# HZ S DB R 50\n1000 ") + c.token + " 7\n");
         ASSERT_TRUE(r.ok);
-        ASSERT_EQ(r.nRead, 1);
-        EXPECT_FLOAT_EQ(sd.s11Db[0], c.expected);
-        EXPECT_EQ(sd.s11Deg[0], 7.0f);
+        ASSERT_EQ(r.net.points(), 1);
+        EXPECT_FLOAT_EQ(static_cast<float>(r.net.pair(0, 1, 1).a), c.expected);
+        EXPECT_EQ(r.net.pair(0, 1, 1).b, 7.0);
     }
 }
 
 TEST(TouchstoneReader, EveryByteInsideANumberIsDecidedAlikeNearAndFarFromTheEnd) {
-    // The number scan takes sixteen bytes at a time where the buffer allows and one at a time
-    // near its end; both must decide every byte value the same way.
+    // A number is converted where it lies, up to the end of the bytes when it is the last
+    // thing in them; both places must decide every byte value the same way.
     for (const char* mantissa : {"5", "5.0000000000000000000"}) {
         for (int b = 0; b < 256; ++b) {
             SCOPED_TRACE(testing::Message() << mantissa << " byte " << b);
@@ -207,51 +161,126 @@ TEST(TouchstoneReader, EveryByteInsideANumberIsDecidedAlikeNearAndFarFromTheEnd)
                 std::string("1000 ") + mantissa + static_cast<char>(b) + "7 3\n";
             const std::string nearEnd = "# HZ S DB R 50\n" + line;
             const std::string farFromEnd = nearEnd + "! " + std::string(40, 'x') + "\n";
-            SweepData a;
-            SweepData c;
-            int na = -1;
-            int nc = -1;
-            const bool okA =
-                parseTouchstone(nearEnd.data(), nearEnd.size(), ProgramKind::Reflview, 1, a, na);
-            const bool okC = parseTouchstone(farFromEnd.data(), farFromEnd.size(),
-                                             ProgramKind::Reflview, 1, c, nc);
-            ASSERT_EQ(okA, okC);
-            ASSERT_EQ(na, nc);
-            EXPECT_EQ(a.s11Db[0], c.s11Db[0]);
+            ReadOutcome a = readOnePort(nearEnd);
+            ReadOutcome c = readOnePort(farFromEnd);
+            ASSERT_EQ(a.ok, c.ok);
+            ASSERT_EQ(a.net.points(), c.net.points());
+            ASSERT_EQ(a.reason, c.reason);
+            if (a.net.points() > 0) {
+                EXPECT_EQ(a.net.pair(0, 1, 1).a, c.net.pair(0, 1, 1).a);
+            }
             const bool numberChar = (b >= '0' && b <= '9') || b == '+' || b == '-' || b == '.' ||
                                     b == ',' || b == 'E' || b == 'e';
             const bool ends = b == ' ' || b == '\t' || b == '\n' || b == '!' || b == '#';
             if (!numberChar && !ends) {
                 // Passed over: the token reads on as 57.
-                ASSERT_TRUE(okA);
-                EXPECT_FLOAT_EQ(a.s11Db[0],
-                                std::string(mantissa) == "5" ? 57.0f : 5.00000000000000000007f);
+                ASSERT_TRUE(a.ok);
+                EXPECT_EQ(a.net.pair(0, 1, 1).a,
+                          std::string(mantissa) == "5" ? 57.0 : 5.00000000000000000007);
             }
             if (ends) {
-                EXPECT_FALSE(okA);
+                EXPECT_FALSE(a.ok);
             }
         }
     }
 }
 
 TEST(TouchstoneReader, FrequencyKeepsDoublePrecision) {
-    SweepData sd;
-    ReadOutcome r = readRefl("f.s1p", "# HZ S DB R 50\n1234567.8912345678 0 0\n", sd);
+    ReadOutcome r = readOnePort("# HZ S DB R 50\n1234567.8912345678 0 0\n");
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(sd.freqRead[0], 1234567.8912345678);
+    EXPECT_EQ(r.net.frequencies[0], 1234567.8912345678);
 }
 
 TEST(TouchstoneReader, TokenOfSixtyFourCharactersIsTheLongestAccepted) {
     const std::string t64 = "1." + std::string(62, '0');
     const std::string t65 = t64 + "0";
-    SweepData sd;
-    EXPECT_TRUE(readRefl("a.s1p", "# HZ S DB R 50\n1000 " + t64 + " 0\n", sd).ok);
-    EXPECT_EQ(sd.s11Db[0], 1.0f);
-    EXPECT_FALSE(readRefl("a.s1p", "# HZ S DB R 50\n1000 " + t65 + " 0\n", sd).ok);
-    // Also when the long token is broken up by ignored bytes, and in a dropped column.
-    EXPECT_FALSE(readRefl("a.s1p", "# HZ S DB R 50\n1000 " + t64 + "\r0 0\n", sd).ok);
+    ReadOutcome r = readOnePort("# HZ S DB R 50\n1000 " + t64 + " 0\n");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.net.pair(0, 1, 1).a, 1.0);
+    EXPECT_FALSE(readOnePort("# HZ S DB R 50\n1000 " + t65 + " 0\n").ok);
+    // Also when the long token is broken up by passed-over bytes, and in a column a program
+    // does not show.
+    EXPECT_FALSE(readOnePort("# HZ S DB R 50\n1000 " + t64 + "\r0 0\n").ok);
     std::string line = "1000 1 2 " + t65 + " 4 5 6 7 8\n";
-    EXPECT_FALSE(readRefl("a.s2p", "# HZ S DB R 50\n" + line, sd).ok);
+    EXPECT_FALSE(readTwoPort("# HZ S DB R 50\n" + line).ok);
+}
+
+// The rule a number token follows, written out byte by byte as plainly as it can be: the
+// number characters up to the next separator, every other byte passed over, a sign followed by
+// the letters of "inf" or "nan" refused, at most 64 characters, and the value of the longest
+// leading decimal number (strtod in the C locale, which reads the same decimal grammar).
+struct OracleToken {
+    bool refused = false;
+    double value = 0;
+};
+OracleToken oracleToken(const std::string& bytes) {
+    OracleToken t;
+    std::string tok;
+    bool digits = false;
+    for (unsigned char c : bytes) {
+        const bool number = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' ||
+                            c == ',' || c == 'E' || c == 'e';
+        if (number) {
+            if (c >= '0' && c <= '9') digits = true;
+            tok += static_cast<char>(c);
+        } else if (!digits && ((c | 0x20) == 'i' || (c | 0x20) == 'n')) {
+            t.refused = true;
+            return t;
+        }
+    }
+    if (tok.size() > 64) {
+        t.refused = true;
+        return t;
+    }
+    // The longest prefix of the form [+-]digits[.digits][(e|E)[+-]digits], at least one digit.
+    size_t i = 0;
+    if (i < tok.size() && (tok[i] == '+' || tok[i] == '-')) ++i;
+    size_t mantissa = 0;
+    while (i < tok.size() && std::isdigit(static_cast<unsigned char>(tok[i]))) ++i, ++mantissa;
+    if (i < tok.size() && tok[i] == '.') {
+        ++i;
+        while (i < tok.size() && std::isdigit(static_cast<unsigned char>(tok[i]))) ++i, ++mantissa;
+    }
+    if (mantissa == 0) return t;  // no number at all: 0
+    size_t end = i;
+    if (i < tok.size() && (tok[i] == 'e' || tok[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < tok.size() && (tok[j] == '+' || tok[j] == '-')) ++j;
+        size_t k = j;
+        while (k < tok.size() && std::isdigit(static_cast<unsigned char>(tok[k]))) ++k;
+        if (k > j) end = k;
+    }
+    t.value = std::strtod(tok.substr(0, end).c_str(), nullptr);
+    if (!std::isfinite(t.value)) t.refused = true;
+    return t;
+}
+
+TEST(TouchstoneReader, NumberTokensFollowTheirRuleWrittenOutPlainly) {
+    // Random tokens of the characters that matter, each read as the middle number of a line,
+    // both followed by more of the file and as its last bytes.
+    const char alphabet[] = "0123456789+-.,eE\rxin5";
+    std::mt19937 rng(12345);
+    for (int i = 0; i < 50000; ++i) {
+        std::string tok;
+        tok += "0123456789+-.eE"[rng() % 15];  // a token starts at a number character
+        const int len = static_cast<int>(rng() % 24);
+        for (int k = 0; k < len; ++k) tok += alphabet[rng() % (sizeof alphabet - 1)];
+        if (rng() % 4 == 0)
+            tok = std::to_string(rng()) + "." + std::to_string(rng()) + "e-" +
+                  std::to_string(rng() % 330);
+        SCOPED_TRACE(tok);
+        const OracleToken expected = oracleToken(tok);
+        for (bool last : {false, true}) {
+            const std::string text = "# HZ S DB R 50\n1000 7 " + tok + (last ? "" : "\n");
+            ReadOutcome r = readOnePort(text);
+            ASSERT_EQ(r.ok, !expected.refused) << r.reason;
+            if (r.ok) {
+                const double got = r.net.pair(0, 1, 1).b;
+                ASSERT_EQ(std::memcmp(&got, &expected.value, sizeof got), 0)
+                    << got << " " << expected.value;
+            }
+        }
+    }
 }
 
 // ---- The option line ----
@@ -290,177 +319,189 @@ TEST(TouchstoneReader, OptionLineDeclaresUnitFormatAndReference) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
-        SweepData sd;
-        sd.refImpedance = -1;
-        ReadOutcome r = readRefl("o.s1p", std::string(c.option) + "\n" + c.data + "\n", sd);
-        ASSERT_TRUE(r.ok);
-        ASSERT_EQ(r.nRead, 1);
-        EXPECT_DOUBLE_EQ(sd.freqRead[0], c.hz);
-        EXPECT_FLOAT_EQ(sd.s11Db[0], static_cast<float>(c.db));
-        EXPECT_NEAR(sd.s11Deg[0], c.deg, 1e-5);
-        EXPECT_DOUBLE_EQ(sd.refImpedance, c.r0);
+        ReadOutcome r = readOnePort(std::string(c.option) + "\n" + c.data + "\n");
+        ASSERT_TRUE(r.ok) << r.reason;
+        ASSERT_EQ(r.net.points(), 1);
+        EXPECT_DOUBLE_EQ(r.net.frequencies[0], c.hz);
+        const DbDeg s11 = dbDeg(r.net, 0, 1, 1);
+        EXPECT_FLOAT_EQ(s11.db, static_cast<float>(c.db));
+        EXPECT_NEAR(s11.deg, c.deg, 1e-5);
+        ASSERT_EQ(r.net.referenceImpedances.size(), 1u);
+        EXPECT_DOUBLE_EQ(r.net.referenceImpedances[0], c.r0);
     }
 }
 
-TEST(TouchstoneReader, TwoPortPairsConvertedInTheirOwnColumns) {
-    // RI two-port in transview: S21 = 0.3 + 0.4j (|0.5|), S12 = -0.1 (0.1 at 180 degrees).
-    SweepData sd;
-    ReadOutcome r = readTrans("# MHZ S RI R 50\n100 9 9 0.3 0.4 -0.1 0 9 9\n", sd);
+TEST(TouchstoneReader, TwoPortPairsTakeTheirPlacesInTheMatrix) {
+    // The line writes S11 S21 S12 S22; the record holds the matrix row by row.
+    ReadOutcome r = readTwoPort("# MHZ S DB R 75\n100 -1 -11 -2 -22 -3 -33 -4 -44\n");
     ASSERT_TRUE(r.ok);
-    EXPECT_DOUBLE_EQ(sd.freqRead[0], 1e8);
-    EXPECT_FLOAT_EQ(sd.s21Db[0], static_cast<float>(20 * std::log10(0.5)));
-    EXPECT_NEAR(sd.s21Deg[0], std::atan2(0.4, 0.3) * 180 / kPi7, 1e-5);
-    EXPECT_FLOAT_EQ(sd.s12Db[0], -20.0f);
-    EXPECT_NEAR(sd.s12Deg[0], 3.141592653589793 * 180 / kPi7, 1e-5);
+    EXPECT_EQ(r.net.portCount, 2);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[0], 1e8);
+    EXPECT_EQ(r.net.pair(0, 1, 1).a, -1.0);
+    EXPECT_EQ(r.net.pair(0, 1, 1).b, -11.0);
+    EXPECT_EQ(r.net.pair(0, 2, 1).a, -2.0);
+    EXPECT_EQ(r.net.pair(0, 2, 1).b, -22.0);
+    EXPECT_EQ(r.net.pair(0, 1, 2).a, -3.0);
+    EXPECT_EQ(r.net.pair(0, 1, 2).b, -33.0);
+    EXPECT_EQ(r.net.pair(0, 2, 2).a, -4.0);
+    EXPECT_EQ(r.net.pair(0, 2, 2).b, -44.0);
+    EXPECT_EQ(r.net.referenceImpedances, std::vector<double>({75.0, 75.0}));
+}
+
+TEST(TouchstoneReader, TwoPortPairsConvertedInTheirOwnColumns) {
+    // RI two-port: S21 = 0.3 + 0.4j (|0.5|), S12 = -0.1 (0.1 at 180 degrees).
+    ReadOutcome r = readTwoPort("# MHZ S RI R 50\n100 9 9 0.3 0.4 -0.1 0 9 9\n");
+    ASSERT_TRUE(r.ok);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[0], 1e8);
+    const DbDeg s21 = dbDeg(r.net, 0, 2, 1);
+    const DbDeg s12 = dbDeg(r.net, 0, 1, 2);
+    EXPECT_FLOAT_EQ(s21.db, static_cast<float>(20 * std::log10(0.5)));
+    EXPECT_NEAR(s21.deg, std::atan2(0.4, 0.3) * 180 / kPi7, 1e-5);
+    EXPECT_FLOAT_EQ(s12.db, -20.0f);
+    EXPECT_NEAR(s12.deg, 3.141592653589793 * 180 / kPi7, 1e-5);
+}
+
+TEST(TouchstoneReader, ComplexValueOfEveryFormat) {
+    // 0.5 at -30 degrees and -2 at 60 degrees (the same as 2 at -120 degrees), written in
+    // each of the three formats.
+    const std::complex<double> a = std::polar(0.5, -30 * M_PI / 180);
+    const std::complex<double> b = std::polar(2.0, -120 * M_PI / 180);
+    char db[200];
+    std::snprintf(db, sizeof db, "# HZ S DB R 50\n1 %.17g -30 %.17g -120 0 0 0 0\n",
+                  20 * std::log10(0.5), 20 * std::log10(2.0));
+    const char* ma = "# HZ S MA R 50\n1 0.5 -30 -2 60 0 0 0 0\n";
+    char ri[200];
+    std::snprintf(ri, sizeof ri, "# HZ S RI R 50\n1 %.17g %.17g %.17g %.17g 0 0 0 0\n", a.real(),
+                  a.imag(), b.real(), b.imag());
+    struct Case {
+        const char* text;
+        std::complex<double> zeroPair;  // what "0 0" means in the format
+    };
+    for (const Case& c : {Case{db, 1.0}, Case{ma, 0.0}, Case{ri, 0.0}}) {
+        SCOPED_TRACE(c.text);
+        ReadOutcome r = readTwoPort(c.text);
+        ASSERT_TRUE(r.ok);
+        EXPECT_NEAR(std::abs(r.net.complexParameter(0, 1, 1) - a), 0, 1e-12);
+        EXPECT_NEAR(std::abs(r.net.complexParameter(0, 2, 1) - b), 0, 1e-12);
+        EXPECT_EQ(r.net.complexParameter(0, 1, 2), c.zeroPair);
+        EXPECT_EQ(r.net.complexParameter(0, 2, 2), c.zeroPair);
+    }
 }
 
 // ---- Refusals ----
 
-TEST(TouchstoneReader, FilesThatAreNotCompatible) {
+TEST(TouchstoneReader, FilesThatAreRefusedWithTheirReasons) {
     const std::string one = "1000 -1 10\n";
     const std::string two = "1000 -1 -11 -2 -22 -3 -33 -4 -44\n";
     struct Case {
         const char* what;
-        const char* name;
+        int ports;
         std::string text;
+        const char* reason;
     };
     const Case cases[] = {
-        {"number before the option line", "a.s1p", one + "# HZ S DB R 50\n" + one},
-        {"data without an option line", "a.s1p", one},
-        {"second option line", "a.s1p", "# HZ S DB R 50\n" + one + "# HZ S DB R 50\n" + one},
-        {"second bare hash after the data", "a.s1p", "# HZ S DB R 50\n" + one + "#\n"},
-        {"hash inside a data line", "a.s1p", "# HZ S DB R 50\n1000 -1 10 #\n"},
-        {"Y parameters", "a.s1p", "# HZ Y RI R 50\n" + one},
-        {"Z parameters", "a.s1p", "# MHZ z ma r 50\n" + one},
-        {"H parameters", "a.s2p", "# HZ H DB R 50\n" + two},
-        {"G parameters", "a.s2p", "# HZ G DB R 50\n" + two},
-        {"R zero", "a.s1p", "# HZ S DB R 0\n" + one},
-        {"R negative", "a.s1p", "# HZ S DB R -50\n" + one},
-        {"R without value", "a.s1p", "# HZ S DB R\n" + one},
-        {"R without value before comment", "a.s1p", "# HZ S DB R ! 50\n" + one},
-        {"R not a number", "a.s1p", "# HZ S DB R abc\n" + one},
-        {"R infinite", "a.s1p", "# HZ S DB R 1e400\n" + one},
-        {"one-port line of two numbers", "a.s1p", "# HZ S DB R 50\n1000 -1\n"},
-        {"one-port line of four numbers", "a.s1p", "# HZ S DB R 50\n1000 -1 10 5\n"},
-        {"two-port data in a one-port file", "a.s1p", "# HZ S DB R 50\n" + two},
-        {"two-port line of eight numbers", "a.s2p", "# HZ S DB R 50\n1000 1 2 3 4 5 6 7\n"},
-        {"two-port line of ten numbers", "a.s2p", "# HZ S DB R 50\n1000 1 2 3 4 5 6 7 8 9\n"},
-        {"infinite stored value", "a.s1p", "# HZ S DB R 50\n1000 1e400 10\n"},
-        {"negative infinite frequency", "a.s1p", "# HZ S DB R 50\n-1e400 1 10\n"},
-        {"infinite dropped value", "a.s2p", "# HZ S DB R 50\n1000 1 2 1e999 4 5 6 7 8\n"},
-        {"infinite dropped value, long exponent", "a.s2p",
-         "# HZ S DB R 50\n1000 1 2 1e+000000309 4 5 6 7 8\n"},
-        {"frequency infinite in hertz", "a.s1p", "# GHZ S DB R 50\n1e300 1 10\n"},
-        {"dB beyond single precision", "a.s1p", "# HZ S DB R 50\n1000 1e39 10\n"},
-        {"RI pair of infinite magnitude", "a.s1p", "# HZ S RI R 50\n1000 1.7e308 1.7e308\n"},
+        {"number before the option line", 1, one + "# HZ S DB R 50\n" + one,
+         "line 1: a number before the option line"},
+        {"data without an option line", 1, "! c\n" + one,
+         "line 2: a number before the option line"},
+        {"second option line", 1, "# HZ S DB R 50\n" + one + "# HZ S DB R 50\n" + one,
+         "line 3: a second option line"},
+        {"second bare hash after the data", 1, "# HZ S DB R 50\n" + one + "#\n",
+         "line 3: a second option line"},
+        {"hash inside a data line", 1, "# HZ S DB R 50\n1000 -1 10 #\n",
+         "line 2: a second option line"},
+        {"Y parameters", 1, "# HZ Y RI R 50\n" + one, "line 1: Y-parameters are not read, only S"},
+        {"Z parameters", 1, "# MHZ z ma r 50\n" + one, "line 1: Z-parameters are not read, only S"},
+        {"H parameters", 2, "# HZ H DB R 50\n" + two, "line 1: H-parameters are not read, only S"},
+        {"G parameters", 2, "# HZ G DB R 50\n" + two, "line 1: G-parameters are not read, only S"},
+        {"R zero", 1, "# HZ S DB R 0\n" + one, "line 1: R needs a positive number"},
+        {"R negative", 1, "# HZ S DB R -50\n" + one, "line 1: R needs a positive number"},
+        {"R without value", 1, "\n# HZ S DB R\n" + one, "line 2: R needs a positive number"},
+        {"R without value before comment", 1, "# HZ S DB R ! 50\n" + one,
+         "line 1: R needs a positive number"},
+        {"R not a number", 1, "# HZ S DB R abc\n" + one, "line 1: R needs a positive number"},
+        {"R infinite", 1, "# HZ S DB R 1e400\n" + one, "line 1: R needs a positive number"},
+        {"R of a long word", 1, "# HZ S DB R " + std::string(70, '5') + "\n" + one,
+         "line 1: R needs a positive number"},
+        {"one-port line of two numbers", 1, "# HZ S DB R 50\n1000 -1\n",
+         "line 2: 3 numbers expected, 2 found"},
+        {"one-port line of four numbers", 1, "# HZ S DB R 50\n1000 -1 10 5\n",
+         "line 2: 3 numbers expected, 4 found"},
+        {"two-port data in a one-port file", 1, "# HZ S DB R 50\n" + one + "! c\n" + two,
+         "line 4: 3 numbers expected, 9 found"},
+        {"two-port line of eight numbers", 2, "# HZ S DB R 50\n1000 1 2 3 4 5 6 7\n",
+         "line 2: 9 numbers expected, 8 found"},
+        {"two-port line of ten numbers", 2, "# HZ S DB R 50\n1000 1 2 3 4 5 6 7 8 9\n",
+         "line 2: 9 numbers expected, 10 found"},
+        {"line of too many numbers ended by a comment", 1, "# HZ S DB R 50\n1 2 3 4 5 ! 6 7\n",
+         "line 2: 3 numbers expected, 5 found"},
+        {"line of too few numbers ended by a comment", 1, "# HZ S DB R 50\n1000 -1 ! 45\n",
+         "line 2: 3 numbers expected, 2 found"},
+        {"line of too few numbers at the end of the file", 1, "# HZ S DB R 50\r\n1 2 3\r\n4 5",
+         "line 3: 3 numbers expected, 2 found"},
+        {"infinite value", 1, "# HZ S DB R 50\n1000 1e400 10\n",
+         "line 2: a number that is not finite"},
+        {"negative infinite frequency", 1, "# HZ S DB R 50\n-1e400 1 10\n",
+         "line 2: a number that is not finite"},
+        {"infinite value in the second pair", 2, "# HZ S DB R 50\n1000 1 2 1e999 4 5 6 7 8\n",
+         "line 2: a number that is not finite"},
+        {"infinite value, long exponent", 2, "# HZ S DB R 50\n1000 1 2 1e+000000309 4 5 6 7 8\n",
+         "line 2: a number that is not finite"},
+        {"frequency infinite in hertz", 1, "# GHZ S DB R 50\n1e300 1 10\n",
+         "line 2: frequency out of range"},
         // Values that are not finite, spelled out with a sign (the sign alone would read as 0).
-        {"minus inf in dB", "a.s1p", "# HZ S DB R 50\n1000 -inf 10\n"},
-        {"signed nan", "a.s1p", "# HZ S DB R 50\n1000 -0.5 -nan\n"},
-        {"plus Infinity", "a.s1p", "# HZ S MA R 50\n+Infinity 0.5 10\n"},
-        {"nan with a payload", "a.s1p", "# HZ S DB R 50\n1000 -nan(ind) 10\n"},
-        {"minus INF at the end of the file", "a.s1p", "# HZ S DB R 50\n1000 10 -INF"},
-        {"signed NaN in a dropped column", "a.s2p", "# HZ S DB R 50\n1000 1 2 -NaN 4 5 6 7 8\n"},
-        {"empty file", "a.s1p", ""},
+        {"minus inf in dB", 1, "# HZ S DB R 50\n1000 -inf 10\n",
+         "line 2: a number that is not finite"},
+        {"signed nan", 1, "# HZ S DB R 50\n1000 -0.5 -nan\n",
+         "line 2: a number that is not finite"},
+        {"plus Infinity", 1, "# HZ S MA R 50\n+Infinity 0.5 10\n",
+         "line 2: a number that is not finite"},
+        {"nan with a payload", 1, "# HZ S DB R 50\n1000 -nan(ind) 10\n",
+         "line 2: a number that is not finite"},
+        {"minus INF at the end of the file", 1, "# HZ S DB R 50\n1000 10 -INF",
+         "line 2: a number that is not finite"},
+        {"signed NaN in the second pair", 2, "# HZ S DB R 50\n1000 1 2 -NaN 4 5 6 7 8\n",
+         "line 2: a number that is not finite"},
+        {"number of 65 characters", 1, "# HZ S DB R 50\n1000 " + std::string(65, '1') + " 0\n",
+         "line 2: a number of more than 64 characters"},
+        {"empty file", 1, "", "the file is empty"},
+        {"three ports", 3, "# HZ S DB R 50\n" + one, "3-port files are not read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SweepData sd;
-        EXPECT_FALSE(readRefl(c.name, c.text, sd).ok);
+        ReadOutcome r = read(c.ports, c.text);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_LE(r.reason.size(), 60u);
     }
 }
 
 TEST(TouchstoneReader, LargeButFiniteNumbersAreKept) {
-    SweepData sd;
-    ReadOutcome r = readRefl(
-        "a.s2p", "# HZ S DB R 50\n1000 1 2 1e99 4 5 6 7 8\n1001 1 2 9e307 4 5 6 7 8\n", sd);
+    ReadOutcome r =
+        readTwoPort("# HZ S DB R 50\n1000 1 2 1e99 4 5 6 7 8\n1001 1 2 9e307 4 5 6 7 8\n");
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.nRead, 2);
-    r = readRefl("a.s1p", "# HZ S MA R 50\n1e300 1e-300 0\n", sd);
+    EXPECT_EQ(r.net.points(), 2);
+    EXPECT_EQ(r.net.pair(1, 2, 1).a, 9e307);
+    r = readOnePort("# HZ S MA R 50\n1e300 1e-300 0\n");
     ASSERT_TRUE(r.ok);
-    EXPECT_FLOAT_EQ(sd.s11Db[0], -6000.0f);
-}
-
-TEST(TouchstoneReader, FilesThatCannotBeReadAreRefused) {
-    TempCwd cwd;
-    ViewerState st;
-    SweepData sd;
-    int n = 0;
-    EXPECT_FALSE(readTouchstone("missing.s1p", ProgramKind::Reflview, st, sd, n));
-    ASSERT_EQ(mkdir("folder.s1p", 0755), 0);
-    EXPECT_FALSE(readTouchstone("folder.s1p", ProgramKind::Reflview, st, sd, n));
-    ASSERT_EQ(mkfifo("pipe.s2p", 0644), 0);
-    EXPECT_FALSE(readTouchstone("pipe.s2p", ProgramKind::Transview, st, sd, n));  // no hang
-    // Larger than 256 MB: refused without being read (a sparse file costs no space).
-    cwd.write("huge.s1p", "# HZ S DB R 50\n");
-    ASSERT_EQ(truncate("huge.s1p", 256ll * 1024 * 1024 + 1), 0);
-    EXPECT_FALSE(readTouchstone("huge.s1p", ProgramKind::Reflview, st, sd, n));
+    EXPECT_FLOAT_EQ(dbDeg(r.net, 0, 1, 1).db, -6000.0f);
 }
 
 TEST(TouchstoneReader, UpTo32767PointsFit) {
-    SweepData sd;
     std::string text = "# HZ S DB R 50\n";
     std::string lines;
-    lines.reserve(kMaxPoints * 12);
-    for (int i = 0; i < kMaxPoints; ++i) lines += std::to_string(i + 1) + " -1 2\n";
-    ReadOutcome r = readRefl("big.s1p", text + lines, sd);
+    lines.reserve(kTouchstoneMaxPoints * 12);
+    for (int i = 0; i < kTouchstoneMaxPoints; ++i) lines += std::to_string(i + 1) + " -1 2\n";
+    ReadOutcome r = readOnePort(text + lines);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.nRead, kMaxPoints);
-    EXPECT_DOUBLE_EQ(sd.freqRead[kMaxPoints - 1], kMaxPoints);
-    sd.freqRead[kMaxPoints] = -7;
-    r = readRefl("big.s1p", text + lines + "40000 -1 2\n", sd);
+    EXPECT_EQ(r.net.points(), kTouchstoneMaxPoints);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[kTouchstoneMaxPoints - 1], kTouchstoneMaxPoints);
+    r = readOnePort(text + lines + "40000 -1 2\n");
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(sd.freqRead[kMaxPoints], -7);  // nothing written past the last point
+    EXPECT_EQ(r.reason, "more than 32767 points");
 }
 
 // ---- Two-port specifics ----
-
-TEST(TouchstoneReader, ReflviewDecidesTwoPortFromTheNameIgnoringCase) {
-    struct Case {
-        const char* name;
-        int ports;
-    };
-    const Case cases[] = {{"a.s2p", 2}, {"a.S2P", 2}, {"a.S2p", 2}, {"a.s2P", 2},
-                          {"a.s1p", 1}, {"a.S1P", 1}, {"s2p", 2},   {"a.s2pX", 1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ViewerState st;
-        SweepData sd;
-        markUntouched(sd);
-        const std::string data = c.ports == 2 ? twoPortLines(3) : onePortLines(3);
-        ReadOutcome r = readFile(ProgramKind::Reflview, c.name, "# HZ S DB R 50\n" + data, st, sd);
-        EXPECT_EQ(st.portCount, c.ports);
-        ASSERT_TRUE(r.ok);
-        EXPECT_EQ(r.nRead, 3);
-        if (c.ports == 2) {
-            EXPECT_EQ(sd.s11Db[2], -1.0f);
-            EXPECT_EQ(sd.s11Deg[2], -11.0f);
-            EXPECT_EQ(sd.s22Db[2], -4.0f);
-            EXPECT_EQ(sd.s22Deg[2], -44.0f);
-        } else {
-            EXPECT_EQ(sd.s22Db[0], kUntouched);
-        }
-        EXPECT_EQ(sd.s21Db[0], kUntouched);
-        EXPECT_EQ(sd.s12Db[0], kUntouched);
-    }
-}
-
-TEST(TouchstoneReader, TransviewStoresOnlyS21AndS12) {
-    ViewerState st;
-    st.portCount = 1;
-    SweepData sd;
-    markUntouched(sd);
-    ReadOutcome r =
-        readFile(ProgramKind::Transview, "x.S1P", "# HZ S DB R 50\n" + twoPortLines(2), st, sd);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.nRead, 2);
-    EXPECT_EQ(st.portCount, 1);  // transview leaves the port count alone
-    EXPECT_EQ(sd.s21Db[1], -2.0f);
-    EXPECT_EQ(sd.s21Deg[1], -22.0f);
-    EXPECT_EQ(sd.s12Db[1], -3.0f);
-    EXPECT_EQ(sd.s12Deg[1], -33.0f);
-    EXPECT_EQ(sd.s11Db[0], kUntouched);
-    EXPECT_EQ(sd.s22Db[0], kUntouched);
-}
 
 TEST(TouchstoneReader, NoiseParametersEndTheTwoPortData) {
     const std::string head = "# MHZ S MA R 50\n";
@@ -483,54 +524,49 @@ TEST(TouchstoneReader, NoiseParametersEndTheTwoPortData) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (ProgramKind kind : {ProgramKind::Reflview, ProgramKind::Transview}) {
-            ViewerState st;
-            SweepData sd;
-            ReadOutcome r = readFile(kind, "n.s2p", head + data + c.tail, st, sd);
-            EXPECT_EQ(r.ok, c.ok);
-            if (c.ok) {
-                EXPECT_EQ(r.nRead, c.points);
-            }
+        ReadOutcome r = readTwoPort(head + data + c.tail);
+        EXPECT_EQ(r.ok, c.ok);
+        if (c.ok) {
+            EXPECT_EQ(r.net.points(), c.points);
+        } else {
+            EXPECT_EQ(r.reason, "line 5: 9 numbers expected, 5 found");
         }
     }
     // A one-port file has no noise block: a five-number line is refused.
-    SweepData sd;
-    EXPECT_FALSE(readRefl("n.s1p", "# HZ S DB R 50\n100 1 2\n50 1 2 3 4\n", sd).ok);
+    EXPECT_FALSE(readOnePort("# HZ S DB R 50\n100 1 2\n50 1 2 3 4\n").ok);
     // Nor does a five-number line before any data count as one.
-    EXPECT_FALSE(readTrans("# HZ S DB R 50\n100 1 2 3 4\n", sd).ok);
+    EXPECT_FALSE(readTwoPort("# HZ S DB R 50\n100 1 2 3 4\n").ok);
 }
 
 TEST(TouchstoneReader, CommentAfterTheNumbersEndsTheLine) {
-    SweepData sd;
-    ReadOutcome r = readRefl("c.s1p", "# HZ S DB R 50\n1000 -1 45!x 9 9\n2000 -2 46\n", sd);
+    ReadOutcome r = readOnePort("# HZ S DB R 50\n1000 -1 45!x 9 9\n2000 -2 46\n");
     ASSERT_TRUE(r.ok);
-    ASSERT_EQ(r.nRead, 2);
-    EXPECT_EQ(sd.s11Deg[0], 45.0f);
-    EXPECT_DOUBLE_EQ(sd.freqRead[1], 2000);
-    EXPECT_EQ(sd.s11Db[1], -2.0f);
+    ASSERT_EQ(r.net.points(), 2);
+    EXPECT_EQ(r.net.pair(0, 1, 1).b, 45.0);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[1], 2000);
+    EXPECT_EQ(r.net.pair(1, 1, 1).a, -2.0);
+    EXPECT_EQ(r.net.lines[1], 3);
     // The comment does not carry the column count over to the next line.
-    EXPECT_FALSE(readRefl("c.s1p", "# HZ S DB R 50\n1000 -1 ! 45\n2000 -2 46\n", sd).ok);
+    EXPECT_FALSE(readOnePort("# HZ S DB R 50\n1000 -1 ! 45\n2000 -2 46\n").ok);
 }
 
-TEST(TouchstoneReader, FailedReadLeavesTheLoadedSweepAlone) {
-    const Program& prog = reflviewProgram();
-    ViewerState st;
-    SweepData sd;
-    TempCwd cwd;
-    std::string good = "# MHZ S DB R 75\n";
-    for (int i = 0; i < 60; ++i) good += std::to_string(1 + i) + " -10 " + std::to_string(i) + "\n";
-    cwd.write("good.s1p", good);
-    int n = 0;
-    ASSERT_TRUE(readTouchstone("good.s1p", prog.kind, st, sd, n));
-    deriveSweep(prog, st, sd, n);
-    const std::vector<double> curve1 = sd.curve1;
-    const double fmax = st.freqMax;
-    cwd.write("bad.s1p", "# HZ S DB R 50\n1 2 3\n4 5\n");
-    EXPECT_FALSE(readTouchstone("bad.s1p", prog.kind, st, sd, n));
-    EXPECT_EQ(sd.pointCount, 60);
-    EXPECT_EQ(st.freqMax, fmax);
-    EXPECT_EQ(sd.curve1, curve1);
-    EXPECT_EQ(sd.refImpedance, 75.0);
+// ---- The port count of a name ----
+
+TEST(TouchstoneReader, PortCountOfAName) {
+    struct Case {
+        const char* name;
+        int ports;
+    };
+    const Case cases[] = {
+        {"a.s2p", 2},  {"a.S2P", 2},   {"a.S2p", 2},     {"a.s2P", 2}, {"a.s1p", 1}, {"a.S1P", 1},
+        {"a.s4p", 4},  {"a.s16p", 16}, {"b.c.s12p", 12}, {".s3p", 3},  {"s2p", 0},   {"a.s2pX", 0},
+        {"a.s17p", 0}, {"a.s0p", 0},   {"a.s02p", 0},    {"a.sp", 0},  {"a.s2", 0},  {"a_s2p", 0},
+        {"a.x2p", 0},  {"a.s123p", 0}, {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(touchstonePortCount(c.name), c.ports);
+    }
 }
 
 }  // namespace

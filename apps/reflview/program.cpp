@@ -16,7 +16,16 @@ const ModeDefaults kReflModes[11] = {
     {1, 0, 225, -225},    // 9 |s11| ratio and arg(s11)
     {100, 1, 225, -225},  // 10 |z| on a log scale and arg(z)
 };
-const Program kRefl = {ProgramKind::Reflview, "reflview", 11, kReflModes, "*.s*p", convertPointRefl};
+const Program kRefl = {ProgramKind::Reflview,
+                       "reflview",
+                       11,
+                       kReflModes,
+                       "*.s*p",
+                       convertPointRefl,
+                       0,
+                       {{1, 1, &SweepData::s11Db, &SweepData::s11Deg},
+                        {2, 2, &SweepData::s22Db, &SweepData::s22Deg}},
+                       prepareSweepRefl};
 }  // namespace
 
 const Program& reflviewProgram() { return kRefl; }
