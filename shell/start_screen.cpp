@@ -28,6 +28,7 @@ const char* const kExitText = " Exit (Esc) ";
 // A larger file is refused without being read: even with every point of the most a sweep may
 // hold it would be mostly something else.
 constexpr uint64_t kMaxFileBytes = 256ull * 1024 * 1024;
+constexpr size_t kReasonCells = 60;  // the longest reason shown for a refused file
 
 struct Chooser {
     std::vector<std::string> fileList;
@@ -332,6 +333,9 @@ NextScreen loadPickedFile(Viewer& v, const std::string& name) {
     if (!load.ok) {
         v.con.moveTextCursor(5, 5);
         v.con.printText(" error : the file is not compatible  ");
+        // What was wrong, on the line under it.
+        v.con.moveTextCursor(6, 5);
+        v.con.printText(" " + load.reason.substr(0, kReasonCells) + " ");
         v.con.moveTextCursor(7, 5);
         v.con.printText(" Wait ");
         // A key ends the wait early and stays waiting for the start screen.

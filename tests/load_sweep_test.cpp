@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "platform/screen_text.h"
 #include "shell/shell.h"
 #include "tests/display_fixture.h"
 #include "tests/support/load.h"
@@ -270,10 +271,22 @@ TEST(LoadSweep, StartScreenRefusesFilesThatCannotBeRead) {
     std::fputs("# HZ S DB R 50\n", f);
     std::fclose(f);
     ASSERT_EQ(truncate("huge.s1p", 256ll * 1024 * 1024 + 1), 0);
-    for (const char* name : {"missing.s1p", "folder.s1p", "pipe.s2p", "huge.s1p"}) {
-        SCOPED_TRACE(name);
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.s1p", "the file cannot be opened"},
+        {"folder.s1p", "not a plain file"},
+        {"pipe.s2p", "not a plain file"},
+        {"huge.s1p", "larger than 256 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
         Loaded l(reflviewProgram());
-        EXPECT_EQ(loadPickedFile(l.v, name), NextScreen::StartScreen);  // and no hang
+        EXPECT_EQ(loadPickedFile(l.v, c.first), NextScreen::StartScreen);  // and no hang
+        // The reason on the line under the error.
+        const std::string shown = " " + std::string(c.second) + " ";
+        std::string row;
+        for (int col = 5; col < 5 + static_cast<int>(shown.size()); ++col)
+            row += static_cast<char>(cellChar(l.con, 0, 6, col));
+        EXPECT_EQ(row, shown);
     }
     ASSERT_EQ(chdir(cwd), 0);
 }
