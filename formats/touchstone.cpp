@@ -310,6 +310,12 @@ class Reader {
         }
         const double f = vals_[0] * freqFactor_;
         if (!std::isfinite(f)) return refuse("frequency out of range");
+        if (!net_.frequencies.empty() && f < net_.frequencies.back()) {
+            char text[64];
+            std::snprintf(text, sizeof text, "frequencies fall at line %d", line_);
+            reason_ = text;
+            return false;
+        }
         net_.frequencies.push_back(f);
         net_.lines.push_back(line_);
         if (ports_ == 1) {

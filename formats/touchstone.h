@@ -42,8 +42,9 @@
 // In a two-port file, a line of five numbers whose frequency is not above the last point's
 // starts the noise parameters; the data end there and the rest of the bytes are not read.
 //
-// A file holds at most 32767 points; the frequency in hertz must be finite. The frequencies are
-// kept as read, in file order: a frequency sweep of any law, or none.
+// A file holds at most 32767 points; the frequency in hertz must be finite, and no lower than
+// the point's before it (equal neighbours, as at the joins of a segmented sweep, are read). The
+// frequencies are kept as read: a sweep of any law.
 //
 // WHAT COMES OUT
 //

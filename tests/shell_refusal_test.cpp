@@ -49,6 +49,9 @@ TEST(Refusal, TheReasonStandsUnderTheError) {
          "line 12: 9 numbers expected, 3 found"},
         {"Z-parameters", "# HZ Z RI R 50\n" + twoPortLines(60),
          "line 1: Z-parameters are not read, only S"},
+        {"falling frequencies",
+         head + twoPortLines(37) + "1000000 -1 -11 -2 -22 -3 -33 -4 -44\n" + twoPortLines(60),
+         "frequencies fall at line 40"},
         {"a value out of range", head + twoPortLines(60) + "9e9 1 2 1e39 4 5 6 1e39 8\n",
          "line 63: a value out of range"},
     };

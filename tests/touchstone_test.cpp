@@ -501,6 +501,37 @@ TEST(TouchstoneReader, UpTo32767PointsFit) {
     EXPECT_EQ(r.reason, "more than 32767 points");
 }
 
+TEST(TouchstoneReader, FrequenciesNeverFall) {
+    // Equal neighbours are allowed (the joins of a segmented sweep repeat a frequency); a
+    // point below the one before it is refused, naming its line.
+    struct Case {
+        const char* what;
+        int ports;
+        std::string text;
+        const char* reason;  // "" when read
+    };
+    const std::string head = "# KHZ S DB R 50\n";
+    const Case cases[] = {
+        {"rising", 1, head + "1 0 0\n2 0 0\n3 0 0\n", ""},
+        {"equal neighbours", 1, head + "1 0 0\n2 0 0\n2 0 0\n3 0 0\n", ""},
+        {"all equal", 1, head + "5 0 0\n5 0 0\n5 0 0\n", ""},
+        {"falling at the second point", 1, head + "2 0 0\n1 0 0\n", "frequencies fall at line 3"},
+        {"falling after a comment", 1, head + "1 0 0\n3 0 0\n! c\n2.999 0 0\n",
+         "frequencies fall at line 5"},
+        {"falling by the least step", 1, head + "1 0 0\n1.0000000000000002 0 0\n1 0 0\n",
+         "frequencies fall at line 4"},
+        {"falling below zero", 1, head + "0 0 0\n-1 0 0\n", "frequencies fall at line 3"},
+        {"two-port falling", 2, head + "1 1 2 3 4 5 6 7 8\n0.5 1 2 3 4 5 6 7 8\n",
+         "frequencies fall at line 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadOutcome r = read(c.ports, c.text);
+        EXPECT_EQ(r.ok, std::string(c.reason).empty());
+        EXPECT_EQ(r.reason, c.reason);
+    }
+}
+
 // ---- Two-port specifics ----
 
 TEST(TouchstoneReader, NoiseParametersEndTheTwoPortData) {
