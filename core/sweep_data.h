@@ -43,6 +43,7 @@ struct SweepData {
     std::vector<double> curve1B = std::vector<double>(kStoreSize, 0.0);
     std::vector<double> curve2B = std::vector<double>(kStoreSize, 0.0);
 
-    // Reference impedance R0 of the loaded file's option line, in ohms.
+    // Reference impedance R0 of the loaded file's first port, and of its second, in ohms.
     double refImpedance = 50.0;
+    double refImpedance2 = 50.0;
 };

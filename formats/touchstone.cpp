@@ -66,6 +66,18 @@ double convertToken(const char* s, size_t n) {
     return v;
 }
 
+// True when the whole word is one decimal number (an optional "+" allowed before it).
+bool wholeNumber(const char* w, size_t n, double& v) {
+    const char* p = w;
+    const char* end = w + n;
+    if (p < end && *p == '+') {
+        ++p;
+        if (p < end && (*p == '+' || *p == '-')) return false;
+    }
+    const auto r = fast_float::from_chars(p, end, v);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
 bool wordIs(const char* w, size_t n, const char* keyword) {
     if (std::strlen(keyword) != n) return false;
     for (size_t i = 0; i < n; ++i) {
@@ -133,7 +145,12 @@ class Reader {
     }
 
     const std::string& reason() const { return reason_; }
-    double refImpedance() const { return r0_; }
+    // The reference impedance of each port: 50 ohms when the option line gives none.
+    void referenceImpedances(std::vector<double>& refs) const {
+        refs.clear();
+        for (int i = 0; i < ports_; ++i)
+            refs.push_back(rCount_ == 0 ? 50.0 : rValues_[rCount_ == 1 ? 0 : i]);
+    }
 
   private:
     enum class LineEnd { Next, Stop, Fail };
@@ -171,44 +188,84 @@ class Reader {
         const bool longWord = wordLong_;
         wordLen_ = 0;
         wordLong_ = false;
-        if (expectR_) {
-            expectR_ = false;
-            const double r = longWord ? 0.0 : convertToken(word_, n);
-            if (!(r > 0.0) || !std::isfinite(r)) return refuse("R needs a positive number");
-            r0_ = r;
-            return true;
+        if (inR_) {
+            // The reference impedances: the numbers after "R", one for every port or one for
+            // them all; the first word that is no number ends them.
+            double r = 0.0;
+            if (!longWord && wholeNumber(word_, n, r)) {
+                if (!(r > 0.0) || !std::isfinite(r)) return refuse("R needs a positive number");
+                if (rCount_ < kTouchstoneMaxPorts) rValues_[rCount_] = r;
+                ++rCount_;
+                return true;
+            }
+            if (rCount_ == 0) return refuse("R needs a positive number");
+            inR_ = false;
         }
-        if (longWord) return true;  // not a keyword: passed over
-        if (wordIs(word_, n, "HZ")) {
-            freqFactor_ = 1.0;
-        } else if (wordIs(word_, n, "KHZ")) {
-            freqFactor_ = 1e3;
-        } else if (wordIs(word_, n, "MHZ")) {
-            freqFactor_ = 1e6;
-        } else if (wordIs(word_, n, "GHZ")) {
-            freqFactor_ = 1e9;
-        } else if (wordIs(word_, n, "Y") || wordIs(word_, n, "Z") || wordIs(word_, n, "H") ||
-                   wordIs(word_, n, "G")) {
-            char what[48];
-            std::snprintf(what, sizeof what, "%c-parameters are not read, only S",
-                          word_[0] & ~0x20);
-            return refuse(what);
-        } else if (wordIs(word_, n, "DB")) {
-            net_.format = PairFormat::DB;
-        } else if (wordIs(word_, n, "MA")) {
-            net_.format = PairFormat::MA;
-        } else if (wordIs(word_, n, "RI")) {
-            net_.format = PairFormat::RI;
-        } else if (wordIs(word_, n, "R")) {
-            expectR_ = true;
+        if (!longWord) {
+            if (wordIs(word_, n, "HZ")) {
+                freqFactor_ = 1.0;
+                return true;
+            }
+            if (wordIs(word_, n, "KHZ")) {
+                freqFactor_ = 1e3;
+                return true;
+            }
+            if (wordIs(word_, n, "MHZ")) {
+                freqFactor_ = 1e6;
+                return true;
+            }
+            if (wordIs(word_, n, "GHZ")) {
+                freqFactor_ = 1e9;
+                return true;
+            }
+            if (wordIs(word_, n, "S")) return true;
+            if (wordIs(word_, n, "Y") || wordIs(word_, n, "Z") || wordIs(word_, n, "H") ||
+                wordIs(word_, n, "G")) {
+                char what[48];
+                std::snprintf(what, sizeof what, "%c-parameters are not read, only S",
+                              word_[0] & ~0x20);
+                return refuse(what);
+            }
+            if (wordIs(word_, n, "DB")) {
+                net_.format = PairFormat::DB;
+                return true;
+            }
+            if (wordIs(word_, n, "MA")) {
+                net_.format = PairFormat::MA;
+                return true;
+            }
+            if (wordIs(word_, n, "RI")) {
+                net_.format = PairFormat::RI;
+                return true;
+            }
+            if (wordIs(word_, n, "R")) {
+                inR_ = true;
+                return true;
+            }
         }
-        return true;
+        // A word the format does not define: named, cut to fit the reason's line, with a "?"
+        // for each byte that is not printable text.
+        constexpr size_t kShown = 24;
+        std::string word(word_, n);
+        if (word.size() > kShown) word = word.substr(0, kShown - 3) + "...";
+        for (char& c : word)
+            if (c < ' ' || c > '~') c = '?';
+        reason_ = "unknown word '" + word + "' in the option line";
+        return false;
     }
 
     bool endOptionLine() {
         if (!endOptionWord()) return false;
         hashCount_ = 2;
-        if (expectR_) return refuse("R needs a positive number");
+        if (inR_ && rCount_ == 0) return refuse("R needs a positive number");
+        inR_ = false;
+        if (rCount_ > 1 && rCount_ != ports_) {
+            char text[64];
+            std::snprintf(text, sizeof text, "R gives %d values for %d port%s", rCount_, ports_,
+                          ports_ == 1 ? "" : "s");
+            reason_ = text;
+            return false;
+        }
         return true;
     }
 
@@ -343,9 +400,10 @@ class Reader {
     char word_[kMaxToken] = {};
     int wordLen_ = 0;
     bool wordLong_ = false;
-    bool expectR_ = false;
+    bool inR_ = false;
+    int rCount_ = 0;
+    double rValues_[kTouchstoneMaxPorts] = {};
     double freqFactor_ = 1e9;  // what a file declares nothing about: GHz, S, MA, R 50
-    double r0_ = 50.0;
 
     // Current data line.
     int col_ = 0;
@@ -402,7 +460,7 @@ bool readTouchstone(const char* data, size_t size, int portCount, Network& net,
         reason = reader.reason();
         return false;
     }
-    net.referenceImpedances.assign(static_cast<size_t>(portCount), reader.refImpedance());
+    reader.referenceImpedances(net.referenceImpedances);
     return true;
 }
 

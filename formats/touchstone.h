@@ -20,10 +20,11 @@
 //                  DB MA RI         the pair format (MA when none is given): magnitude in dB
 //                                   and angle in degrees, linear magnitude and angle in
 //                                   degrees, or real and imaginary part
-//                  R value          the reference impedance in ohms, one for every port
-//                                   (50 when none is given); the value must be a positive
-//                                   finite number
-//                Any other word is passed over.
+//                  R values         the reference impedance in ohms: one value for every
+//                                   port, or one for each port in turn (50 when none is
+//                                   given); each a positive finite number written as a
+//                                   whole word
+//                Any other word is refused, and named in the reason.
 //   numbers      a data line. A line that holds no number (blank lines, a line of text) is
 //                passed over; any other holds exactly one point:
 //                  one port:   f  S11                     3 numbers

@@ -89,6 +89,7 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     }
     for (int k = 0; k < n; ++k) sd.freqRead[static_cast<size_t>(k)] = net.frequencies[k];
     sd.refImpedance = net.referenceImpedances[0];
+    sd.refImpedance2 = net.referenceImpedances[ports > 1 ? 1 : 0];
     st.portCount = ports;
 
     st.displayMode = 0;

@@ -196,6 +196,20 @@ TEST(LoadSweep, ValuesBeyondTheStoresOfTheShownParametersAreRefused) {
     }
 }
 
+TEST(LoadSweep, EachReflectionTakesItsOwnPortsReference) {
+    // S11 = 0 and S22 = 0 are matched loads: the impedance of each port is its reference.
+    std::string text = "# MHZ S MA R 50 75\n";
+    for (int k = 0; k < 60; ++k) text += std::to_string(1 + k) + " 0 0 0.5 10 0.5 10 0 0\n";
+    Loaded l(reflviewProgram());
+    ASSERT_TRUE(support::loadText(l.v, text, "m.s2p").ok);
+    for (int k : {0, 30, 59}) {
+        EXPECT_NEAR(l.v.sd.r11[k], 50.0, 1e-9);
+        EXPECT_NEAR(l.v.sd.x11[k], 0.0, 1e-9);
+        EXPECT_NEAR(l.v.sd.r22[k], 75.0, 1e-9);
+        EXPECT_NEAR(l.v.sd.x22[k], 0.0, 1e-9);
+    }
+}
+
 TEST(LoadSweep, FailedLoadLeavesTheLoadedSweepAlone) {
     Loaded l(reflviewProgram());
     std::string good = "# MHZ S DB R 75\n";

@@ -47,6 +47,8 @@ TEST(Refusal, TheReasonStandsUnderTheError) {
         {"too few points", head + twoPortLines(30), "30 points; at least 50 are needed"},
         {"a short line", head + twoPortLines(9) + "2000000 -1 -11\n" + twoPortLines(50),
          "line 12: 9 numbers expected, 3 found"},
+        {"an unknown word of the option line", "# HZ S XX R 50\n" + twoPortLines(60),
+         "unknown word 'XX' in the option line"},
         {"Z-parameters", "# HZ Z RI R 50\n" + twoPortLines(60),
          "line 1: Z-parameters are not read, only S"},
         {"falling frequencies",

@@ -308,7 +308,6 @@ TEST(TouchstoneReader, OptionLineDeclaresUnitFormatAndReference) {
         {"# HZ S DB R 50 ! written by a tool", "7 -1 -2", 7, -1, -2, 50},
         {"# HZ S DB R 50!no blank", "7 -1 -2", 7, -1, -2, 50},
         {"# HZ S DB R 50\r", "7 -1 -2", 7, -1, -2, 50},
-        {"# HZ S DB R 50 FOO BAR V2", "7 -1 -2", 7, -1, -2, 50},
         {"# MHZ GHZ S DB", "7 -1 -2", 7e9, -1, -2, 50},  // the last unit stands
         {"# HZ S MA R 50", "7 0 33", 7, -400, 33, 50},   // magnitude 0
         {"# HZ S RI R 50", "7 0 0", 7, -400, 0, 50},
@@ -328,6 +327,64 @@ TEST(TouchstoneReader, OptionLineDeclaresUnitFormatAndReference) {
         EXPECT_NEAR(s11.deg, c.deg, 1e-5);
         ASSERT_EQ(r.net.referenceImpedances.size(), 1u);
         EXPECT_DOUBLE_EQ(r.net.referenceImpedances[0], c.r0);
+    }
+}
+
+TEST(TouchstoneReader, EveryWordOfTheOptionLineIsOneTheFormatDefines) {
+    const std::string one = "1000 -1 10\n";
+    struct Case {
+        const char* option;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"# HZ S XX R 50", "unknown word 'XX' in the option line"},
+        {"# HZ S DBB R 50", "unknown word 'DBB' in the option line"},
+        {"# HZ S DB R 50 FOO BAR V2", "unknown word 'FOO' in the option line"},
+        {"# HZ S DB 50", "unknown word '50' in the option line"},
+        {"# HZ S MA R 50 ohm", "unknown word 'ohm' in the option line"},
+        {"# MHZ S RI R 50 S2P", "unknown word 'S2P' in the option line"},
+        {"# HZ S MA R 50 50x", "unknown word '50x' in the option line"},
+        {"# HZ S DB R 50 abcdefghijklmnopqrstuvwxyz0123456789",
+         "unknown word 'abcdefghijklmnopqrstu...' in the option line"},
+        {"# HZ S DB R 50 75", "R gives 2 values for 1 port"},
+        {"# HZ S D\x01\xE9" "B", "unknown word 'D??B' in the option line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        ReadOutcome r = readOnePort(std::string(c.option) + "\n" + one);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_LE(r.reason.size(), 60u);
+    }
+    // A word of any length is named within the reason's 60 characters.
+    ReadOutcome r = readOnePort("# HZ S " + std::string(100, 'Q') + " R 50\n" + one);
+    EXPECT_EQ(r.reason, "unknown word '" + std::string(21, 'Q') + "...' in the option line");
+}
+
+TEST(TouchstoneReader, ReferenceImpedanceOfEachPort) {
+    const std::string two = "1000 1 2 3 4 5 6 7 8\n";
+    struct Case {
+        const char* option;
+        std::vector<double> refs;
+        const char* reason;  // "" when read
+    };
+    const Case cases[] = {
+        {"# HZ S DB", {50, 50}, ""},
+        {"# HZ S DB R 75", {75, 75}, ""},
+        {"# HZ S DB R 50 75", {50, 75}, ""},
+        {"# R 50 75 HZ S DB", {50, 75}, ""},
+        {"# HZ S DB R 50\t75 ! ports", {50, 75}, ""},
+        {"# HZ S DB R 50 75 100", {}, "R gives 3 values for 2 ports"},
+        {"# HZ S DB R 50 0", {}, "line 1: R needs a positive number"},
+        {"# HZ S DB R 50 -75", {}, "line 1: R needs a positive number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        ReadOutcome r = readTwoPort(std::string(c.option) + "\n" + two);
+        EXPECT_EQ(r.reason, c.reason);
+        if (r.ok) {
+            EXPECT_EQ(r.net.referenceImpedances, c.refs);
+        }
     }
 }
 
