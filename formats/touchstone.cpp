@@ -6,10 +6,10 @@
 //   - inside the option line ("#" to the line feed or a "!") the words are collected and
 //     interpreted (unit, parameter, format, reference impedance);
 //   - otherwise "!" ends the data line and starts a comment, "#" starts the option line (a
-//     second one is refused), a blank or a tab separates numbers, a number character starts a
-//     number, a line feed ends the data line, and every other byte is passed over.
-// A number is usually one decimal number followed by a separator, converted in one pass over
-// its bytes; any other token is gathered byte by byte first.
+//     second one is refused), a blank, a tab or a carriage return separates words, a number
+//     character starts a number, a line feed ends the data line, and any other byte starts a
+//     word of text.
+// A number is converted in one pass over its bytes where it lies.
 #include "formats/touchstone.h"
 
 #include <fast_float/fast_float.h>
@@ -39,6 +39,7 @@ struct ClassTable {
         c[static_cast<unsigned char>('e')] = kNumberChar;
         c[static_cast<unsigned char>(' ')] = kBlank;
         c[static_cast<unsigned char>('\t')] = kBlank;
+        c[static_cast<unsigned char>('\r')] = kBlank;
         c[static_cast<unsigned char>('\n')] = kLineFeed;
         c[static_cast<unsigned char>('!')] = kBang;
         c[static_cast<unsigned char>('#')] = kHash;
@@ -51,21 +52,6 @@ inline bool endsNumber(unsigned char c) {
     return kClass.c[c] >= kBlank;
 }
 
-// The longest leading part of the token that forms a decimal number (optional sign, digits
-// with an optional point, optional exponent), independent of the locale; no such part gives 0.
-double convertToken(const char* s, size_t n) {
-    const char* p = s;
-    const char* end = s + n;
-    if (p < end && *p == '+') {
-        ++p;
-        if (p < end && (*p == '+' || *p == '-')) return 0.0;
-    }
-    double v = 0.0;
-    auto r = fast_float::from_chars(p, end, v);
-    if (r.ec != std::errc()) return 0.0;
-    return v;
-}
-
 // True when the whole word is one decimal number (an optional "+" allowed before it).
 bool wholeNumber(const char* w, size_t n, double& v) {
     const char* p = w;
@@ -76,6 +62,17 @@ bool wholeNumber(const char* w, size_t n, double& v) {
     }
     const auto r = fast_float::from_chars(p, end, v);
     return r.ec == std::errc() && r.ptr == end;
+}
+
+// A word of the file as a reason names it: cut to fit the reason's line, with a "?" for each
+// byte that is not printable text.
+std::string shown(const unsigned char* w, const unsigned char* end) {
+    constexpr size_t kShown = 24;
+    std::string word(reinterpret_cast<const char*>(w), static_cast<size_t>(end - w));
+    if (word.size() > kShown) word = word.substr(0, kShown - 3) + "...";
+    for (char& c : word)
+        if (c < ' ' || c > '~') c = '?';
+    return word;
 }
 
 bool wordIs(const char* w, size_t n, const char* keyword) {
@@ -109,6 +106,7 @@ class Reader {
             switch (kClass.c[c]) {
                 case kNumberChar: {
                     if (hashCount_ == 0) return refuse("a number before the option line");
+                    if (textWord_ != nullptr) return refuseWord(textWord_, textWordEnd_);
                     if (++col_ > expected_) return refuseCount(p - 1, end);
                     p = takeNumber(p - 1, end);
                     if (p == nullptr) return false;
@@ -135,8 +133,28 @@ class Reader {
                     if (hashCount_ != 0) return refuse("a second option line");
                     hashCount_ = 1;
                     break;
-                default:
+                default: {
+                    // A word that does not start like a number: text on a line without
+                    // numbers (a title, "DATA", a byte order mark), refused on a line of them.
+                    const unsigned char* w = p - 1;
+                    const unsigned char* q = w;
+                    bool numberChar = false;
+                    for (; q < end && !endsNumber(*q); ++q)
+                        if (kClass.c[*q] == kNumberChar) numberChar = true;
+                    if (numberChar) {
+                        if (hashCount_ == 0) return refuse("a number before the option line");
+                        return refuseWord(w, q);
+                    }
+                    if (hashCount_ == 2) {
+                        if (col_ > 0) return refuseWord(w, q);
+                        if (textWord_ == nullptr) {
+                            textWord_ = w;
+                            textWordEnd_ = q;
+                        }
+                    }
+                    p = q;
                     break;
+                }
             }
         }
         // The end of the bytes ends an unfinished option line and data line.
@@ -243,14 +261,9 @@ class Reader {
                 return true;
             }
         }
-        // A word the format does not define: named, cut to fit the reason's line, with a "?"
-        // for each byte that is not printable text.
-        constexpr size_t kShown = 24;
-        std::string word(word_, n);
-        if (word.size() > kShown) word = word.substr(0, kShown - 3) + "...";
-        for (char& c : word)
-            if (c < ' ' || c > '~') c = '?';
-        reason_ = "unknown word '" + word + "' in the option line";
+        // A word the format does not define.
+        const auto* w = reinterpret_cast<const unsigned char*>(word_);
+        reason_ = "unknown word '" + shown(w, w + n) + "' in the option line";
         return false;
     }
 
@@ -271,46 +284,37 @@ class Reader {
 
     // ---- data lines ----
 
-    // Reads the number starting at s up to the first blank, tab, line feed, "!" or "#", which
-    // is left for the caller. Returns where reading goes on, or nullptr when the file is
-    // refused.
+    // Reads the number starting at s, which must be one decimal number up to the next blank,
+    // tab, carriage return, line feed, "!" or "#" (left for the caller). Returns where reading
+    // goes on, or nullptr when the file is refused.
     const unsigned char* takeNumber(const unsigned char* s, const unsigned char* end) {
-        // The usual token: one decimal number up to a separator, converted where it lies.
         const char* t = reinterpret_cast<const char*>(s);
         const char* e = reinterpret_cast<const char*>(end);
-        const char* b = *t == '+' ? t + 1 : t;
+        const char* b = *t == '+' ? t + 1 : t;  // a plus sign, which the conversion lacks
         if (b == t || (b < e && *b != '+' && *b != '-')) {
             double v = 0.0;
             const auto r = fast_float::from_chars(b, e, v);
-            if (r.ec == std::errc() && r.ptr - t <= kMaxToken &&
+            if (r.ec == std::errc() &&
                 (r.ptr == e || endsNumber(static_cast<unsigned char>(*r.ptr)))) {
-                return keep(v) ? reinterpret_cast<const unsigned char*>(r.ptr) : nullptr;
-            }
-        }
-        // Any other token: its number characters gathered, passing over every other byte.
-        size_t len = 0;
-        bool digits = false;
-        const unsigned char* q = s;
-        for (; q < end; ++q) {
-            const uint8_t cls = kClass.c[*q];
-            if (cls == kNumberChar) {
-                if (len == kMaxToken) {
+                if (r.ptr - t > kMaxToken) {
                     refuse("a number of more than 64 characters");
                     return nullptr;
                 }
-                if (*q >= '0' && *q <= '9') digits = true;
-                tok_[len++] = static_cast<char>(*q);
-            } else if (cls != kOther) {
-                break;
-            } else if (!digits && ((*q | 0x20) == 'i' || (*q | 0x20) == 'n')) {
-                // A sign followed by "inf", "infinity" or "nan": tools write a value that is
-                // not finite so. Its letters would be passed over like any other byte, which
-                // would leave the sign alone to read as 0, a plainly wrong value.
-                refuse("a number that is not finite");
-                return nullptr;
+                return keep(v) ? reinterpret_cast<const unsigned char*>(r.ptr) : nullptr;
             }
         }
-        return keep(convertToken(tok_, len)) ? q : nullptr;
+        const unsigned char* q = s;
+        while (q < end && !endsNumber(*q)) ++q;
+        refuseWord(s, q);
+        return nullptr;
+    }
+
+    // Refuses the line for the word w .. q, named (cut to fit the reason's line, a "?" for
+    // each byte that is not printable text).
+    bool refuseWord(const unsigned char* w, const unsigned char* q) {
+        char what[64];
+        std::snprintf(what, sizeof what, "'%s' is not a number", shown(w, q).c_str());
+        return refuse(what);
     }
 
     bool keep(double v) {
@@ -346,6 +350,7 @@ class Reader {
     LineEnd endLine() {
         const int cols = col_;
         col_ = 0;
+        textWord_ = nullptr;
         if (cols == 0) return LineEnd::Next;  // a line holding no number
         if (cols == expected_) return storePoint() ? LineEnd::Next : LineEnd::Fail;
         if (ports_ == 2 && cols == 5 && net_.points() > 0) {
@@ -407,9 +412,33 @@ class Reader {
 
     // Current data line.
     int col_ = 0;
-    char tok_[kMaxToken] = {};  // a number interrupted by passed-over bytes, gathered
+    const unsigned char* textWord_ = nullptr;  // the line's first word of text, if any
+    const unsigned char* textWordEnd_ = nullptr;
     double vals_[9] = {};
 };
+
+// When the bytes are UTF-16 - a byte order mark, or a first character of ASCII in two bytes -
+// the text they hold, one byte per code unit ("?" for each beyond ASCII). Leaves text empty for
+// bytes that are not UTF-16; false for UTF-16 cut in the middle of a code unit.
+bool decodeUtf16(const char* data, size_t size, std::string& text) {
+    if (size < 2) return true;
+    const auto* u = reinterpret_cast<const unsigned char*>(data);
+    const bool markLittle = u[0] == 0xFF && u[1] == 0xFE;
+    const bool markBig = u[0] == 0xFE && u[1] == 0xFF;
+    const bool little = markLittle || (size >= 4 && u[0] != 0 && u[0] < 0x80 && u[1] == 0 &&
+                                       u[2] != 0 && u[3] == 0);
+    const bool big =
+        markBig || (size >= 4 && u[0] == 0 && u[1] != 0 && u[1] < 0x80 && u[2] == 0 && u[3] != 0);
+    if (!little && !big) return true;
+    const size_t start = markLittle || markBig ? 2 : 0;
+    if ((size - start) % 2 != 0) return false;
+    text.reserve((size - start) / 2);
+    for (size_t i = start; i < size; i += 2) {
+        const unsigned unit = little ? u[i] | u[i + 1] << 8 : u[i] << 8 | u[i + 1];
+        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -453,6 +482,17 @@ bool readTouchstone(const char* data, size_t size, int portCount, Network& net,
     net.frequencies.reserve(points);
     net.lines.reserve(points);
     net.pairs.reserve(points * perPoint);
+
+    // A file of UTF-16 code units, as some tools write them, read as the text it holds.
+    std::string text;
+    if (!decodeUtf16(data, size, text)) {
+        reason = "not a text file (UTF-16?)";
+        return false;
+    }
+    if (!text.empty()) {
+        data = text.data();
+        size = text.size();
+    }
 
     Reader reader(portCount, net);
     const auto* p = reinterpret_cast<const unsigned char*>(data);

@@ -5,14 +5,15 @@
 //
 // WHAT IS READ
 //
-// Version 1 files of one or two ports, as instruments and tools write them. The bytes form
-// lines that end at a line feed (the end of the bytes ends the last line). Within a line:
+// Version 1 files of one or two ports, as instruments and tools write them. The bytes are
+// ASCII text (UTF-16 text, with or without a byte order mark, is read as the text it holds)
+// forming lines that end at a line feed (the end of the bytes ends the last line). Within a
+// line, words are separated by blanks, tabs and carriage returns, and:
 //
 //   !text        a comment, up to the line feed; it ends the option or data line before it.
 //   # words      the option line. Exactly one, before the first number; blanks, a tab or a
 //                byte order mark may stand before the "#", and a word may follow it with no
-//                blank ("#MHz"). Words are separated by blanks, tabs and carriage returns and
-//                may come in any order and letter case:
+//                blank ("#MHz"). Its words may come in any order and letter case:
 //                  HZ KHZ MHZ GHZ   the frequency unit (GHZ when none is given; of several,
 //                                   the last stands)
 //                  S                scattering parameters, the only kind read (Y, Z, H and G
@@ -25,20 +26,19 @@
 //                                   given); each a positive finite number written as a
 //                                   whole word
 //                Any other word is refused, and named in the reason.
-//   numbers      a data line. A line that holds no number (blank lines, a line of text) is
-//                passed over; any other holds exactly one point:
+//   numbers      a data line, which holds exactly one point:
 //                  one port:   f  S11                     3 numbers
 //                  two ports:  f  S11  S21  S12  S22      9 numbers (note 21 before 12)
 //                where f is the frequency in the option line's unit and each parameter a
 //                pair of numbers in its format.
+//   text         a line of words none of which holds a digit or one of "+ - . , E e" (blank
+//                lines, "DATA", a title) is passed over.
 //
-// Numbers are separated by blanks and tabs. A number starts at a digit or one of "+ - . , E e"
-// and runs up to the next blank, tab, line feed, "!" or "#"; every other byte (a carriage
-// return, a letter, a byte order mark) is passed over wherever it stands, also inside a
-// number. Its value is the longest leading part that forms a decimal number (optional sign,
-// digits with an optional point, optional exponent): "1,5" is 1, "-" and "." are 0, "1.2.3" is
-// 1.2, a carriage return inside "1\r2" leaves 12. A number of more than 64 characters, a value
-// out of the range of a double, and a sign followed by "inf" or "nan" are refused.
+// Every word of a data line is one decimal number: an optional sign, digits with an optional
+// point (at least one digit), and an optional exponent ("E" or "e", an optional sign, digits),
+// of at most 64 characters and within the range of a double. Anything else - "1,5", "0x1p3",
+// "1k5", "1e", "nan", "-inf", a word of text among the numbers - refuses the file, naming the
+// word.
 //
 // In a two-port file, a line of five numbers whose frequency is not above the last point's
 // starts the noise parameters; the data end there and the rest of the bytes are not read.

@@ -210,6 +210,27 @@ TEST(LoadSweep, EachReflectionTakesItsOwnPortsReference) {
     }
 }
 
+TEST(LoadSweep, AUtf16CopyOfAnExampleLoadsAsTheExample) {
+    const std::string text = support::exampleBytes("series_rlc.s1p");
+    ASSERT_FALSE(text.empty());
+    std::string le = "\xFF\xFE";
+    for (char c : text) {
+        le += c;
+        le += '\0';
+    }
+    Loaded plain(reflviewProgram());
+    Loaded wide(reflviewProgram());
+    ASSERT_TRUE(support::loadText(plain.v, text, "series_rlc.s1p").ok);
+    const LoadOutcome load = support::loadText(wide.v, le, "series_rlc.s1p");
+    ASSERT_TRUE(load.ok) << load.reason;
+    EXPECT_EQ(wide.v.sd.pointCount, 401);
+    EXPECT_EQ(wide.v.sd.freqRead, plain.v.sd.freqRead);
+    EXPECT_EQ(wide.v.sd.s11Db, plain.v.sd.s11Db);
+    EXPECT_EQ(wide.v.sd.s11Deg, plain.v.sd.s11Deg);
+    EXPECT_EQ(wide.v.sd.r11, plain.v.sd.r11);
+    EXPECT_EQ(wide.v.sd.x11, plain.v.sd.x11);
+}
+
 TEST(LoadSweep, FailedLoadLeavesTheLoadedSweepAlone) {
     Loaded l(reflviewProgram());
     std::string good = "# MHZ S DB R 75\n";

@@ -129,26 +129,63 @@ TEST(TouchstoneReader, RealWorldShapesReadAlike) {
     }
 }
 
-TEST(TouchstoneReader, NumberTokensTakeTheirLongestLeadingNumber) {
+TEST(TouchstoneReader, NumberTokensAreWholeDecimalNumbers) {
+    // Every word of a data line is one decimal number: optional sign, digits with an optional
+    // point, optional exponent. Anything else refuses the line, naming the word.
     struct Case {
         const char* token;
-        float expected;
+        double value;         // when read
+        const char* refusal;  // "" when read
     };
     const Case cases[] = {
-        {"1,5", 1.0f},   {"-2,75", -2.0f}, {"+9.65e-01", 0.965f}, {"1e", 1.0f},
-        {"1e+", 1.0f},   {"-", 0.0f},      {".", 0.0f},           {".5", 0.5f},
-        {"5.", 5.0f},    {"+-5", 0.0f},    {"--5", 0.0f},         {"1.2.3", 1.2f},
-        {"e5", 0.0f},    {"-.5E1", -5.0f}, {"1e-400", 0.0f},      {"12-3", 12.0f},
-        {"1\r2", 12.0f},  // a carriage return inside a number is passed over
+        {"+9.65e-01", 0.965, ""},
+        {".5", 0.5, ""},
+        {"5.", 5.0, ""},
+        {"-.5E1", -5.0, ""},
+        {"1e-400", 0.0, ""},
+        {"-0", -0.0, ""},
+        {"+12", 12.0, ""},
+        {"1E+2", 100.0, ""},
+        {"-1,5", 0, "line 2: '-1,5' is not a number"},
+        {"1,5", 0, "line 2: '1,5' is not a number"},
+        {"0x1p3", 0, "line 2: '0x1p3' is not a number"},
+        {"1k5", 0, "line 2: '1k5' is not a number"},
+        {"1e", 0, "line 2: '1e' is not a number"},
+        {"1e+", 0, "line 2: '1e+' is not a number"},
+        {"-", 0, "line 2: '-' is not a number"},
+        {".", 0, "line 2: '.' is not a number"},
+        {"+-5", 0, "line 2: '+-5' is not a number"},
+        {"--5", 0, "line 2: '--5' is not a number"},
+        {"1.2.3", 0, "line 2: '1.2.3' is not a number"},
+        {"e5", 0, "line 2: 'e5' is not a number"},
+        {"12-3", 0, "line 2: '12-3' is not a number"},
+        {"x12", 0, "line 2: 'x12' is not a number"},
+        {"nan", 0, "line 2: 'nan' is not a number"},
+        {"NaN", 0, "line 2: 'NaN' is not a number"},
+        {"inf", 0, "line 2: 'inf' is not a number"},
+        {"deg", 0, "line 2: 'deg' is not a number"},
+        {"1\x01", 0, "line 2: '1?' is not a number"},
+        {"1234567890123456789012345x", 0, "line 2: '123456789012345678901...' is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
         ReadOutcome r = readOnePort(std::string("# HZ S DB R 50\n1000 ") + c.token + " 7\n");
-        ASSERT_TRUE(r.ok);
-        ASSERT_EQ(r.net.points(), 1);
-        EXPECT_FLOAT_EQ(static_cast<float>(r.net.pair(0, 1, 1).a), c.expected);
-        EXPECT_EQ(r.net.pair(0, 1, 1).b, 7.0);
+        EXPECT_EQ(r.reason, c.refusal);
+        if (std::string(c.refusal).empty()) {
+            ASSERT_TRUE(r.ok);
+            ASSERT_EQ(r.net.points(), 1);
+            EXPECT_EQ(r.net.pair(0, 1, 1).a, c.value);
+            EXPECT_EQ(std::signbit(r.net.pair(0, 1, 1).a), std::signbit(c.value));
+            EXPECT_EQ(r.net.pair(0, 1, 1).b, 7.0);
+        }
     }
+    // A "nan" word no longer drops out of a line that would then hold the right count.
+    EXPECT_EQ(readOnePort("# HZ S DB R 50\n1000 nan -1 10\n").reason,
+              "line 2: 'nan' is not a number");
+    EXPECT_EQ(readOnePort("# HZ S DB R 50\n1000 -1 10 nan\n").reason,
+              "line 2: 'nan' is not a number");
+    // A line of words without a number is still text.
+    EXPECT_TRUE(readOnePort("# HZ S DB R 50\nDATA follows\n1000 -1 10\nSTOP\n").ok);
 }
 
 TEST(TouchstoneReader, EveryByteInsideANumberIsDecidedAlikeNearAndFarFromTheEnd) {
@@ -169,17 +206,15 @@ TEST(TouchstoneReader, EveryByteInsideANumberIsDecidedAlikeNearAndFarFromTheEnd)
             if (a.net.points() > 0) {
                 EXPECT_EQ(a.net.pair(0, 1, 1).a, c.net.pair(0, 1, 1).a);
             }
-            const bool numberChar = (b >= '0' && b <= '9') || b == '+' || b == '-' || b == '.' ||
-                                    b == ',' || b == 'E' || b == 'e';
-            const bool ends = b == ' ' || b == '\t' || b == '\n' || b == '!' || b == '#';
-            if (!numberChar && !ends) {
-                // Passed over: the token reads on as 57.
-                ASSERT_TRUE(a.ok);
-                EXPECT_EQ(a.net.pair(0, 1, 1).a,
-                          std::string(mantissa) == "5" ? 57.0 : 5.00000000000000000007);
-            }
-            if (ends) {
-                EXPECT_FALSE(a.ok);
+            // Read only where the byte continues a decimal number: a digit, an exponent, or
+            // the point of a mantissa that has none yet.
+            const bool point = std::string(mantissa).find('.') == std::string::npos;
+            const bool continues =
+                (b >= '0' && b <= '9') || b == 'e' || b == 'E' || (b == '.' && point);
+            EXPECT_EQ(a.ok, continues);
+            if (continues) {
+                const std::string token = std::string(mantissa) + static_cast<char>(b) + "7";
+                EXPECT_EQ(a.net.pair(0, 1, 1).a, std::strtod(token.c_str(), nullptr));
             }
         }
     }
@@ -198,72 +233,51 @@ TEST(TouchstoneReader, TokenOfSixtyFourCharactersIsTheLongestAccepted) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.net.pair(0, 1, 1).a, 1.0);
     EXPECT_FALSE(readOnePort("# HZ S DB R 50\n1000 " + t65 + " 0\n").ok);
-    // Also when the long token is broken up by passed-over bytes, and in a column a program
-    // does not show.
-    EXPECT_FALSE(readOnePort("# HZ S DB R 50\n1000 " + t64 + "\r0 0\n").ok);
+    // Also in a column a program does not show.
     std::string line = "1000 1 2 " + t65 + " 4 5 6 7 8\n";
     EXPECT_FALSE(readTwoPort("# HZ S DB R 50\n" + line).ok);
 }
 
-// The rule a number token follows, written out byte by byte as plainly as it can be: the
-// number characters up to the next separator, every other byte passed over, a sign followed by
-// the letters of "inf" or "nan" refused, at most 64 characters, and the value of the longest
-// leading decimal number (strtod in the C locale, which reads the same decimal grammar).
+// The rule a word of a data line follows, written out as plainly as it can be: one decimal
+// number - optional sign, digits with an optional point (at least one digit), optional
+// exponent of an "E" or "e", an optional sign and digits - of at most 64 characters, with the
+// value strtod gives in the C locale (which reads the same decimal grammar).
 struct OracleToken {
     bool refused = false;
     double value = 0;
 };
-OracleToken oracleToken(const std::string& bytes) {
+OracleToken oracleToken(const std::string& tok) {
     OracleToken t;
-    std::string tok;
-    bool digits = false;
-    for (unsigned char c : bytes) {
-        const bool number = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' ||
-                            c == ',' || c == 'E' || c == 'e';
-        if (number) {
-            if (c >= '0' && c <= '9') digits = true;
-            tok += static_cast<char>(c);
-        } else if (!digits && ((c | 0x20) == 'i' || (c | 0x20) == 'n')) {
-            t.refused = true;
-            return t;
-        }
-    }
-    if (tok.size() > 64) {
-        t.refused = true;
-        return t;
-    }
-    // The longest prefix of the form [+-]digits[.digits][(e|E)[+-]digits], at least one digit.
+    auto digit = [&](size_t k) { return k < tok.size() && tok[k] >= '0' && tok[k] <= '9'; };
     size_t i = 0;
     if (i < tok.size() && (tok[i] == '+' || tok[i] == '-')) ++i;
     size_t mantissa = 0;
-    while (i < tok.size() && std::isdigit(static_cast<unsigned char>(tok[i]))) ++i, ++mantissa;
+    while (digit(i)) ++i, ++mantissa;
     if (i < tok.size() && tok[i] == '.') {
         ++i;
-        while (i < tok.size() && std::isdigit(static_cast<unsigned char>(tok[i]))) ++i, ++mantissa;
+        while (digit(i)) ++i, ++mantissa;
     }
-    if (mantissa == 0) return t;  // no number at all: 0
-    size_t end = i;
-    if (i < tok.size() && (tok[i] == 'e' || tok[i] == 'E')) {
+    if (mantissa > 0 && i < tok.size() && (tok[i] == 'e' || tok[i] == 'E')) {
         size_t j = i + 1;
         if (j < tok.size() && (tok[j] == '+' || tok[j] == '-')) ++j;
         size_t k = j;
-        while (k < tok.size() && std::isdigit(static_cast<unsigned char>(tok[k]))) ++k;
-        if (k > j) end = k;
+        while (digit(k)) ++k;
+        i = k > j ? k : tok.size() + 1;  // an exponent without digits spoils the word
     }
-    t.value = std::strtod(tok.substr(0, end).c_str(), nullptr);
+    t.refused = mantissa == 0 || i != tok.size() || tok.size() > 64;
+    if (!t.refused) t.value = std::strtod(tok.c_str(), nullptr);
     if (!std::isfinite(t.value)) t.refused = true;
     return t;
 }
 
 TEST(TouchstoneReader, NumberTokensFollowTheirRuleWrittenOutPlainly) {
-    // Random tokens of the characters that matter, each read as the middle number of a line,
+    // Random words of the characters that matter, each read as the last number of a line,
     // both followed by more of the file and as its last bytes.
-    const char alphabet[] = "0123456789+-.,eE\rxin5";
+    const char alphabet[] = "0123456789+-.,eExin5";
     std::mt19937 rng(12345);
     for (int i = 0; i < 50000; ++i) {
         std::string tok;
-        tok += "0123456789+-.eE"[rng() % 15];  // a token starts at a number character
-        const int len = static_cast<int>(rng() % 24);
+        const int len = 1 + static_cast<int>(rng() % 24);
         for (int k = 0; k < len; ++k) tok += alphabet[rng() % (sizeof alphabet - 1)];
         if (rng() % 4 == 0)
             tok = std::to_string(rng()) + "." + std::to_string(rng()) + "e-" +
@@ -281,6 +295,54 @@ TEST(TouchstoneReader, NumberTokensFollowTheirRuleWrittenOutPlainly) {
             }
         }
     }
+}
+
+// The text in UTF-16 code units, little or big endian, with or without a byte order mark.
+std::string utf16(const std::string& text, bool bigEndian, bool mark) {
+    std::string out;
+    auto unit = [&](unsigned u) {
+        const char lo = static_cast<char>(u & 0xFF);
+        const char hi = static_cast<char>(u >> 8);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    if (mark) unit(0xFEFF);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == 0xC3 && i + 1 < text.size()) {  // the one two-byte letter of the tests
+            unit(0xC0 + (static_cast<unsigned char>(text[++i]) & 0x3F));
+        } else {
+            unit(c);
+        }
+    }
+    return out;
+}
+
+TEST(TouchstoneReader, Utf16FilesReadAsTheirText) {
+    const std::string text =
+        "! Messung \xC3\xA9t\xC3\xA9\r\n# MHZ S RI R 75\r\n1 0.5 -0.5\r\n2 0.25 0.75\r\n";
+    ReadOutcome plain = readOnePort(text);
+    ASSERT_TRUE(plain.ok) << plain.reason;
+    for (bool big : {false, true}) {
+        for (bool mark : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (big ? "big" : "little") << " endian, "
+                                            << (mark ? "with" : "without") << " mark");
+            ReadOutcome r = readOnePort(utf16(text, big, mark));
+            ASSERT_TRUE(r.ok) << r.reason;
+            EXPECT_EQ(r.net.frequencies, plain.net.frequencies);
+            EXPECT_EQ(r.net.format, PairFormat::RI);
+            EXPECT_EQ(r.net.referenceImpedances, plain.net.referenceImpedances);
+            EXPECT_EQ(r.net.lines, plain.net.lines);
+            ASSERT_EQ(r.net.points(), 2);
+            EXPECT_EQ(r.net.pair(1, 1, 1).a, 0.25);
+            EXPECT_EQ(r.net.pair(1, 1, 1).b, 0.75);
+        }
+    }
+    // Half a code unit at the end is no UTF-16 text.
+    EXPECT_EQ(readOnePort(utf16(text, false, true) + "x").reason, "not a text file (UTF-16?)");
+    // A letter beyond ASCII where a word of the option line stands is no word of the format.
+    EXPECT_EQ(readOnePort(utf16("# MHZ S \xC3\xA9 R 75\n1 2 3\n", false, true)).reason,
+              "unknown word '?' in the option line");
 }
 
 // ---- The option line ----
@@ -347,7 +409,9 @@ TEST(TouchstoneReader, EveryWordOfTheOptionLineIsOneTheFormatDefines) {
         {"# HZ S DB R 50 abcdefghijklmnopqrstuvwxyz0123456789",
          "unknown word 'abcdefghijklmnopqrstu...' in the option line"},
         {"# HZ S DB R 50 75", "R gives 2 values for 1 port"},
-        {"# HZ S D\x01\xE9" "B", "unknown word 'D??B' in the option line"},
+        {"# HZ S D\x01\xE9"
+         "B",
+         "unknown word 'D??B' in the option line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
