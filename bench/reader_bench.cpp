@@ -1,5 +1,6 @@
 // Speed of loading a sweep, for two-port files of 401, 801 and 32767 points written with 17
-// significant digits per number: the reader alone over the file's bytes in memory, and the
+// significant digits per number: the reader alone over the file's bytes in memory (also over
+// the bundled two-port examples, written as real files are with 12 digits), and the
 // whole load as the start screen does it (the file read, then loadSweep: the reader, the
 // stores, the derivation and every point converted), each beside a plain read of the same file
 // into memory; and a full recompute of all points in every display mode of both programs
@@ -131,6 +132,24 @@ void BM_Read(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
+// The reader over a bundled two-port example (12 significant digits, as real files have).
+void BM_ReadExample(benchmark::State& state) {
+    const char* name = state.range(0) == 0 ? "amplifier.s2p" : "bandpass_filter.s2p";
+    std::string path = __FILE__;
+    path = path.substr(0, path.rfind("bench/")) + "examples/" + name;
+    std::vector<char> buf;
+    if (readWholeFile(path, buf, 1ull << 28) != ReadResult::Ok) state.SkipWithError("no example");
+    Network net;
+    std::string reason;
+    for (auto _ : state) {
+        if (!readTouchstone(buf.data(), buf.size(), 2, net, reason))
+            state.SkipWithError(reason.c_str());
+        benchmark::DoNotOptimize(net.pairs.data());
+    }
+    state.SetLabel(name);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
 template <bool Refl>
 void BM_ReadDeriveConvert(benchmark::State& state) {
     const std::string name =
@@ -176,6 +195,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_PlainRead)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Read)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadExample)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvert, true)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvert, false)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Recompute, true)
