@@ -15,9 +15,15 @@ constexpr int kStoreSize = kMaxPoints + 1;
 struct SweepData {
     int16_t pointCount = 401;
 
-    // Frequency in hertz of each point as read, and on the ideal linear or logarithmic grid.
+    // Frequency in hertz of each point as read, and as shown: on the ideal linear or
+    // logarithmic grid, or as read for a sweep of its own frequencies.
     std::vector<double> freqRead = std::vector<double>(kStoreSize, 0.0);
     std::vector<double> freqPlot = std::vector<double>(kStoreSize, 0.0);
+    // True for a sweep that departs from the ideal grid (a segmented sweep): freqPlot then
+    // holds the file's own frequencies, and pointX each point's place on the frequency axis in
+    // pixels from the graph's left edge. Otherwise the points are spread evenly by index.
+    bool ownFrequencies = false;
+    std::vector<double> pointX = std::vector<double>(kStoreSize, 0.0);
 
     // Raw S-parameters as read, converted to magnitude in dB and angle in degrees.
     // reflview fills s11 and (two-port files) s22; transview fills s21 and s12.

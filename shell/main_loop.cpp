@@ -287,9 +287,12 @@ void markerStep(Viewer& v, int32_t& offset, int32_t& index, int32_t& grab,
     const int right = st.graphOrigin + static_cast<int>(st.graphWidth);
     if (grab == 1 && st.mouseButtons == 1 && x != markerX && x >= left && x <= right) {
         st.markerDragX = x < left ? left : (x > right ? right : x);
+        const int32_t before = offset;
         offset = st.markerDragX - st.graphOrigin;
-        index = markerIndex(st, v.sd, offset);
-        markerRedraw(v);
+        placeMarker(st, v.sd, offset, index);
+        // On a sweep of its own frequencies the marker keeps to its point while the pointer
+        // moves between two.
+        if (offset != before) markerRedraw(v);
     }
 }
 
