@@ -22,7 +22,8 @@ struct LoadOutcome {
 // portCount, then the frequency range, the sweep law, the frequency grid and every point's
 // quantities. The markers follow their pixel offsets; no stepping runs, no limits are held
 // for crossed and no marker is caught. A refused file leaves the point count, the frequencies
-// and every derived store of the loaded sweep as they were.
+// and every derived store of the loaded sweep as they were (the raw dB and degree stores may
+// hold a part of it when a value beyond them refused it).
 LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::string& name);
 
 // One pair of the file's format in dB and degrees, rounded to the stores' single precision;
