@@ -1,8 +1,11 @@
-// Speed of loading a sweep: the reader alone and read + derive + convert, for two-port files
-// of 401, 801 and 32767 points written with 17 significant digits per number, each beside a
-// plain read of the same file into memory; and a full recompute of all points in every
-// display mode of both programs (ns_per_point is the cost per point; the counter's unit
-// label reads "s" but the value is in nanoseconds).
+// Speed of loading a sweep, for two-port files of 401, 801 and 32767 points written with 17
+// significant digits per number: the reader alone over the file's bytes in memory (also over
+// the bundled two-port examples, written as real files are with 12 digits), and the
+// whole load as the start screen does it (the file read, then loadSweep: the reader, the
+// stores, the derivation and every point converted), each beside a plain read of the same file
+// into memory; and a full recompute of all points in every display mode of both programs
+// (ns_per_point is the cost per point; the counter's unit label reads "s" but the value is in
+// nanoseconds).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,9 +16,13 @@
 
 #include "apps/programs.h"
 #include "core/program.h"
+#include "core/viewer.h"
 #include "formats/touchstone.h"
+#include "platform/console.h"
+#include "platform/device.h"
 #include "platform/files.h"
 #include "quantities/derive_sweep.h"
+#include "shell/load_sweep.h"
 
 namespace {
 
@@ -93,18 +100,54 @@ void BM_PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+class IdleDevice : public Device {
+  public:
+    MouseState pollMouse() override { return {}; }
+    void placeMouse(int, int) override {}
+    std::string pollKey() override { return {}; }
+    void sleepMs(int) override {}
+    double seconds() override { return 0; }
+};
+
+// A viewer of either program, made once for the whole run as a running program has one.
+Viewer& viewer(bool refl) {
+    static Console con;
+    static IdleDevice dev;
+    static Viewer r(reflviewProgram(), con, dev);
+    static Viewer t(transviewProgram(), con, dev);
+    return refl ? r : t;
+}
+
 void BM_Read(benchmark::State& state) {
     const std::string name =
         benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::vector<char> buf;
     readWholeFile(name, buf, 1ull << 28);
-    static SweepData sd;
-    ViewerState st;
-    int nRead = 0;
+    Network net;
+    std::string reason;
     for (auto _ : state) {
-        if (!readTouchstone(name, ProgramKind::Transview, st, sd, nRead))
-            state.SkipWithError("not read");
+        if (!readTouchstone(buf.data(), buf.size(), 2, net, reason))
+            state.SkipWithError(reason.c_str());
+        benchmark::DoNotOptimize(net.pairs.data());
     }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
+// The reader over a bundled two-port example (12 significant digits, as real files have).
+void BM_ReadExample(benchmark::State& state) {
+    const char* name = state.range(0) == 0 ? "amplifier.s2p" : "bandpass_filter.s2p";
+    std::string path = __FILE__;
+    path = path.substr(0, path.rfind("bench/")) + "examples/" + name;
+    std::vector<char> buf;
+    if (readWholeFile(path, buf, 1ull << 28) != ReadResult::Ok) state.SkipWithError("no example");
+    Network net;
+    std::string reason;
+    for (auto _ : state) {
+        if (!readTouchstone(buf.data(), buf.size(), 2, net, reason))
+            state.SkipWithError(reason.c_str());
+        benchmark::DoNotOptimize(net.pairs.data());
+    }
+    state.SetLabel(name);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
@@ -114,13 +157,11 @@ void BM_ReadDeriveConvert(benchmark::State& state) {
         benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::vector<char> buf;
     readWholeFile(name, buf, 1ull << 28);
-    const Program& prog = Refl ? reflviewProgram() : transviewProgram();
-    static SweepData sd;
-    ViewerState st;
-    int nRead = 0;
+    Viewer& v = viewer(Refl);
     for (auto _ : state) {
-        if (!readTouchstone(name, readerKind(prog), st, sd, nRead)) state.SkipWithError("not read");
-        deriveSweep(prog, st, sd, nRead);
+        readWholeFile(name, buf, 1ull << 28);
+        const LoadOutcome load = loadSweep(v, buf.data(), buf.size(), name);
+        if (!load.ok) state.SkipWithError(load.reason.c_str());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
@@ -130,20 +171,20 @@ void BM_Recompute(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     const int choice = static_cast<int>(state.range(1));
     const std::string name = benchFile(kMaxPoints, 0);
-    const Program& prog = Refl ? reflviewProgram() : transviewProgram();
-    static SweepData sd;
-    ViewerState st;
-    int nRead = 0;
-    if (!readTouchstone(name, readerKind(prog), st, sd, nRead)) state.SkipWithError("not read");
-    deriveSweep(prog, st, sd, nRead);
-    st.displayMode = mode;
-    st.paramChoice = choice;
+    Viewer& v = viewer(Refl);
+    std::vector<char> buf;
+    readWholeFile(name, buf, 1ull << 28);
+    const LoadOutcome load = loadSweep(v, buf.data(), buf.size(), name);
+    if (!load.ok) state.SkipWithError(load.reason.c_str());
+    v.st.displayMode = mode;
+    v.st.paramChoice = choice;
     for (auto _ : state) {
-        recomputeAllPoints(prog, st, sd);
+        recomputeAllPoints(v.prog, v.st, v.sd);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_point"] = benchmark::Counter(
-        nRead * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_point"] =
+        benchmark::Counter(v.sd.pointCount * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -155,6 +196,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_PlainRead)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Read)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadExample)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvert, true)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvert, false)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Recompute, true)

@@ -2,14 +2,16 @@
 // marker redraw while a marker is dragged - each program in its first display mode, measured
 // beside one page copy in the same run.
 //
-// Two kinds of sweep: the bundled examples, read and derived as a load does, and sweeps of
-// 401, 801 and 32767 points written from circuit models straight into the raw stores:
+// Two kinds of sweep, each loaded as a picked file is: the bundled examples, and sweeps of
+// 401, 801 and 32767 points written from circuit models:
 // reflview a series R-L-C (5 ohms, 100 nH, 100 pF) from 1 to 100 MHz, transview a band-pass
 // filter (centre 10.7 MHz, Q 20) from 1 to 30 MHz with S12 40 dB below S21.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -20,10 +22,9 @@
 #include "core/program.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
-#include "formats/touchstone.h"
 #include "platform/console.h"
 #include "platform/device.h"
-#include "quantities/derive_sweep.h"
+#include "shell/load_sweep.h"
 
 namespace {
 
@@ -35,11 +36,6 @@ class IdleDevice : public Device {
     void sleepMs(int) override {}
     double seconds() override { return 0; }
 };
-
-void toDbDeg(std::complex<double> s, float& db, float& deg) {
-    db = static_cast<float>(20 * std::log10(std::abs(s)));
-    deg = static_cast<float>(std::arg(s) * 180 / 3.141592653589793);
-}
 
 struct Bench {
     Console con;
@@ -62,39 +58,36 @@ struct Bench {
         std::ifstream in(path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
-        const int ports = name.size() > 3 && name.compare(name.size() - 3, 3, "s1p") == 0 ? 1 : 2;
-        v.st.portCount = isRefl(v.prog) ? ports : 2;
-        int n = 0;
-        if (bytes.empty() || !parseTouchstone(bytes.data(), bytes.size(), readerKind(v.prog),
-                                              v.st.portCount, v.sd, n))
-            return false;
-        deriveSweep(v.prog, v.st, v.sd, n);
+        if (!loadSweep(v, bytes.data(), bytes.size(), name).ok) return false;
         fullRedraw(v);
         return true;
     }
 
+    // A sweep of a circuit model, written as a file and loaded as a picked file is.
     void model(int points) {
-        const Program& p = v.prog;
-        SweepData& sd = v.sd;
-        const bool refl = isRefl(p);
+        const bool refl = isRefl(v.prog);
         const double fmin = 1e6, fmax = refl ? 100e6 : 30e6;
+        std::string text = "# HZ S RI R 50\n";
+        char line[256];
         for (int k = 0; k < points; ++k) {
             const double f = fmin + (fmax - fmin) * k / (points - 1);
             const double w = 2 * 3.141592653589793 * f;
-            sd.freqRead[k] = f;
             if (refl) {
                 const std::complex<double> z(5.0, w * 100e-9 - 1 / (w * 100e-12));
-                toDbDeg((z - 50.0) / (z + 50.0), sd.s11Db[k], sd.s11Deg[k]);
+                const std::complex<double> s11 = (z - 50.0) / (z + 50.0);
+                std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", f, s11.real(), s11.imag());
             } else {
                 const double f0 = 10.7e6, q = 20;
                 const std::complex<double> s21 =
                     1.0 / std::complex<double>(1.0, q * (f / f0 - f0 / f));
-                toDbDeg(s21, sd.s21Db[k], sd.s21Deg[k]);
-                toDbDeg(s21 * 0.01, sd.s12Db[k], sd.s12Deg[k]);
+                const std::complex<double> s12 = s21 * 0.01;
+                std::snprintf(line, sizeof line, "%.17g 0 0 %.17g %.17g %.17g %.17g 0 0\n", f,
+                              s21.real(), s21.imag(), s12.real(), s12.imag());
             }
+            text += line;
         }
-        v.st.portCount = 1;
-        deriveSweep(p, v.st, sd, points);
+        if (!loadSweep(v, text.data(), text.size(), refl ? "model.s1p" : "model.s2p").ok)
+            std::abort();
         fullRedraw(v);
     }
 };

@@ -15,11 +15,11 @@
 #include "core/markers.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
-#include "formats/touchstone.h"
 #include "platform/console.h"
 #include "platform/device.h"
+#include "platform/files.h"
 #include "platform/present.h"
-#include "quantities/derive_sweep.h"
+#include "shell/load_sweep.h"
 #include "ui/save_as.h"
 
 namespace {
@@ -74,11 +74,10 @@ struct Session {
     }
     bool load() {
         Viewer& v = *viewer;
-        int n = 0;
         const std::string file = folder.path() + "/" + folder.name();
-        if (!readTouchstone(file, readerKind(v.prog), v.st, v.sd, n) || n < 50) return false;
-        deriveSweep(v.prog, v.st, v.sd, n);
-        return true;
+        std::vector<char> bytes;
+        if (readWholeFile(file, bytes, 1ull << 28) != ReadResult::Ok) return false;
+        return loadSweep(v, bytes.data(), bytes.size(), file).ok;
     }
     Console con;
     IdleDevice dev;

@@ -25,6 +25,7 @@
 #include "platform/console.h"
 #include "platform/device.h"
 #include "quantities/derive_sweep.h"
+#include "shell/load_sweep.h"
 
 namespace {
 
@@ -63,11 +64,7 @@ struct Bench {
         std::ifstream in(path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
-        v.st.portCount = 1;
-        int n = 0;
-        if (bytes.empty() || !parseTouchstone(bytes.data(), bytes.size(), readerKind(v.prog), 1, v.sd, n))
-            return false;
-        deriveSweep(v.prog, v.st, v.sd, n);
+        if (bytes.empty() || !loadSweep(v, bytes.data(), bytes.size(), name).ok) return false;
         smithFullRedraw(v);
         return true;
     }

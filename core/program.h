@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/sweep_data.h"
 #include "core/viewer_state.h"
@@ -90,6 +91,15 @@ struct DisplayMode : ModeDefaults {
     void (*convert)(ViewerState& st, SweepData& sd);
 };
 
+// One S-parameter that a program shows and the raw stores of SweepData its values fill, in
+// dB and degrees.
+struct ShownParameter {
+    int row;  // S(row, col) of the file, ports counted from 1
+    int col;
+    std::vector<float> SweepData::*db;
+    std::vector<float> SweepData::*deg;
+};
+
 // The program's own tables of the layers above; each layer's header defines its record and
 // the accessor that reaches it from a Program.
 struct DisplayTables;
@@ -104,10 +114,11 @@ struct Program {
     const DisplayMode* modes;  // indexed by display mode
     const char* filePattern;   // the chooser's wildcard
 
-    // Reads the named file of the current folder into sd: its points' frequencies and the
-    // parameters the program shows (and, for a program that reads both kinds, st.portCount).
-    // False when the file is refused.
-    bool (*readFile)(const std::string& fileName, ViewerState& st, SweepData& sd, int& nRead);
+    // Loading a file (shell/load_sweep.h). The port count every file is read with; 0
+    // reads a name ending in ".s2p" as a two-port file and any other as a one-port file.
+    int filePorts;
+    // The first and the second parameter; one beyond the file's ports is left unfilled.
+    ShownParameter shown[2];
     // Runs once a file is read and its frequency range known, before any point is converted;
     // nullptr when the program has nothing to prepare.
     void (*afterLoad)(ViewerState& st, SweepData& sd);

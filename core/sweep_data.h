@@ -15,9 +15,15 @@ constexpr int kStoreSize = kMaxPoints + 1;
 struct SweepData {
     int16_t pointCount = 401;
 
-    // Frequency in hertz of each point as read, and on the ideal linear or logarithmic grid.
+    // Frequency in hertz of each point as read, and as shown: on the ideal linear or
+    // logarithmic grid, or as read for a sweep of its own frequencies.
     std::vector<double> freqRead = std::vector<double>(kStoreSize, 0.0);
     std::vector<double> freqPlot = std::vector<double>(kStoreSize, 0.0);
+    // True for a sweep that departs from the ideal grid (a segmented sweep): freqPlot then
+    // holds the file's own frequencies, and pointX each point's place on the frequency axis in
+    // pixels from the graph's left edge. Otherwise the points are spread evenly by index.
+    bool ownFrequencies = false;
+    std::vector<double> pointX = std::vector<double>(kStoreSize, 0.0);
 
     // Raw S-parameters as read, converted to magnitude in dB and angle in degrees.
     // A reflection program fills s11 and (two-port files) s22; a transmission program s21 and
@@ -44,6 +50,7 @@ struct SweepData {
     std::vector<double> curve1B = std::vector<double>(kStoreSize, 0.0);
     std::vector<double> curve2B = std::vector<double>(kStoreSize, 0.0);
 
-    // Reference impedance R0 of the loaded file's option line, in ohms.
+    // Reference impedance R0 of the loaded file's first port, and of its second, in ohms.
     double refImpedance = 50.0;
+    double refImpedance2 = 50.0;
 };

@@ -144,22 +144,34 @@ class ScaleMap {
 // width whatever the sweep law. Worked out exactly in integers and stepped point by point,
 // since the whole-pixel geometry makes every column a fraction with denominator
 // pointCount - 1: round(w k / n) = floor((2 w k + n) / (2 n)).
+// On a sweep of the file's own frequencies the columns are each point's place on the axis
+// instead, rounded the same way.
 class PointColumns {
   public:
-    PointColumns(int origin, int width, int intervals)
+    PointColumns(int origin, int width, int intervals, const double* places)
         : origin_(origin),
           den_(2 * static_cast<int64_t>(intervals)),
           stepQuot_(2 * static_cast<int64_t>(width) / den_),
           stepRem_(2 * static_cast<int64_t>(width) % den_),
           width_(width),
-          intervals_(intervals) {}
+          intervals_(intervals),
+          places_(places) {}
 
     void seek(int k) {
+        k_ = k;
+        if (places_ != nullptr) {
+            quot_ = placeColumn(k);
+            return;
+        }
         const int64_t num = 2 * static_cast<int64_t>(width_) * k + intervals_;
         quot_ = num / den_;
         rem_ = num % den_;
     }
     void next() {
+        if (places_ != nullptr) {
+            quot_ = placeColumn(++k_);
+            return;
+        }
         quot_ += stepQuot_;
         rem_ += stepRem_;
         if (rem_ >= den_) {
@@ -170,9 +182,13 @@ class PointColumns {
     int64_t pixel() const { return origin_ + quot_; }
 
   private:
+    int64_t placeColumn(int k) const { return static_cast<int64_t>(std::floor(places_[k] + 0.5)); }
+
     int64_t origin_, den_, stepQuot_, stepRem_;
     int width_, intervals_;
+    const double* places_;
     int64_t quot_ = 0, rem_ = 0;
+    int k_ = 0;
 };
 
 // One chain of segments in one colour, drawn point after point through drawLine: the way for
@@ -281,7 +297,8 @@ void drawCurves(Viewer& v) {
         const ScaleMap right(st, st.scale2Max[m], st.scale2Min[m], false);
         const bool both = st.paramChoice == kParamBoth;
 
-        const PointColumns xs(st.graphOrigin, static_cast<int>(st.graphWidth), count - 1);
+        const PointColumns xs(st.graphOrigin, static_cast<int>(st.graphWidth), count - 1,
+                              sd.ownFrequencies ? sd.pointX.data() : nullptr);
         const int width = static_cast<int>(st.graphWidth);
         const bool columnsOnPage = st.graphOrigin >= 0 && width >= 0 &&
                                    static_cast<int64_t>(st.graphOrigin) + width < Console::kWidth;

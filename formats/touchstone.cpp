@@ -1,35 +1,28 @@
-// The Touchstone reader: one-port and two-port S-parameter files (Touchstone 1) into SweepData.
+// The Touchstone reader (the grammar is described in touchstone.h).
 //
-// The file is read in one block and then walked byte by byte by one state machine; every byte
-// passes the same decisions in the same order as if it were read one at a time:
+// The bytes are walked once by one state machine; every byte passes the same decisions in the
+// same order as if it were read one at a time:
 //   - inside a comment ("!" to the line feed) only the line feed matters;
 //   - inside the option line ("#" to the line feed or a "!") the words are collected and
 //     interpreted (unit, parameter, format, reference impedance);
 //   - otherwise "!" ends the data line and starts a comment, "#" starts the option line (a
-//     second one is refused), a blank or a tab ends a number, a number character (digits,
-//     "+", "-", ".", ",", "E", "e") starts or continues one, a line feed ends the data line,
-//     and every other byte (carriage return, other letters) is ignored.
-// Every value is converted as it is read into hertz, dB and degrees, so the stores mean the
-// same whatever the file's option line declares.
+//     second one is refused), a blank, a tab or a carriage return separates words, a number
+//     character starts a number, a line feed ends the data line, and any other byte starts a
+//     word of text.
+// A number is converted in one pass over its bytes where it lies.
 #include "formats/touchstone.h"
 
 #include <fast_float/fast_float.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#include <vector>
-
-#include "platform/files.h"
 
 namespace {
 
-constexpr double kPi = 3.1415926;
-constexpr int kMaxToken = 64;  // a longer number token makes the file not compatible
-constexpr uint64_t kMaxFileBytes = 256ull * 1024 * 1024;
-constexpr double kZeroMagnitudeDb = -400.0;
+constexpr int kMaxToken = 64;  // a longer number token is refused
+constexpr double kPi = 3.141592653589793;
 
 enum CharClass : uint8_t { kOther, kNumberChar, kBlank, kLineFeed, kBang, kHash };
 
@@ -46,6 +39,7 @@ struct ClassTable {
         c[static_cast<unsigned char>('e')] = kNumberChar;
         c[static_cast<unsigned char>(' ')] = kBlank;
         c[static_cast<unsigned char>('\t')] = kBlank;
+        c[static_cast<unsigned char>('\r')] = kBlank;
         c[static_cast<unsigned char>('\n')] = kLineFeed;
         c[static_cast<unsigned char>('!')] = kBang;
         c[static_cast<unsigned char>('#')] = kHash;
@@ -53,92 +47,32 @@ struct ClassTable {
 };
 constexpr ClassTable kClass;
 
-// 0, 1 or 2 for a mask with no bit, one bit or more bits set: the exponent letters are
-// counted only that far (without the processor's population count, which is not assumed).
-inline unsigned oneOrMore(unsigned mask) {
-    if (mask == 0) return 0;
-    return (mask & (mask - 1)) == 0 ? 1 : 2;
+// A byte that ends a number: blank, tab, line feed, "!" or "#".
+inline bool endsNumber(unsigned char c) {
+    return kClass.c[c] >= kBlank;
 }
 
-// The first byte at or after p that is not a number character, counting the "E" and "e"
-// passed over (two standing for two or more). Sixteen bytes at a time where the buffer allows it.
-const unsigned char* scanNumberChars(const unsigned char* p, const unsigned char* end,
-                                     unsigned& exponents) {
-#if defined(__SSE2__)
-    // A number character is '+' .. '9' except '/', or 'E' / 'e'. The range test is unsigned:
-    // v - '+' <= 14, done with the signed compare on values offset by 128.
-    const __m128i plus = _mm_set1_epi8('+');
-    const __m128i offset = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i rangeTop = _mm_set1_epi8(static_cast<char>(14 + 1 - 128));
-    const __m128i slash = _mm_set1_epi8('/');
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    const __m128i lowerE = _mm_set1_epi8('e');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i shifted = _mm_xor_si128(_mm_sub_epi8(v, plus), offset);
-        const __m128i inRange = _mm_cmpgt_epi8(rangeTop, shifted);
-        const __m128i notSlash = _mm_andnot_si128(_mm_cmpeq_epi8(v, slash), inRange);
-        const __m128i isE = _mm_cmpeq_epi8(_mm_or_si128(v, caseBit), lowerE);
-        const unsigned numberMask =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(notSlash, isE)));
-        const unsigned eMask = static_cast<unsigned>(_mm_movemask_epi8(isE));
-        if (numberMask != 0xFFFFu) {
-            const unsigned n = static_cast<unsigned>(__builtin_ctz(~numberMask));
-            exponents += oneOrMore(eMask & ((1u << n) - 1u));
-            return p + n;
-        }
-        exponents += oneOrMore(eMask);
-        p += 16;
-    }
-#endif
-    while (p < end && kClass.c[*p] == kNumberChar) {
-        if (*p == 'e' || *p == 'E') ++exponents;
-        ++p;
-    }
-    return p;
-}
-
-enum class Format { DB, MA, RI };
-
-// The longest leading part of the token that forms a decimal number (optional sign, digits
-// with an optional point, optional exponent), independent of the locale; no such part gives 0.
-double convertToken(const char* s, size_t n) {
-    const char* p = s;
-    const char* end = s + n;
+// True when the whole word is one decimal number (an optional "+" allowed before it).
+bool wholeNumber(const char* w, size_t n, double& v) {
+    const char* p = w;
+    const char* end = w + n;
     if (p < end && *p == '+') {
         ++p;
-        if (p < end && (*p == '+' || *p == '-')) return 0.0;
+        if (p < end && (*p == '+' || *p == '-')) return false;
     }
-    double v = 0.0;
-    auto r = fast_float::from_chars(p, end, v);
-    if (r.ec != std::errc()) return 0.0;
-    return v;
+    const auto r = fast_float::from_chars(p, end, v);
+    return r.ec == std::errc() && r.ptr == end;
 }
 
-// True when the token, holding the given count of "E" and "e", surely converts to a finite
-// number, found without converting it. A token has at most 64 characters, so only an
-// exponent of three or more significant digits can leave the range of a double; a token
-// whose one "E" is followed by a sign and one or two digits up to its end is finite.
-// Whatever this cannot tell at a glance is left to the full conversion.
-bool surelyFinite(const char* s, size_t n, unsigned exponents) {
-    if (exponents == 0) return true;
-    if (exponents > 1) return false;
-    size_t i = n;
-    int digits = 0;
-    while (i > 0 && s[i - 1] >= '0' && s[i - 1] <= '9') {
-        --i;
-        ++digits;
-    }
-    size_t j = i;
-    while (j < n && s[j] == '0') {  // leading zeros of the exponent
-        ++j;
-        --digits;
-    }
-    if (i > 0 && (s[i - 1] == '+' || s[i - 1] == '-')) {
-        if (s[i - 1] == '-') digits = 0;  // a negative exponent can only underflow to zero
-        --i;
-    }
-    return i > 0 && (s[i - 1] == 'e' || s[i - 1] == 'E') && digits < 3;
+// A word of the file as a reason names it: cut to fit the reason's line, with a "?" for each
+// byte that is not printable text.
+std::string shown(const unsigned char* w, const unsigned char* end) {
+    constexpr size_t kShown = 24;
+    std::string word(reinterpret_cast<const char*>(w), static_cast<size_t>(end - w));
+    if (word.size() > kShown) word = word.substr(0, kShown - 3) + "...";
+    for (char& c : word)
+        if (c < ' ' || c > '~') c = '?';
+    return word;
 }
 
 bool wordIs(const char* w, size_t n, const char* keyword) {
@@ -151,77 +85,108 @@ bool wordIs(const char* w, size_t n, const char* keyword) {
     return true;
 }
 
-// A magnitude in dB from a linear magnitude; an exact zero gives -400 dB.
-double magnitudeToDb(double m) {
-    if (m == 0.0) return kZeroMagnitudeDb;
-    return 20.0 * std::log10(m);
-}
-
 class Reader {
   public:
-    Reader(bool twoPort, ProgramKind kind, SweepData& sd)
-        : twoPort_(twoPort), kind_(kind), expected_(twoPort ? 9 : 3), sd_(sd) {}
+    Reader(int ports, Network& net) : ports_(ports), expected_(1 + 2 * ports * ports), net_(net) {}
 
-    enum class Outcome { Ok, NotCompatible };
-
-    Outcome run(const unsigned char* p, const unsigned char* end) {
+    bool run(const unsigned char* p, const unsigned char* end) {
         while (p < end) {
             const unsigned char c = *p++;
             if (inComment_) {
-                if (c == '\n') inComment_ = false;
+                if (c == '\n') {
+                    inComment_ = false;
+                    ++line_;
+                }
                 continue;
             }
             if (hashCount_ == 1) {
-                if (!optionByte(c)) return Outcome::NotCompatible;
+                if (!optionByte(c)) return false;
                 continue;
             }
             switch (kClass.c[c]) {
                 case kNumberChar: {
-                    if (hashCount_ == 0) return Outcome::NotCompatible;  // data before "#"
-                    if (++col_ > expected_) return Outcome::NotCompatible;
+                    if (hashCount_ == 0) return refuse("a number before the option line");
+                    if (textWord_ != nullptr) return refuseWord(textWord_, textWordEnd_);
+                    if (++col_ > expected_) return refuseCount(p - 1, end);
                     p = takeNumber(p - 1, end);
-                    if (p == nullptr) return Outcome::NotCompatible;
+                    if (p == nullptr) return false;
                     break;
                 }
                 case kBlank:
                     break;
                 case kLineFeed: {
-                    LineEnd e = endLine();
-                    if (e == LineEnd::Fail) return Outcome::NotCompatible;
-                    if (e == LineEnd::Stop) return Outcome::Ok;
+                    const LineEnd e = endLine();
+                    if (e == LineEnd::Fail) return false;
+                    if (e == LineEnd::Stop) return true;
+                    ++line_;
                     break;
                 }
                 case kBang: {
                     // A comment after the numbers ends the data line as a line feed would.
-                    LineEnd e = endLine();
-                    if (e == LineEnd::Fail) return Outcome::NotCompatible;
-                    if (e == LineEnd::Stop) return Outcome::Ok;
+                    const LineEnd e = endLine();
+                    if (e == LineEnd::Fail) return false;
+                    if (e == LineEnd::Stop) return true;
                     inComment_ = true;
                     break;
                 }
                 case kHash:
-                    if (hashCount_ != 0) return Outcome::NotCompatible;  // a second option line
+                    if (hashCount_ != 0) return refuse("a second option line");
                     hashCount_ = 1;
                     break;
-                default:
+                default: {
+                    // A word that does not start like a number: text on a line without
+                    // numbers (a title, "DATA", a byte order mark), refused on a line of them.
+                    const unsigned char* w = p - 1;
+                    const unsigned char* q = w;
+                    bool numberChar = false;
+                    for (; q < end && !endsNumber(*q); ++q)
+                        if (kClass.c[*q] == kNumberChar) numberChar = true;
+                    if (numberChar) {
+                        if (hashCount_ == 0) return refuse("a number before the option line");
+                        return refuseWord(w, q);
+                    }
+                    if (hashCount_ == 2) {
+                        if (col_ > 0) return refuseWord(w, q);
+                        if (textWord_ == nullptr) {
+                            textWord_ = w;
+                            textWordEnd_ = q;
+                        }
+                    }
+                    p = q;
                     break;
+                }
             }
         }
-        // The end of the file ends an unfinished option line and data line.
-        if (hashCount_ == 1 && !endOptionLine()) return Outcome::NotCompatible;
-        if (endLine() == LineEnd::Fail) return Outcome::NotCompatible;
-        return Outcome::Ok;
+        // The end of the bytes ends an unfinished option line and data line.
+        if (hashCount_ == 1 && !endOptionLine()) return false;
+        return endLine() != LineEnd::Fail;
     }
 
-    int pointsRead() const { return n_; }
-    double refImpedance() const { return r0_; }
+    const std::string& reason() const { return reason_; }
+    // The reference impedance of each port: 50 ohms when the option line gives none.
+    void referenceImpedances(std::vector<double>& refs) const {
+        refs.clear();
+        for (int i = 0; i < ports_; ++i)
+            refs.push_back(rCount_ == 0 ? 50.0 : rValues_[rCount_ == 1 ? 0 : i]);
+    }
 
   private:
     enum class LineEnd { Next, Stop, Fail };
 
+    bool refuse(const char* what) {
+        char text[96];
+        std::snprintf(text, sizeof text, "line %d: %s", line_, what);
+        reason_ = text;
+        return false;
+    }
+
     // ---- option line ----
     bool optionByte(unsigned char c) {
-        if (c == '\n') return endOptionLine();
+        if (c == '\n') {
+            if (!endOptionLine()) return false;
+            ++line_;
+            return true;
+        }
         if (c == '!') {
             inComment_ = true;
             return endOptionLine();
@@ -241,215 +206,321 @@ class Reader {
         const bool longWord = wordLong_;
         wordLen_ = 0;
         wordLong_ = false;
-        if (expectR_) {
-            expectR_ = false;
-            if (longWord) return false;
-            const double r = convertToken(word_, n);
-            if (!(r > 0.0) || !std::isfinite(r)) return false;
-            r0_ = r;
-            return true;
+        if (inR_) {
+            // The reference impedances: the numbers after "R", one for every port or one for
+            // them all; the first word that is no number ends them.
+            double r = 0.0;
+            if (!longWord && wholeNumber(word_, n, r)) {
+                if (!(r > 0.0) || !std::isfinite(r)) return refuse("R needs a positive number");
+                if (rCount_ < kTouchstoneMaxPorts) rValues_[rCount_] = r;
+                ++rCount_;
+                return true;
+            }
+            if (rCount_ == 0) return refuse("R needs a positive number");
+            inR_ = false;
         }
-        if (longWord) return true;  // not a keyword: ignored
-        if (wordIs(word_, n, "HZ")) {
-            freqFactor_ = 1.0;
-        } else if (wordIs(word_, n, "KHZ")) {
-            freqFactor_ = 1e3;
-        } else if (wordIs(word_, n, "MHZ")) {
-            freqFactor_ = 1e6;
-        } else if (wordIs(word_, n, "GHZ")) {
-            freqFactor_ = 1e9;
-        } else if (wordIs(word_, n, "Y") || wordIs(word_, n, "Z") || wordIs(word_, n, "H") ||
-                   wordIs(word_, n, "G")) {
-            return false;  // only scattering parameters are shown
-        } else if (wordIs(word_, n, "DB")) {
-            format_ = Format::DB;
-        } else if (wordIs(word_, n, "MA")) {
-            format_ = Format::MA;
-        } else if (wordIs(word_, n, "RI")) {
-            format_ = Format::RI;
-        } else if (wordIs(word_, n, "R")) {
-            expectR_ = true;
+        if (!longWord) {
+            if (wordIs(word_, n, "HZ")) {
+                freqFactor_ = 1.0;
+                return true;
+            }
+            if (wordIs(word_, n, "KHZ")) {
+                freqFactor_ = 1e3;
+                return true;
+            }
+            if (wordIs(word_, n, "MHZ")) {
+                freqFactor_ = 1e6;
+                return true;
+            }
+            if (wordIs(word_, n, "GHZ")) {
+                freqFactor_ = 1e9;
+                return true;
+            }
+            if (wordIs(word_, n, "S")) return true;
+            if (wordIs(word_, n, "Y") || wordIs(word_, n, "Z") || wordIs(word_, n, "H") ||
+                wordIs(word_, n, "G")) {
+                char what[48];
+                std::snprintf(what, sizeof what, "%c-parameters are not read, only S",
+                              word_[0] & ~0x20);
+                return refuse(what);
+            }
+            if (wordIs(word_, n, "DB")) {
+                net_.format = PairFormat::DB;
+                return true;
+            }
+            if (wordIs(word_, n, "MA")) {
+                net_.format = PairFormat::MA;
+                return true;
+            }
+            if (wordIs(word_, n, "RI")) {
+                net_.format = PairFormat::RI;
+                return true;
+            }
+            if (wordIs(word_, n, "R")) {
+                inR_ = true;
+                return true;
+            }
         }
-        return true;
+        // A word the format does not define.
+        const auto* w = reinterpret_cast<const unsigned char*>(word_);
+        reason_ = "unknown word '" + shown(w, w + n) + "' in the option line";
+        return false;
     }
 
     bool endOptionLine() {
         if (!endOptionWord()) return false;
         hashCount_ = 2;
-        return !expectR_;  // "R" without a value is no positive reference impedance
+        if (inR_ && rCount_ == 0) return refuse("R needs a positive number");
+        inR_ = false;
+        if (rCount_ > 1 && rCount_ != ports_) {
+            char text[64];
+            std::snprintf(text, sizeof text, "R gives %d values for %d port%s", rCount_, ports_,
+                          ports_ == 1 ? "" : "s");
+            reason_ = text;
+            return false;
+        }
+        return true;
     }
 
     // ---- data lines ----
-    bool stored(int column) const {
-        // Columns from 1: 1 frequency; reflview 2,3 (s11) and 8,9 (s22); transview 4..7.
-        if (column == 1) return true;
-        if (kind_ == ProgramKind::Transview) return column >= 4 && column <= 7;
-        return column <= 3 || column >= 8;
-    }
 
-    // Reads the number starting at s: number characters, with ignored bytes (a carriage return,
-    // other letters) skipped, up to the first blank, tab, line feed, "!" or "#", which is left
-    // for the caller. Returns where reading goes on, or nullptr when the file is refused.
+    // Reads the number starting at s, which must be one decimal number up to the next blank,
+    // tab, carriage return, line feed, "!" or "#" (left for the caller). Returns where reading
+    // goes on, or nullptr when the file is refused.
     const unsigned char* takeNumber(const unsigned char* s, const unsigned char* end) {
-        unsigned exponents = 0;
-        const unsigned char* q = scanNumberChars(s, end, exponents);
-        if (q == end || kClass.c[*q] != kOther) {
-            // The usual case: the token lies in one piece in the buffer.
-            const size_t len = static_cast<size_t>(q - s);
-            if (len > kMaxToken) return nullptr;
-            return endNumber(reinterpret_cast<const char*>(s), len, exponents) ? q : nullptr;
-        }
-        exponents = 0;
-        size_t len = 0;
-        bool digits = false;
-        for (q = s; q < end; ++q) {
-            const uint8_t cls = kClass.c[*q];
-            if (cls == kNumberChar) {
-                if (len == kMaxToken) return nullptr;
-                if (*q == 'e' || *q == 'E') ++exponents;
-                if (*q >= '0' && *q <= '9') digits = true;
-                tok_[len++] = static_cast<char>(*q);
-            } else if (cls != kOther) {
-                break;
-            } else if (!digits && ((*q | 0x20) == 'i' || (*q | 0x20) == 'n')) {
-                // A sign followed by "inf", "infinity" or "nan": tools write a value that is
-                // not finite so. Its letters are passed over like any other byte, which would
-                // leave the sign alone to read as 0, a plainly wrong value: refused instead.
-                return nullptr;
+        const char* t = reinterpret_cast<const char*>(s);
+        const char* e = reinterpret_cast<const char*>(end);
+        const char* b = *t == '+' ? t + 1 : t;  // a plus sign, which the conversion lacks
+        if (b == t || (b < e && *b != '+' && *b != '-')) {
+            double v = 0.0;
+            const auto r = fast_float::from_chars(b, e, v);
+            if (r.ec == std::errc() &&
+                (r.ptr == e || endsNumber(static_cast<unsigned char>(*r.ptr)))) {
+                if (r.ptr - t > kMaxToken) {
+                    refuse("a number of more than 64 characters");
+                    return nullptr;
+                }
+                return keep(v) ? reinterpret_cast<const unsigned char*>(r.ptr) : nullptr;
             }
         }
-        return endNumber(tok_, len, exponents) ? q : nullptr;
+        const unsigned char* q = s;
+        while (q < end && !endsNumber(*q)) ++q;
+        refuseWord(s, q);
+        return nullptr;
     }
 
-    bool endNumber(const char* t, size_t n, unsigned exponents) {
-        if (stored(col_)) {
-            const double v = convertToken(t, n);
-            if (!std::isfinite(v)) return false;
-            vals_[col_ - 1] = v;
-            return true;
+    // Refuses the line for the word w .. q, named (cut to fit the reason's line, a "?" for
+    // each byte that is not printable text).
+    bool refuseWord(const unsigned char* w, const unsigned char* q) {
+        char what[64];
+        std::snprintf(what, sizeof what, "'%s' is not a number", shown(w, q).c_str());
+        return refuse(what);
+    }
+
+    bool keep(double v) {
+        if (!std::isfinite(v)) return refuse("a number that is not finite");
+        vals_[col_ - 1] = v;
+        return true;
+    }
+
+    // Refuses a data line of more numbers than a point has, counting them all for the reason;
+    // p is the first character of the number that is one too many.
+    bool refuseCount(const unsigned char* p, const unsigned char* end) {
+        int count = expected_;
+        bool inToken = false;
+        for (; p < end; ++p) {
+            const uint8_t cls = kClass.c[*p];
+            if (cls == kLineFeed || cls == kBang || cls == kHash) break;
+            if (cls == kBlank) {
+                inToken = false;
+            } else if (cls == kNumberChar && !inToken) {
+                inToken = true;
+                ++count;
+            }
         }
-        // A dropped column is still refused when it is not a finite number.
-        return surelyFinite(t, n, exponents) || std::isfinite(convertToken(t, n));
+        return refuseNumbers(count);
+    }
+
+    bool refuseNumbers(int found) {
+        char what[64];
+        std::snprintf(what, sizeof what, "%d numbers expected, %d found", expected_, found);
+        return refuse(what);
     }
 
     LineEnd endLine() {
         const int cols = col_;
         col_ = 0;
+        textWord_ = nullptr;
         if (cols == 0) return LineEnd::Next;  // a line holding no number
         if (cols == expected_) return storePoint() ? LineEnd::Next : LineEnd::Fail;
-        if (twoPort_ && cols == 5 && n_ > 0) {
+        if (ports_ == 2 && cols == 5 && net_.points() > 0) {
             // The noise parameters that may follow two-port data start with a frequency not
             // above the last data point's; the data end there.
             const double f = vals_[0] * freqFactor_;
-            if (std::isfinite(f) && f <= sd_.freqRead[n_ - 1]) return LineEnd::Stop;
+            if (std::isfinite(f) && f <= net_.frequencies.back()) return LineEnd::Stop;
         }
+        refuseNumbers(cols);
         return LineEnd::Fail;
     }
 
-    // One pair of the file's format into dB and degrees, rounded to the stores' precision.
-    bool convertPair(double a, double b, float& db, float& deg) const {
-        double d = 0.0;
-        double g = 0.0;
-        switch (format_) {
-            case Format::DB:
-                d = a;
-                g = b;
-                break;
-            case Format::MA:
-                if (a < 0.0) {  // a negative magnitude is the same number turned by 180 degrees
-                    a = -a;
-                    b += 180.0;
-                    if (b > 180.0) b -= 360.0;
-                }
-                d = magnitudeToDb(a);
-                g = b;
-                break;
-            case Format::RI:
-                d = magnitudeToDb(std::hypot(a, b));
-                g = std::atan2(b, a) * 180.0 / kPi;
-                break;
-        }
-        db = static_cast<float>(d);
-        deg = static_cast<float>(g);
-        return std::isfinite(db) && std::isfinite(deg);
-    }
-
     bool storePoint() {
-        if (n_ >= kMaxPoints) return false;
-        const double f = vals_[0] * freqFactor_;
-        if (!std::isfinite(f)) return false;
-        float db1 = 0, deg1 = 0, db2 = 0, deg2 = 0;
-        const size_t i = static_cast<size_t>(n_);
-        sd_.freqRead[i] = f;
-        if (kind_ == ProgramKind::Transview) {
-            if (!convertPair(vals_[3], vals_[4], db1, deg1)) return false;
-            if (!convertPair(vals_[5], vals_[6], db2, deg2)) return false;
-            sd_.s21Db[i] = db1;
-            sd_.s21Deg[i] = deg1;
-            sd_.s12Db[i] = db2;
-            sd_.s12Deg[i] = deg2;
-        } else {
-            if (!convertPair(vals_[1], vals_[2], db1, deg1)) return false;
-            sd_.s11Db[i] = db1;
-            sd_.s11Deg[i] = deg1;
-            if (twoPort_) {
-                if (!convertPair(vals_[7], vals_[8], db2, deg2)) return false;
-                sd_.s22Db[i] = db2;
-                sd_.s22Deg[i] = deg2;
-            }
+        if (net_.points() >= kTouchstoneMaxPoints) {
+            char text[64];
+            std::snprintf(text, sizeof text, "more than %d points", kTouchstoneMaxPoints);
+            reason_ = text;
+            return false;
         }
-        ++n_;
+        const double f = vals_[0] * freqFactor_;
+        if (!std::isfinite(f)) return refuse("frequency out of range");
+        if (!net_.frequencies.empty() && f < net_.frequencies.back()) {
+            char text[64];
+            std::snprintf(text, sizeof text, "frequencies fall at line %d", line_);
+            reason_ = text;
+            return false;
+        }
+        net_.frequencies.push_back(f);
+        net_.lines.push_back(line_);
+        if (ports_ == 1) {
+            net_.pairs.push_back({vals_[1], vals_[2]});
+        } else {
+            // The file writes S11 S21 S12 S22; the record holds the matrix row by row.
+            net_.pairs.push_back({vals_[1], vals_[2]});
+            net_.pairs.push_back({vals_[5], vals_[6]});
+            net_.pairs.push_back({vals_[3], vals_[4]});
+            net_.pairs.push_back({vals_[7], vals_[8]});
+        }
         return true;
     }
 
-    const bool twoPort_;
-    const ProgramKind kind_;
+    const int ports_;
     const int expected_;
-    SweepData& sd_;
+    Network& net_;
+    std::string reason_;
 
     bool inComment_ = false;
     int hashCount_ = 0;  // 0 before the option line, 1 inside it, 2 after it
-    int n_ = 0;
+    int line_ = 1;
 
     // Option line.
     char word_[kMaxToken] = {};
     int wordLen_ = 0;
     bool wordLong_ = false;
-    bool expectR_ = false;
+    bool inR_ = false;
+    int rCount_ = 0;
+    double rValues_[kTouchstoneMaxPorts] = {};
     double freqFactor_ = 1e9;  // what a file declares nothing about: GHz, S, MA, R 50
-    Format format_ = Format::MA;
-    double r0_ = 50.0;
 
     // Current data line.
     int col_ = 0;
-    char tok_[kMaxToken] = {};  // a number interrupted by ignored bytes, gathered
+    const unsigned char* textWord_ = nullptr;  // the line's first word of text, if any
+    const unsigned char* textWordEnd_ = nullptr;
     double vals_[9] = {};
 };
 
-bool nameIsTwoPort(const std::string& name) {
-    if (name.size() < 3) return false;
-    return wordIs(name.data() + name.size() - 3, 3, "S2P");
+// When the bytes are UTF-16 - a byte order mark, or a first character of ASCII in two bytes -
+// the text they hold, one byte per code unit ("?" for each beyond ASCII). Leaves text empty for
+// bytes that are not UTF-16; false for UTF-16 cut in the middle of a code unit.
+bool decodeUtf16(const char* data, size_t size, std::string& text) {
+    if (size < 2) return true;
+    const auto* u = reinterpret_cast<const unsigned char*>(data);
+    const bool markLittle = u[0] == 0xFF && u[1] == 0xFE;
+    const bool markBig = u[0] == 0xFE && u[1] == 0xFF;
+    const bool little = markLittle || (size >= 4 && u[0] != 0 && u[0] < 0x80 && u[1] == 0 &&
+                                       u[2] != 0 && u[3] == 0);
+    const bool big =
+        markBig || (size >= 4 && u[0] == 0 && u[1] != 0 && u[1] < 0x80 && u[2] == 0 && u[3] != 0);
+    if (!little && !big) return true;
+    const size_t start = markLittle || markBig ? 2 : 0;
+    if ((size - start) % 2 != 0) return false;
+    text.reserve((size - start) / 2);
+    for (size_t i = start; i < size; i += 2) {
+        const unsigned unit = little ? u[i] | u[i + 1] << 8 : u[i] << 8 | u[i + 1];
+        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return true;
 }
 
 }  // namespace
 
-bool parseTouchstone(const char* data, size_t size, ProgramKind kind, int portCount, SweepData& sd,
-                     int& nRead) {
-    const bool twoPort = kind == ProgramKind::Transview || portCount == 2;
-    Reader reader(twoPort, kind, sd);
-    const auto* p = reinterpret_cast<const unsigned char*>(data);
-    const bool ok = reader.run(p, p + size) == Reader::Outcome::Ok;
-    nRead = reader.pointsRead();
-    if (ok) sd.refImpedance = reader.refImpedance();
-    return ok;
+std::complex<double> Network::complexParameter(int point, int row, int col) const {
+    const ParameterPair& p = pair(point, row, col);
+    switch (format) {
+        case PairFormat::DB:
+            return std::polar(std::pow(10.0, p.a / 20.0), p.b * kPi / 180.0);
+        case PairFormat::MA:
+            return std::polar(1.0, p.b * kPi / 180.0) * p.a;
+        case PairFormat::RI:
+            break;
+    }
+    return {p.a, p.b};
 }
 
-bool readTouchstone(const std::string& fileName, ProgramKind kind, ViewerState& st, SweepData& sd,
-                    int& nRead) {
-    nRead = 0;
-    if (kind == ProgramKind::Reflview) st.portCount = nameIsTwoPort(fileName) ? 2 : 1;
-    std::vector<char> buf;
-    if (readWholeFile(fileName, buf, kMaxFileBytes) != ReadResult::Ok) return false;
-    if (buf.empty()) return false;
-    return parseTouchstone(buf.data(), buf.size(), kind, st.portCount, sd, nRead);
+bool readTouchstone(const char* data, size_t size, int portCount, Network& net,
+                    std::string& reason) {
+    net.portCount = 0;
+    net.format = PairFormat::MA;
+    net.frequencies.clear();
+    net.pairs.clear();
+    net.referenceImpedances.clear();
+    net.lines.clear();
+    reason.clear();
+    if (portCount < 1 || portCount > 2) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%d-port files are not read", portCount);
+        reason = text;
+        return false;
+    }
+    if (size == 0) {
+        reason = "the file is empty";
+        return false;
+    }
+    net.portCount = portCount;
+    // A data line of n pairs holds at least 4 n + 2 bytes.
+    const size_t perPoint = static_cast<size_t>(portCount * portCount);
+    const size_t guess = size / (4 * perPoint + 2) + 1;
+    const size_t points = guess < kTouchstoneMaxPoints ? guess : kTouchstoneMaxPoints;
+    net.frequencies.reserve(points);
+    net.lines.reserve(points);
+    net.pairs.reserve(points * perPoint);
+
+    // A file of UTF-16 code units, as some tools write them, read as the text it holds.
+    std::string text;
+    if (!decodeUtf16(data, size, text)) {
+        reason = "not a text file (UTF-16?)";
+        return false;
+    }
+    if (!text.empty()) {
+        data = text.data();
+        size = text.size();
+    }
+
+    Reader reader(portCount, net);
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    if (!reader.run(p, p + size)) {
+        reason = reader.reason();
+        return false;
+    }
+    reader.referenceImpedances(net.referenceImpedances);
+    return true;
+}
+
+int touchstonePortCount(const std::string& name) {
+    // ".s", one or two digits, "p"
+    const size_t n = name.size();
+    if (n < 4) return 0;
+    if ((name[n - 1] | 0x20) != 'p') return 0;
+    size_t i = n - 1;
+    int ports = 0;
+    int digits = 0;
+    int scale = 1;
+    while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9' && digits < 2) {
+        ports += (name[i - 1] - '0') * scale;
+        scale *= 10;
+        ++digits;
+        --i;
+    }
+    if (digits == 0 || i < 2) return 0;
+    if ((name[i - 1] | 0x20) != 's' || name[i - 2] != '.') return 0;
+    if (name[i] == '0') return 0;  // no leading zero
+    return ports >= 1 && ports <= kTouchstoneMaxPorts ? ports : 0;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Touchstone reader's fuzz target with libFuzzer, AddressSanitizer and
+# Builds the fuzz target of the Touchstone reader and the load with libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang 14, Debian's libclang-rt-14-dev), and runs it on a copy of
 # the starting corpus.
 #
@@ -8,7 +8,7 @@
 #   build-dir  where the binary and the working corpus go (default /tmp/touchstone-fuzz)
 # The committed starting corpus in fuzz/corpus/ is only read; new inputs found during the run
 # go into build-dir/corpus, crashes into build-dir/artifacts. The exit status is libFuzzer's:
-# 0 when nothing was found. The unit tests replay fuzz/corpus/ through the reader.
+# 0 when nothing was found. The unit tests replay fuzz/corpus/ through the target.
 set -euo pipefail
 seconds=${1:-600}
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,16 +16,40 @@ out=${2:-/tmp/touchstone-fuzz}
 mkdir -p "$out/corpus" "$out/artifacts"
 cp -n "$top"/fuzz/corpus/* "$out/corpus/" 2>/dev/null || true
 
-clang++-14 -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$top" \
-    "$top/fuzz/touchstone_fuzz.cpp" \
-    "$top/formats/touchstone.cpp" \
-    "$top/quantities/derive_sweep.cpp" "$top/quantities/reflection.cpp" \
-    "$top/quantities/transmission.cpp" \
-    "$top"/apps/reflview/{program,display_tables,shell_tables,ui_tables}.cpp \
-    "$top"/apps/transview/{program,display_tables,shell_tables,ui_tables}.cpp \
-    "$top/core/viewer_state.cpp" "$top/platform/files.cpp" \
-    -o "$out/touchstone_fuzz"
+font=${VIEWER_PSF_FONT:-/usr/share/consolefonts/Uni2-VGA16.psf.gz}
+mkdir -p "$out/obj" "$out/generated"
+
+# The load runs on a viewer, so the whole library is compiled as CMake would (every source of
+# its folders but the programs' main files), the screen font table made by the project's own
+# generator included.
+clang++-14 -std=c++17 -O1 "$top/tools/fontgen/fontgen.cpp" -o "$out/fontgen"
+gzip -dc "$font" > "$out/generated/font.psf"
+"$out/fontgen" "$out/generated/font.psf" "$out/generated/font_data.cpp"
+
+flags=(-std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+       -I"$top")
+sources=()
+for dir in platform core formats quantities display ui shell apps/reflview apps/transview; do
+    for f in "$top/$dir"/*.cpp; do
+        [ -e "$f" ] || continue
+        case "$f" in */apps/*/main.cpp) continue ;; esac
+        sources+=("$f")
+    done
+done
+sources+=("$out/generated/font_data.cpp" "$top/fuzz/touchstone_fuzz.cpp")
+
+objects=()
+pids=()
+for f in "${sources[@]}"; do
+    rel=${f#"$out"/}
+    rel=${rel#"$top"/}
+    obj="$out/obj/${rel//\//_}.o"
+    objects+=("$obj")
+    clang++-14 "${flags[@]}" -c "$f" -o "$obj" &
+    pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p"; done
+clang++-14 "${flags[@]}" "${objects[@]}" $(pkg-config --libs libpng) -o "$out/touchstone_fuzz"
 
 exec "$out/touchstone_fuzz" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
     -artifact_prefix="$out/artifacts/" -print_final_stats=1 "$out/corpus"

@@ -35,10 +35,11 @@
 #include "core/program.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
-#include "formats/touchstone.h"
+#include "fuzz/no_input_device.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "quantities/derive_sweep.h"
+#include "shell/load_sweep.h"
 #include "ui/validate.h"
 
 namespace screen_fuzz {
@@ -89,16 +90,6 @@ constexpr int32_t kApertures[] = {
     5243,  32766, 32767, 32768, 40000, 65536, 1 << 20,    1 << 30,    2147483646, 2147483647,
 };
 constexpr size_t kApertureCount = sizeof kApertures / sizeof kApertures[0];
-
-// The drawing never asks for input; a device with none is enough.
-class NoInputDevice : public Device {
-  public:
-    MouseState pollMouse() override { return {}; }
-    void placeMouse(int, int) override {}
-    std::string pollKey() override { return {}; }
-    void sleepMs(int) override {}
-    double seconds() override { return 0; }
-};
 
 struct Settings {
     bool trans = false;
@@ -167,11 +158,6 @@ inline void placeScales(ViewerState& st, const Program& prog, int m, const Setti
 inline bool drawWithSettings(Viewer& v, const Settings& s, const char* text, size_t size) {
     ViewerState& st = v.st;
     const Program& prog = v.prog;
-    st.portCount = s.trans ? 1 : s.ports;
-    int nRead = -1;
-    const bool ok = parseTouchstone(text, size, readerKind(prog), st.portCount, v.sd, nRead);
-    if (!ok || nRead < 50) return false;
-
     // As a load leaves the viewer: default scales and markers, then the sweep.
     for (int m = 0; m < prog.modeCount; ++m) {
         const ModeDefaults& d = prog.modes[m];
@@ -182,7 +168,7 @@ inline bool drawWithSettings(Viewer& v, const Settings& s, const char* text, siz
     }
     st.marker1Offset = s.marker1;
     st.marker2Offset = s.marker2;
-    deriveSweep(prog, st, v.sd, nRead);
+    if (!loadSweep(v, text, size, s.ports == 2 ? "fuzz.s2p" : "fuzz.s1p").ok) return false;
     const int count = v.sd.pointCount;
 
     // The settings, kept within what the program's fields allow.

@@ -1,5 +1,6 @@
-// Setting up a freshly read sweep: the point count, the markers, the frequency range, the
-// sweep law, the ideal frequency grid, and every point converted into displayed quantities.
+// Setting up a freshly read sweep: the point count, the frequency range, the sweep law, the
+// frequency grid (ideal, or the file's own), the markers, and every point converted into
+// displayed quantities.
 #include "quantities/derive_sweep.h"
 
 #include <cmath>
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr double kLn10 = 2.302585092994046;
+constexpr double kGridTolerance = 0.01;  // of the point spacing
 
 double log10Of(double v) {
     return std::log(v) / kLn10;
@@ -20,9 +22,6 @@ void deriveSweep(const Program& prog, ViewerState& st, SweepData& sd, int nRead)
     if (nRead < 1 || nRead > kMaxPoints) return;
     sd.pointCount = static_cast<int16_t>(nRead);
     const int n = sd.pointCount;
-
-    st.marker1Index = markerIndex(st, sd, st.marker1Offset);
-    st.marker2Index = markerIndex(st, sd, st.marker2Offset);
 
     st.freqMax = sd.freqRead[n - 1];
     st.freqMin = sd.freqRead[0];
@@ -56,6 +55,29 @@ void deriveSweep(const Program& prog, ViewerState& st, SweepData& sd, int nRead)
             sd.freqPlot[k] = st.freqMin + ((st.freqMax - st.freqMin) * k) / last;
         }
     }
+
+    // A sweep that leaves the ideal grid by more than 1 % of the local point spacing anywhere
+    // (an analyzer's segmented sweep) is shown on its own frequencies.
+    sd.ownFrequencies = false;
+    for (int k = 0; k < n && n >= 2; ++k) {
+        const int j = k + 1 < n ? k : k - 1;  // the spacing after the point, or before the last
+        const double spacing = std::fabs(sd.freqPlot[j + 1] - sd.freqPlot[j]);
+        if (std::fabs(sd.freqRead[k] - sd.freqPlot[k]) > kGridTolerance * spacing)
+            sd.ownFrequencies = true;
+    }
+    if (sd.ownFrequencies) {
+        const double logSpan = std::log(st.freqMax / st.freqMin);
+        for (int k = 0; k < n; ++k) {
+            const double f = sd.freqRead[k];
+            sd.freqPlot[k] = f;
+            sd.pointX[k] = st.sweepLog == 1
+                               ? st.graphWidth * std::log(f / st.freqMin) / logSpan
+                               : st.graphWidth * (f - st.freqMin) / (st.freqMax - st.freqMin);
+        }
+    }
+
+    placeMarker(st, sd, st.marker1Offset, st.marker1Index);
+    placeMarker(st, sd, st.marker2Offset, st.marker2Index);
 
     recomputeAllPoints(prog, st, sd);
 }

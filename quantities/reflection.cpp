@@ -96,7 +96,7 @@ void computeImpedances(const ViewerState& st, SweepData& sd) {
         impedance(r0, sd.s11Db[i], sd.s11Deg[i], sd.r11[i], sd.x11[i]);
     if (st.portCount == 2) {
         for (int i = 0; i < n && i < kStoreSize; ++i)
-            impedance(r0, sd.s22Db[i], sd.s22Deg[i], sd.r22[i], sd.x22[i]);
+            impedance(sd.refImpedance2, sd.s22Db[i], sd.s22Deg[i], sd.r22[i], sd.x22[i]);
     }
 }
 

@@ -443,9 +443,12 @@ class GraphScreen {
         if (st_.*mk.grab == 1 && press_.held(mk.owner) && st_.mouseButtons == kLeft &&
             x != markerX && x >= left && x <= right) {
             st_.markerDragX = x;
+            const int32_t before = st_.*mk.offset;
             st_.*mk.offset = st_.markerDragX - st_.graphOrigin;
-            st_.*mk.index = markerIndex(st_, v_.sd, st_.*mk.offset);
-            redrawMarkers(v_);
+            placeMarker(st_, v_.sd, st_.*mk.offset, st_.*mk.index);
+            // On a sweep of its own frequencies the marker keeps to its point while the pointer
+            // moves between two.
+            if (st_.*mk.offset != before) redrawMarkers(v_);
         }
     }
 

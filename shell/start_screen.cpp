@@ -6,11 +6,10 @@
 
 #include "core/markers.h"
 #include "display/redraw.h"
-#include "formats/touchstone.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "platform/files.h"
-#include "quantities/derive_sweep.h"
+#include "shell/load_sweep.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
 #include "ui/controls.h"
@@ -28,6 +27,10 @@ constexpr int kTrackLength = 694;
 constexpr int kBarLeft = 450;
 constexpr int kBarRight = 465;
 const char* const kExitText = " Exit (Esc) ";
+// A larger file is refused without being read: even with every point of the most a sweep may
+// hold it would be mostly something else.
+constexpr uint64_t kMaxFileBytes = 256ull * 1024 * 1024;
+constexpr size_t kReasonCells = 60;  // the longest reason shown for a refused file
 
 // What a press on the start screen can belong to.
 enum ChooserControl { kExitButton, kNameList, kUpArrow, kDownArrow, kThumb };
@@ -347,26 +350,34 @@ NextScreen loadPickedFile(Viewer& v, const std::string& name) {
     st.chosenFile = name;
     v.con.clearScreen();
 
-    int nRead = 0;
-    const bool ok = v.prog.readFile(st.chosenFile, st, v.sd, nRead);
-    if (!ok || nRead < 50) {
+    std::vector<char> bytes;
+    LoadOutcome load;
+    switch (readWholeFile(st.chosenFile, bytes, kMaxFileBytes)) {
+        case ReadResult::Ok:
+            load = loadSweep(v, bytes.data(), bytes.size(), st.chosenFile);
+            break;
+        case ReadResult::CannotOpen:
+            load.reason = "the file cannot be opened";
+            break;
+        case ReadResult::NotPlainFile:
+            load.reason = "not a plain file";
+            break;
+        case ReadResult::TooLarge:
+            load.reason = "larger than 256 MB";
+            break;
+    }
+    if (!load.ok) {
         v.con.moveTextCursor(5, 5);
         v.con.printText(" error : the file is not compatible  ");
+        // What was wrong, on the line under it.
+        v.con.moveTextCursor(6, 5);
+        v.con.printText(" " + load.reason.substr(0, kReasonCells) + " ");
         v.con.moveTextCursor(7, 5);
         v.con.printText(" Wait ");
         // A key ends the wait early and stays waiting for the start screen.
         v.dev.sleepMs(3000);
         return NextScreen::StartScreen;
     }
-
-    st.displayMode = 0;
-    deriveSweep(v.prog, st, v.sd, nRead);
-    // Every point holds data after a load and no stepping runs; limits that were crossed for
-    // the previous file no longer hold back this one's redraws, and no marker is caught.
-    st.scanDone = 1;
-    st.stepping = 0;
-    st.scale1Error = st.scale2Error = st.freqError = 0;
-    st.marker1Grab = st.marker2Grab = 0;
 
     fullRedraw(v);
     clearHoverFlags(st);

@@ -5,13 +5,15 @@
 // pages hashed after each redraw. The expected hashes are the pictures of the code before the
 // speed-up of the redraws; a change that alters a single pixel of one screen changes its
 // scenario's hash. (Whether the pictures are right is what the other display tests check.)
+// The wild sweeps, whose 0 Hz first point takes them off one even grid, have been pictures of
+// their points at their own frequencies since such sweeps are shown so; in transview their
+// group delays follow the phase across the whole aperture (non-finite phases inside it, and
+// the exact last digits of large delays).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -21,10 +23,10 @@
 #include "core/program.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
-#include "formats/touchstone.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "quantities/derive_sweep.h"
+#include "tests/support/load.h"
 
 namespace {
 
@@ -48,19 +50,7 @@ struct Scenario {
         }
     }
 
-    bool load(const std::string& name) {
-        std::ifstream in(std::string(VIEWER_SOURCE_DIR "/examples/") + name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        const bool onePort = name.compare(name.size() - 3, 3, "s1p") == 0;
-        v.st.portCount = isRefl(v.prog) && onePort ? 1 : 2;
-        int n = 0;
-        if (bytes.empty() || !parseTouchstone(bytes.data(), bytes.size(), readerKind(v.prog),
-                                              v.st.portCount, v.sd, n))
-            return false;
-        deriveSweep(v.prog, v.st, v.sd, n);
-        return true;
-    }
+    bool load(const std::string& name) { return support::loadExample(v, name).ok; }
 
     // A two-port sweep written into the raw stores: a smooth curve with a few points that are
     // not a number or infinite, and, with `wild`, a 0 Hz first point and values far out of scale.
@@ -209,15 +199,12 @@ TEST(RedrawPixels, EveryScreenAsBeforeTheSpeedUp) {
         {"reflview inductor_srf log sweep", 0x32da3f85a6c8df75ull},
         {"reflview bandpass_filter both parameters", 0xe704c1663ccce407ull},
         {"reflview amplifier", 0x157a6b681d7ecca9ull},
-        {"reflview 57 points, wild values, odd scales", 0xebcac8e6a23c2223ull},
-        {"reflview 32767 points", 0x20f6096cc949d270ull},
+        {"reflview 57 points, wild values, odd scales", 0xc24ebf55110c0204ull},
+        {"reflview 32767 points", 0x4a588b86145ba9a5ull},
         {"transview bandpass_filter apertures", 0x886990e442d83412ull},
         {"transview amplifier", 0x9425320d7c11f1eaull},
-        // The group delay follows the phase across the aperture in double precision: a phase
-        // that is not finite inside the aperture leaves the delay undefined, and delays of some
-        // hundred microseconds read exactly in their last digits.
-        {"transview 57 points, wild values, odd scales", 0xff4e3e5b186dbb5eull},
-        {"transview 32767 points", 0x0851c8043a074843ull},
+        {"transview 57 points, wild values, odd scales", 0xfe72b626670245c2ull},
+        {"transview 32767 points", 0xbe0ed2b5df3e5f8dull},
     };
     for (const Expected& c : cases) {
         const uint64_t hash = run(c.name);

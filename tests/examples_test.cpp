@@ -8,7 +8,6 @@
 // Z = 50 (1 + Gamma) / (1 - Gamma), |dZ / dGamma| = 100 / |1 - Gamma|^2, with a factor of 4 to
 // spare; every quantity derived from R and X gets the error that follows from it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <complex>
@@ -17,8 +16,9 @@
 
 #include "apps/programs.h"
 #include "core/program.h"
-#include "formats/touchstone.h"
 #include "quantities/derive_sweep.h"
+#include "tests/display_fixture.h"
+#include "tests/support/load.h"
 
 namespace {
 
@@ -26,20 +26,20 @@ using cd = std::complex<double>;
 const double kPi = std::acos(-1.0);
 constexpr double kPi7 = 3.1415926;
 
-// Reads one example in the examples folder, restoring the current directory after.
+// One example loaded as a picked file is.
 struct LoadedExample {
-    ViewerState st;
-    SweepData sd;
+    Console con;
+    display_test::QuietDevice dev;
+    Viewer v;
+    ViewerState& st;
+    SweepData& sd;
     const Program* prog;
     bool ok = false;
     int n = 0;
-    LoadedExample(const Program& p, const char* name) : prog(&p) {
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd) == nullptr) std::abort();
-        if (chdir(VIEWER_SOURCE_DIR "/examples") != 0) return;
-        ok = readTouchstone(name, readerKind(p), st, sd, n);
-        if (chdir(cwd) != 0) std::abort();
-        if (ok) deriveSweep(p, st, sd, n);
+    LoadedExample(const Program& p, const char* name)
+        : v(p, con, dev), st(v.st), sd(v.sd), prog(&p) {
+        ok = support::loadExample(v, name).ok;
+        if (ok) n = sd.pointCount;
     }
     void show(int mode, int choice = 1, int aperture = 2) {
         st.displayMode = mode;

@@ -1,5 +1,5 @@
 // Replays every input of the reader's fuzz corpus (fuzz/corpus/) through the fuzz target's own
-// entry point, and checks that a successful read writes no entry past its last point.
+// entry point, and checks that a successful load writes no entry past its last point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "fuzz/touchstone_fuzz.cpp"
 
 namespace {
@@ -37,26 +38,41 @@ TEST(FuzzCorpus, EveryInputRunsThroughTheTarget) {
     }
 }
 
-TEST(FuzzCorpus, SuccessfulReadsWriteNothingPastTheirPoints) {
+TEST(FuzzCorpus, SuccessfulLoadsWriteNothingPastTheirPoints) {
     constexpr float kMark = -777.0f;
+    int loaded = 0;
     for (const auto& f : corpusFiles()) {
         SCOPED_TRACE(f.filename().string());
         const std::string data = contents(f);
         if (data.empty()) continue;
-        SweepData sd;
-        std::fill(sd.freqRead.begin(), sd.freqRead.end(), kMark);
-        for (auto* v : {&sd.s11Db, &sd.s11Deg, &sd.s22Db, &sd.s22Deg, &sd.s21Db, &sd.s21Deg,
-                        &sd.s12Db, &sd.s12Deg})
-            std::fill(v->begin(), v->end(), kMark);
+        NoInputDevice dev;
+        Console con;
         const bool trans = (data[0] & 1) != 0;
         const int ports = (data[0] & 2) != 0 ? 2 : 1;
-        int n = -1;
-        const bool ok =
-            parseTouchstone(data.data() + 1, data.size() - 1,
-                            trans ? ProgramKind::Transview : ProgramKind::Reflview, ports, sd, n);
-        ASSERT_GE(n, 0);
-        ASSERT_LE(n, kMaxPoints);
-        if (!ok) continue;
+        Viewer v(trans ? transviewProgram() : reflviewProgram(), con, dev);
+        SweepData& sd = v.sd;
+        std::fill(sd.freqRead.begin(), sd.freqRead.end(), kMark);
+        for (auto* s : {&sd.s11Db, &sd.s11Deg, &sd.s22Db, &sd.s22Deg, &sd.s21Db, &sd.s21Deg,
+                        &sd.s12Db, &sd.s12Deg})
+            std::fill(s->begin(), s->end(), kMark);
+
+        // The reader's record holds a whole matrix and a line for every point it kept.
+        Network net;
+        std::string reason;
+        const bool read =
+            readTouchstone(data.data() + 1, data.size() - 1, trans ? 2 : ports, net, reason);
+        ASSERT_LE(net.points(), kMaxPoints);
+        ASSERT_EQ(net.pairs.size(), net.frequencies.size() * (trans ? 4 : ports * ports));
+        ASSERT_EQ(net.lines.size(), net.frequencies.size());
+        ASSERT_EQ(read, reason.empty());
+
+        const LoadOutcome load =
+            loadSweep(v, data.data() + 1, data.size() - 1, ports == 2 ? "f.s2p" : "f.s1p");
+        if (!load.ok) continue;
+        ASSERT_TRUE(read);
+        ++loaded;
+        const int n = sd.pointCount;
+        ASSERT_EQ(n, net.points());
         for (int i = n; i < kStoreSize; ++i) {
             ASSERT_EQ(sd.freqRead[i], kMark) << i;
             ASSERT_EQ(sd.s11Db[i], kMark) << i;
@@ -65,6 +81,7 @@ TEST(FuzzCorpus, SuccessfulReadsWriteNothingPastTheirPoints) {
             ASSERT_EQ(sd.s12Deg[i], kMark) << i;
         }
     }
+    EXPECT_GE(loaded, 3);
 }
 
 }  // namespace

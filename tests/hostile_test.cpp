@@ -110,7 +110,7 @@ TEST(HostileFiles, EachGivesAPictureOrTheNotCompatibleMessage) {
         {"equal frequencies", "a.s2p", [] { return "# HZ S DB R 50\n" + dataLines(80, 5e6, 0.0); },
          Outcome::Picture},
         {"decreasing frequencies", "a.s2p", [] { return "# HZ S DB R 50\n" + dataLines(80, 5e6, -1e4); },
-         Outcome::Picture},
+         Outcome::Refused},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -181,7 +181,7 @@ struct ReflPoint {
     SweepData sd;
     ReflPoint(float db, float deg, double hz, float db22 = 0, float deg22 = 0, double r0 = 50) {
         sd.pointCount = 1;
-        sd.refImpedance = r0;
+        sd.refImpedance = sd.refImpedance2 = r0;
         sd.s11Db[0] = db;
         sd.s11Deg[0] = deg;
         sd.s22Db[0] = db22;

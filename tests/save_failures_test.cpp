@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "tools/replay/replay.h"
 #include "viewer_run.h"

@@ -52,7 +52,7 @@ TEST(ScreenFuzzCorpus, DrawingInputsAreAccepted) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
         const screen_fuzz::Settings s = screen_fuzz::decodeSettings(bytes);
         Console con;
-        screen_fuzz::NoInputDevice dev;
+        NoInputDevice dev;
         Viewer v(s.trans ? transviewProgram() : reflviewProgram(), con, dev);
         EXPECT_TRUE(screen_fuzz::drawWithSettings(v, s, data.data() + screen_fuzz::kSettingsBytes,
                                                   data.size() - screen_fuzz::kSettingsBytes));

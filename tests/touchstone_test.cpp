@@ -1,86 +1,53 @@
-// The Touchstone reader: accepted layouts, the option line, conversions into hertz, dB and
-// degrees, the refusals, and the stores it leaves alone.
+// The Touchstone reader: accepted layouts, the option line, the record it gives (frequencies in
+// hertz, every pair in its place of the matrix, reference impedances, lines), the refusals
+// with their reasons, and the port count a name declares.
 #include "formats/touchstone.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "apps/programs.h"
-#include "core/program.h"
-#include "quantities/derive_sweep.h"
+#include "shell/load_sweep.h"
 
 namespace {
 
 constexpr double kPi7 = 3.1415926;  // the viewers' pi, for expected angles from RI pairs
-constexpr float kUntouched = 12345.0f;
-
-// A temporary directory that is the current directory while the object lives.
-class TempCwd {
-  public:
-    TempCwd() {
-        char tmpl[] = "/tmp/touchstone_test_XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        if (d == nullptr) std::abort();
-        dir_ = d;
-        char buf[4096];
-        if (getcwd(buf, sizeof buf) == nullptr) std::abort();
-        old_ = buf;
-        if (chdir(dir_.c_str()) != 0) std::abort();
-    }
-    ~TempCwd() {
-        if (chdir(old_.c_str()) != 0) std::abort();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    void write(const std::string& name, const std::string& text) const {
-        std::FILE* f = std::fopen(name.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-
-  private:
-    std::string dir_;
-    std::string old_;
-};
-
-void markUntouched(SweepData& sd) {
-    for (auto* v : {&sd.s11Db, &sd.s11Deg, &sd.s22Db, &sd.s22Deg, &sd.s21Db, &sd.s21Deg, &sd.s12Db,
-                    &sd.s12Deg})
-        std::fill(v->begin(), v->end(), kUntouched);
-}
 
 struct ReadOutcome {
     bool ok = false;
-    int nRead = -1;
+    std::string reason;
+    Network net;
 };
 
-ReadOutcome readFile(ProgramKind kind, const std::string& name, const std::string& text,
-                     ViewerState& st, SweepData& sd) {
-    TempCwd cwd;
-    cwd.write(name, text);
+ReadOutcome read(int ports, const std::string& text) {
     ReadOutcome r;
-    r.ok = readTouchstone(name, kind, st, sd, r.nRead);
+    r.ok = readTouchstone(text.data(), text.size(), ports, r.net, r.reason);
     return r;
 }
 
-ReadOutcome readRefl(const std::string& name, const std::string& text, SweepData& sd) {
-    ViewerState st;
-    return readFile(ProgramKind::Reflview, name, text, st, sd);
+ReadOutcome readOnePort(const std::string& text) {
+    return read(1, text);
 }
 
-ReadOutcome readTrans(const std::string& text, SweepData& sd) {
-    ViewerState st;
-    return readFile(ProgramKind::Transview, "t.s2p", text, st, sd);
+ReadOutcome readTwoPort(const std::string& text) {
+    return read(2, text);
+}
+
+// S(row, col) of a point in dB and degrees, as a load stores it.
+struct DbDeg {
+    float db = 0;
+    float deg = 0;
+};
+DbDeg dbDeg(const Network& net, int point, int row, int col) {
+    DbDeg d;
+    EXPECT_TRUE(pairToDbDeg(net.format, net.pair(point, row, col), d.db, d.deg));
+    return d;
 }
 
 // n one-port lines "f db deg" with the frequency counting up from 1 MHz in 1 MHz steps.
@@ -94,46 +61,36 @@ std::string onePortLines(int n, const char* eol = "\n") {
     return s;
 }
 
-// n two-port lines: f, then the pairs of S11, S21, S12, S22 as (-1,-11), (-2,-22), ...
-std::string twoPortLines(int n) {
-    std::string s;
-    char line[256];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(line, sizeof line, "%d -1 -11 -2 -22 -3 -33 -4 -44\n", 1000000 * (i + 1));
-        s += line;
-    }
-    return s;
-}
-
 // ---- The accepted layout ----
 
-TEST(TouchstoneReader, FiftyPointOnePortFileWithCommentsLoads) {
-    SweepData sd;
+TEST(TouchstoneReader, FiftyPointOnePortFileWithComments) {
     const std::string text =
         "! first comment\n! second comment\n# HZ S DB R 50\n" + onePortLines(50);
-    ReadOutcome r = readRefl("load.s1p", text, sd);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.nRead, 50);
-    EXPECT_DOUBLE_EQ(sd.freqRead[0], 1e6);
-    EXPECT_DOUBLE_EQ(sd.freqRead[49], 50e6);
-    EXPECT_EQ(sd.s11Db[49], -0.5f);
-    EXPECT_EQ(sd.s11Deg[49], -12.3f);
+    ReadOutcome r = readOnePort(text);
+    ASSERT_TRUE(r.ok) << r.reason;
+    ASSERT_EQ(r.net.points(), 50);
+    EXPECT_EQ(r.net.portCount, 1);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[0], 1e6);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[49], 50e6);
+    EXPECT_EQ(r.net.pair(49, 1, 1).a, -0.5);
+    EXPECT_EQ(r.net.pair(49, 1, 1).b, -12.3);
+    EXPECT_EQ(r.net.lines[0], 4);  // after two comments and the option line
+    EXPECT_EQ(r.net.lines[49], 53);
 }
 
-TEST(TouchstoneReader, FortyNineLinesAreCountedForTheCallerToRefuse) {
-    SweepData sd;
-    ReadOutcome r = readRefl("load.s1p", "! c\n# HZ S DB R 50\n" + onePortLines(49), sd);
-    EXPECT_EQ(r.nRead, 49);
+TEST(TouchstoneReader, FortyNinePointsAreReadForTheLoaderToRefuse) {
+    ReadOutcome r = readOnePort("! c\n# HZ S DB R 50\n" + onePortLines(49));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.net.points(), 49);
 }
 
 TEST(TouchstoneReader, RunsOfBlanksAndExponents) {
-    SweepData sd;
-    ReadOutcome r = readRefl("x.s1p", "# HZ S DB R 50\n  1.5E+06  -3.2e-1   45\n", sd);
+    ReadOutcome r = readOnePort("# HZ S DB R 50\n  1.5E+06  -3.2e-1   45\n");
     ASSERT_TRUE(r.ok);
-    ASSERT_EQ(r.nRead, 1);
-    EXPECT_DOUBLE_EQ(sd.freqRead[0], 1.5e6);
-    EXPECT_EQ(sd.s11Db[0], -0.32f);
-    EXPECT_EQ(sd.s11Deg[0], 45.0f);
+    ASSERT_EQ(r.net.points(), 1);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[0], 1.5e6);
+    EXPECT_EQ(r.net.pair(0, 1, 1).a, -0.32);
+    EXPECT_EQ(r.net.pair(0, 1, 1).b, 45.0);
 }
 
 TEST(TouchstoneReader, RealWorldShapesReadAlike) {
@@ -155,52 +112,85 @@ TEST(TouchstoneReader, RealWorldShapesReadAlike) {
         {"CR at the end", "# HZ S DB R 50\n1e6 -1 10\n2e6 -2 20\r"},
         {"leading plus", "# HZ S DB R 50\n+1e6 -1 +10\n+2e+6 -2 +20\n"},
         {"blank lines before the option line", "\n\n# HZ S DB R 50\n1e6 -1 10\n2e6 -2 20\n"},
+        {"blanks before the option line", "  \t# HZ S DB R 50\n1e6 -1 10\n2e6 -2 20\n"},
         {"byte order mark", "\xEF\xBB\xBF# HZ S DB R 50\n1e6 -1 10\n2e6 -2 20\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SweepData sd;
-        markUntouched(sd);
-        ReadOutcome r = readRefl("v.s1p", c.text, sd);
-        ASSERT_TRUE(r.ok);
-        ASSERT_EQ(r.nRead, 2);
-        EXPECT_DOUBLE_EQ(sd.freqRead[0], 1e6);
-        EXPECT_DOUBLE_EQ(sd.freqRead[1], 2e6);
-        EXPECT_EQ(sd.s11Db[0], -1.0f);
-        EXPECT_EQ(sd.s11Deg[0], 10.0f);
-        EXPECT_EQ(sd.s11Db[1], -2.0f);
-        EXPECT_EQ(sd.s11Deg[1], 20.0f);
-        EXPECT_EQ(sd.s11Db[2], kUntouched);
+        ReadOutcome r = readOnePort(c.text);
+        ASSERT_TRUE(r.ok) << r.reason;
+        ASSERT_EQ(r.net.points(), 2);
+        EXPECT_DOUBLE_EQ(r.net.frequencies[0], 1e6);
+        EXPECT_DOUBLE_EQ(r.net.frequencies[1], 2e6);
+        EXPECT_EQ(r.net.pair(0, 1, 1).a, -1.0);
+        EXPECT_EQ(r.net.pair(0, 1, 1).b, 10.0);
+        EXPECT_EQ(r.net.pair(1, 1, 1).a, -2.0);
+        EXPECT_EQ(r.net.pair(1, 1, 1).b, 20.0);
     }
 }
 
-TEST(TouchstoneReader, NumberTokensTakeTheirLongestLeadingNumber) {
+TEST(TouchstoneReader, NumberTokensAreWholeDecimalNumbers) {
+    // Every word of a data line is one decimal number: optional sign, digits with an optional
+    // point, optional exponent. Anything else refuses the line, naming the word.
     struct Case {
         const char* token;
-        float expected;
+        double value;         // when read
+        const char* refusal;  // "" when read
     };
     const Case cases[] = {
-        {"1,5", 1.0f},   {"-2,75", -2.0f}, {"+9.65e-01", 0.965f}, {"1e", 1.0f},
-        {"1e+", 1.0f},   {"-", 0.0f},      {".", 0.0f},           {".5", 0.5f},
-        {"5.", 5.0f},    {"+-5", 0.0f},    {"--5", 0.0f},         {"1.2.3", 1.2f},
-        {"e5", 0.0f},    {"-.5E1", -5.0f}, {"1e-400", 0.0f},      {"12-3", 12.0f},
-        {"1\r2", 12.0f},  // a carriage return inside a number is passed over
+        {"+9.65e-01", 0.965, ""},
+        {".5", 0.5, ""},
+        {"5.", 5.0, ""},
+        {"-.5E1", -5.0, ""},
+        {"1e-400", 0.0, ""},
+        {"-0", -0.0, ""},
+        {"+12", 12.0, ""},
+        {"1E+2", 100.0, ""},
+        {"-1,5", 0, "line 2: '-1,5' is not a number"},
+        {"1,5", 0, "line 2: '1,5' is not a number"},
+        {"0x1p3", 0, "line 2: '0x1p3' is not a number"},
+        {"1k5", 0, "line 2: '1k5' is not a number"},
+        {"1e", 0, "line 2: '1e' is not a number"},
+        {"1e+", 0, "line 2: '1e+' is not a number"},
+        {"-", 0, "line 2: '-' is not a number"},
+        {".", 0, "line 2: '.' is not a number"},
+        {"+-5", 0, "line 2: '+-5' is not a number"},
+        {"--5", 0, "line 2: '--5' is not a number"},
+        {"1.2.3", 0, "line 2: '1.2.3' is not a number"},
+        {"e5", 0, "line 2: 'e5' is not a number"},
+        {"12-3", 0, "line 2: '12-3' is not a number"},
+        {"x12", 0, "line 2: 'x12' is not a number"},
+        {"nan", 0, "line 2: 'nan' is not a number"},
+        {"NaN", 0, "line 2: 'NaN' is not a number"},
+        {"inf", 0, "line 2: 'inf' is not a number"},
+        {"deg", 0, "line 2: 'deg' is not a number"},
+        {"1\x01", 0, "line 2: '1?' is not a number"},
+        {"1234567890123456789012345x", 0, "line 2: '123456789012345678901...' is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
-        SweepData sd;
-        ReadOutcome r =
-            readRefl("n.s1p", std::string("# HZ S DB R 50\n1000 ") + c.token + " 7\n", sd);
-        ASSERT_TRUE(r.ok);
-        ASSERT_EQ(r.nRead, 1);
-        EXPECT_FLOAT_EQ(sd.s11Db[0], c.expected);
-        EXPECT_EQ(sd.s11Deg[0], 7.0f);
+        ReadOutcome r = readOnePort(std::string("# HZ S DB R 50\n1000 ") + c.token + " 7\n");
+        EXPECT_EQ(r.reason, c.refusal);
+        if (std::string(c.refusal).empty()) {
+            ASSERT_TRUE(r.ok);
+            ASSERT_EQ(r.net.points(), 1);
+            EXPECT_EQ(r.net.pair(0, 1, 1).a, c.value);
+            EXPECT_EQ(std::signbit(r.net.pair(0, 1, 1).a), std::signbit(c.value));
+            EXPECT_EQ(r.net.pair(0, 1, 1).b, 7.0);
+        }
     }
+    // A "nan" word no longer drops out of a line that would then hold the right count.
+    EXPECT_EQ(readOnePort("# HZ S DB R 50\n1000 nan -1 10\n").reason,
+              "line 2: 'nan' is not a number");
+    EXPECT_EQ(readOnePort("# HZ S DB R 50\n1000 -1 10 nan\n").reason,
+              "line 2: 'nan' is not a number");
+    // A line of words without a number is still text.
+    EXPECT_TRUE(readOnePort("# HZ S DB R 50\nDATA follows\n1000 -1 10\nSTOP\n").ok);
 }
 
 TEST(TouchstoneReader, EveryByteInsideANumberIsDecidedAlikeNearAndFarFromTheEnd) {
-    // The number scan takes sixteen bytes at a time where the buffer allows and one at a time
-    // near its end; both must decide every byte value the same way.
+    // A number is converted where it lies, up to the end of the bytes when it is the last
+    // thing in them; both places must decide every byte value the same way.
     for (const char* mantissa : {"5", "5.0000000000000000000"}) {
         for (int b = 0; b < 256; ++b) {
             SCOPED_TRACE(testing::Message() << mantissa << " byte " << b);
@@ -208,51 +198,151 @@ TEST(TouchstoneReader, EveryByteInsideANumberIsDecidedAlikeNearAndFarFromTheEnd)
                 std::string("1000 ") + mantissa + static_cast<char>(b) + "7 3\n";
             const std::string nearEnd = "# HZ S DB R 50\n" + line;
             const std::string farFromEnd = nearEnd + "! " + std::string(40, 'x') + "\n";
-            SweepData a;
-            SweepData c;
-            int na = -1;
-            int nc = -1;
-            const bool okA =
-                parseTouchstone(nearEnd.data(), nearEnd.size(), ProgramKind::Reflview, 1, a, na);
-            const bool okC = parseTouchstone(farFromEnd.data(), farFromEnd.size(),
-                                             ProgramKind::Reflview, 1, c, nc);
-            ASSERT_EQ(okA, okC);
-            ASSERT_EQ(na, nc);
-            EXPECT_EQ(a.s11Db[0], c.s11Db[0]);
-            const bool numberChar = (b >= '0' && b <= '9') || b == '+' || b == '-' || b == '.' ||
-                                    b == ',' || b == 'E' || b == 'e';
-            const bool ends = b == ' ' || b == '\t' || b == '\n' || b == '!' || b == '#';
-            if (!numberChar && !ends) {
-                // Passed over: the token reads on as 57.
-                ASSERT_TRUE(okA);
-                EXPECT_FLOAT_EQ(a.s11Db[0],
-                                std::string(mantissa) == "5" ? 57.0f : 5.00000000000000000007f);
+            ReadOutcome a = readOnePort(nearEnd);
+            ReadOutcome c = readOnePort(farFromEnd);
+            ASSERT_EQ(a.ok, c.ok);
+            ASSERT_EQ(a.net.points(), c.net.points());
+            ASSERT_EQ(a.reason, c.reason);
+            if (a.net.points() > 0) {
+                EXPECT_EQ(a.net.pair(0, 1, 1).a, c.net.pair(0, 1, 1).a);
             }
-            if (ends) {
-                EXPECT_FALSE(okA);
+            // Read only where the byte continues a decimal number: a digit, an exponent, or
+            // the point of a mantissa that has none yet.
+            const bool point = std::string(mantissa).find('.') == std::string::npos;
+            const bool continues =
+                (b >= '0' && b <= '9') || b == 'e' || b == 'E' || (b == '.' && point);
+            EXPECT_EQ(a.ok, continues);
+            if (continues) {
+                const std::string token = std::string(mantissa) + static_cast<char>(b) + "7";
+                EXPECT_EQ(a.net.pair(0, 1, 1).a, std::strtod(token.c_str(), nullptr));
             }
         }
     }
 }
 
 TEST(TouchstoneReader, FrequencyKeepsDoublePrecision) {
-    SweepData sd;
-    ReadOutcome r = readRefl("f.s1p", "# HZ S DB R 50\n1234567.8912345678 0 0\n", sd);
+    ReadOutcome r = readOnePort("# HZ S DB R 50\n1234567.8912345678 0 0\n");
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(sd.freqRead[0], 1234567.8912345678);
+    EXPECT_EQ(r.net.frequencies[0], 1234567.8912345678);
 }
 
 TEST(TouchstoneReader, TokenOfSixtyFourCharactersIsTheLongestAccepted) {
     const std::string t64 = "1." + std::string(62, '0');
     const std::string t65 = t64 + "0";
-    SweepData sd;
-    EXPECT_TRUE(readRefl("a.s1p", "# HZ S DB R 50\n1000 " + t64 + " 0\n", sd).ok);
-    EXPECT_EQ(sd.s11Db[0], 1.0f);
-    EXPECT_FALSE(readRefl("a.s1p", "# HZ S DB R 50\n1000 " + t65 + " 0\n", sd).ok);
-    // Also when the long token is broken up by ignored bytes, and in a dropped column.
-    EXPECT_FALSE(readRefl("a.s1p", "# HZ S DB R 50\n1000 " + t64 + "\r0 0\n", sd).ok);
+    ReadOutcome r = readOnePort("# HZ S DB R 50\n1000 " + t64 + " 0\n");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.net.pair(0, 1, 1).a, 1.0);
+    EXPECT_FALSE(readOnePort("# HZ S DB R 50\n1000 " + t65 + " 0\n").ok);
+    // Also in a column a program does not show.
     std::string line = "1000 1 2 " + t65 + " 4 5 6 7 8\n";
-    EXPECT_FALSE(readRefl("a.s2p", "# HZ S DB R 50\n" + line, sd).ok);
+    EXPECT_FALSE(readTwoPort("# HZ S DB R 50\n" + line).ok);
+}
+
+// The rule a word of a data line follows, written out as plainly as it can be: one decimal
+// number - optional sign, digits with an optional point (at least one digit), optional
+// exponent of an "E" or "e", an optional sign and digits - of at most 64 characters, with the
+// value strtod gives in the C locale (which reads the same decimal grammar).
+struct OracleToken {
+    bool refused = false;
+    double value = 0;
+};
+OracleToken oracleToken(const std::string& tok) {
+    OracleToken t;
+    auto digit = [&](size_t k) { return k < tok.size() && tok[k] >= '0' && tok[k] <= '9'; };
+    size_t i = 0;
+    if (i < tok.size() && (tok[i] == '+' || tok[i] == '-')) ++i;
+    size_t mantissa = 0;
+    while (digit(i)) ++i, ++mantissa;
+    if (i < tok.size() && tok[i] == '.') {
+        ++i;
+        while (digit(i)) ++i, ++mantissa;
+    }
+    if (mantissa > 0 && i < tok.size() && (tok[i] == 'e' || tok[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < tok.size() && (tok[j] == '+' || tok[j] == '-')) ++j;
+        size_t k = j;
+        while (digit(k)) ++k;
+        i = k > j ? k : tok.size() + 1;  // an exponent without digits spoils the word
+    }
+    t.refused = mantissa == 0 || i != tok.size() || tok.size() > 64;
+    if (!t.refused) t.value = std::strtod(tok.c_str(), nullptr);
+    if (!std::isfinite(t.value)) t.refused = true;
+    return t;
+}
+
+TEST(TouchstoneReader, NumberTokensFollowTheirRuleWrittenOutPlainly) {
+    // Random words of the characters that matter, each read as the last number of a line,
+    // both followed by more of the file and as its last bytes.
+    const char alphabet[] = "0123456789+-.,eExin5";
+    std::mt19937 rng(12345);
+    for (int i = 0; i < 50000; ++i) {
+        std::string tok;
+        const int len = 1 + static_cast<int>(rng() % 24);
+        for (int k = 0; k < len; ++k) tok += alphabet[rng() % (sizeof alphabet - 1)];
+        if (rng() % 4 == 0)
+            tok = std::to_string(rng()) + "." + std::to_string(rng()) + "e-" +
+                  std::to_string(rng() % 330);
+        SCOPED_TRACE(tok);
+        const OracleToken expected = oracleToken(tok);
+        for (bool last : {false, true}) {
+            const std::string text = "# HZ S DB R 50\n1000 7 " + tok + (last ? "" : "\n");
+            ReadOutcome r = readOnePort(text);
+            ASSERT_EQ(r.ok, !expected.refused) << r.reason;
+            if (r.ok) {
+                const double got = r.net.pair(0, 1, 1).b;
+                ASSERT_EQ(std::memcmp(&got, &expected.value, sizeof got), 0)
+                    << got << " " << expected.value;
+            }
+        }
+    }
+}
+
+// The text in UTF-16 code units, little or big endian, with or without a byte order mark.
+std::string utf16(const std::string& text, bool bigEndian, bool mark) {
+    std::string out;
+    auto unit = [&](unsigned u) {
+        const char lo = static_cast<char>(u & 0xFF);
+        const char hi = static_cast<char>(u >> 8);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    if (mark) unit(0xFEFF);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == 0xC3 && i + 1 < text.size()) {  // the one two-byte letter of the tests
+            unit(0xC0 + (static_cast<unsigned char>(text[++i]) & 0x3F));
+        } else {
+            unit(c);
+        }
+    }
+    return out;
+}
+
+TEST(TouchstoneReader, Utf16FilesReadAsTheirText) {
+    const std::string text =
+        "! Messung \xC3\xA9t\xC3\xA9\r\n# MHZ S RI R 75\r\n1 0.5 -0.5\r\n2 0.25 0.75\r\n";
+    ReadOutcome plain = readOnePort(text);
+    ASSERT_TRUE(plain.ok) << plain.reason;
+    for (bool big : {false, true}) {
+        for (bool mark : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (big ? "big" : "little") << " endian, "
+                                            << (mark ? "with" : "without") << " mark");
+            ReadOutcome r = readOnePort(utf16(text, big, mark));
+            ASSERT_TRUE(r.ok) << r.reason;
+            EXPECT_EQ(r.net.frequencies, plain.net.frequencies);
+            EXPECT_EQ(r.net.format, PairFormat::RI);
+            EXPECT_EQ(r.net.referenceImpedances, plain.net.referenceImpedances);
+            EXPECT_EQ(r.net.lines, plain.net.lines);
+            ASSERT_EQ(r.net.points(), 2);
+            EXPECT_EQ(r.net.pair(1, 1, 1).a, 0.25);
+            EXPECT_EQ(r.net.pair(1, 1, 1).b, 0.75);
+        }
+    }
+    // Half a code unit at the end is no UTF-16 text.
+    EXPECT_EQ(readOnePort(utf16(text, false, true) + "x").reason, "not a text file (UTF-16?)");
+    // A letter beyond ASCII where a word of the option line stands is no word of the format.
+    EXPECT_EQ(readOnePort(utf16("# MHZ S \xC3\xA9 R 75\n1 2 3\n", false, true)).reason,
+              "unknown word '?' in the option line");
 }
 
 // ---- The option line ----
@@ -280,7 +370,6 @@ TEST(TouchstoneReader, OptionLineDeclaresUnitFormatAndReference) {
         {"# HZ S DB R 50 ! written by a tool", "7 -1 -2", 7, -1, -2, 50},
         {"# HZ S DB R 50!no blank", "7 -1 -2", 7, -1, -2, 50},
         {"# HZ S DB R 50\r", "7 -1 -2", 7, -1, -2, 50},
-        {"# HZ S DB R 50 FOO BAR V2", "7 -1 -2", 7, -1, -2, 50},
         {"# MHZ GHZ S DB", "7 -1 -2", 7e9, -1, -2, 50},  // the last unit stands
         {"# HZ S MA R 50", "7 0 33", 7, -400, 33, 50},   // magnitude 0
         {"# HZ S RI R 50", "7 0 0", 7, -400, 0, 50},
@@ -291,177 +380,280 @@ TEST(TouchstoneReader, OptionLineDeclaresUnitFormatAndReference) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
-        SweepData sd;
-        sd.refImpedance = -1;
-        ReadOutcome r = readRefl("o.s1p", std::string(c.option) + "\n" + c.data + "\n", sd);
-        ASSERT_TRUE(r.ok);
-        ASSERT_EQ(r.nRead, 1);
-        EXPECT_DOUBLE_EQ(sd.freqRead[0], c.hz);
-        EXPECT_FLOAT_EQ(sd.s11Db[0], static_cast<float>(c.db));
-        EXPECT_NEAR(sd.s11Deg[0], c.deg, 1e-5);
-        EXPECT_DOUBLE_EQ(sd.refImpedance, c.r0);
+        ReadOutcome r = readOnePort(std::string(c.option) + "\n" + c.data + "\n");
+        ASSERT_TRUE(r.ok) << r.reason;
+        ASSERT_EQ(r.net.points(), 1);
+        EXPECT_DOUBLE_EQ(r.net.frequencies[0], c.hz);
+        const DbDeg s11 = dbDeg(r.net, 0, 1, 1);
+        EXPECT_FLOAT_EQ(s11.db, static_cast<float>(c.db));
+        EXPECT_NEAR(s11.deg, c.deg, 1e-5);
+        ASSERT_EQ(r.net.referenceImpedances.size(), 1u);
+        EXPECT_DOUBLE_EQ(r.net.referenceImpedances[0], c.r0);
     }
 }
 
-TEST(TouchstoneReader, TwoPortPairsConvertedInTheirOwnColumns) {
-    // RI two-port in transview: S21 = 0.3 + 0.4j (|0.5|), S12 = -0.1 (0.1 at 180 degrees).
-    SweepData sd;
-    ReadOutcome r = readTrans("# MHZ S RI R 50\n100 9 9 0.3 0.4 -0.1 0 9 9\n", sd);
+TEST(TouchstoneReader, EveryWordOfTheOptionLineIsOneTheFormatDefines) {
+    const std::string one = "1000 -1 10\n";
+    struct Case {
+        const char* option;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"# HZ S XX R 50", "unknown word 'XX' in the option line"},
+        {"# HZ S DBB R 50", "unknown word 'DBB' in the option line"},
+        {"# HZ S DB R 50 FOO BAR V2", "unknown word 'FOO' in the option line"},
+        {"# HZ S DB 50", "unknown word '50' in the option line"},
+        {"# HZ S MA R 50 ohm", "unknown word 'ohm' in the option line"},
+        {"# MHZ S RI R 50 S2P", "unknown word 'S2P' in the option line"},
+        {"# HZ S MA R 50 50x", "unknown word '50x' in the option line"},
+        {"# HZ S DB R 50 abcdefghijklmnopqrstuvwxyz0123456789",
+         "unknown word 'abcdefghijklmnopqrstu...' in the option line"},
+        {"# HZ S DB R 50 75", "R gives 2 values for 1 port"},
+        {"# HZ S D\x01\xE9"
+         "B",
+         "unknown word 'D??B' in the option line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        ReadOutcome r = readOnePort(std::string(c.option) + "\n" + one);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_LE(r.reason.size(), 60u);
+    }
+    // A word of any length is named within the reason's 60 characters.
+    ReadOutcome r = readOnePort("# HZ S " + std::string(100, 'Q') + " R 50\n" + one);
+    EXPECT_EQ(r.reason, "unknown word '" + std::string(21, 'Q') + "...' in the option line");
+}
+
+TEST(TouchstoneReader, ReferenceImpedanceOfEachPort) {
+    const std::string two = "1000 1 2 3 4 5 6 7 8\n";
+    struct Case {
+        const char* option;
+        std::vector<double> refs;
+        const char* reason;  // "" when read
+    };
+    const Case cases[] = {
+        {"# HZ S DB", {50, 50}, ""},
+        {"# HZ S DB R 75", {75, 75}, ""},
+        {"# HZ S DB R 50 75", {50, 75}, ""},
+        {"# R 50 75 HZ S DB", {50, 75}, ""},
+        {"# HZ S DB R 50\t75 ! ports", {50, 75}, ""},
+        {"# HZ S DB R 50 75 100", {}, "R gives 3 values for 2 ports"},
+        {"# HZ S DB R 50 0", {}, "line 1: R needs a positive number"},
+        {"# HZ S DB R 50 -75", {}, "line 1: R needs a positive number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        ReadOutcome r = readTwoPort(std::string(c.option) + "\n" + two);
+        EXPECT_EQ(r.reason, c.reason);
+        if (r.ok) {
+            EXPECT_EQ(r.net.referenceImpedances, c.refs);
+        }
+    }
+}
+
+TEST(TouchstoneReader, TwoPortPairsTakeTheirPlacesInTheMatrix) {
+    // The line writes S11 S21 S12 S22; the record holds the matrix row by row.
+    ReadOutcome r = readTwoPort("# MHZ S DB R 75\n100 -1 -11 -2 -22 -3 -33 -4 -44\n");
     ASSERT_TRUE(r.ok);
-    EXPECT_DOUBLE_EQ(sd.freqRead[0], 1e8);
-    EXPECT_FLOAT_EQ(sd.s21Db[0], static_cast<float>(20 * std::log10(0.5)));
-    EXPECT_NEAR(sd.s21Deg[0], std::atan2(0.4, 0.3) * 180 / kPi7, 1e-5);
-    EXPECT_FLOAT_EQ(sd.s12Db[0], -20.0f);
-    EXPECT_NEAR(sd.s12Deg[0], 3.141592653589793 * 180 / kPi7, 1e-5);
+    EXPECT_EQ(r.net.portCount, 2);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[0], 1e8);
+    EXPECT_EQ(r.net.pair(0, 1, 1).a, -1.0);
+    EXPECT_EQ(r.net.pair(0, 1, 1).b, -11.0);
+    EXPECT_EQ(r.net.pair(0, 2, 1).a, -2.0);
+    EXPECT_EQ(r.net.pair(0, 2, 1).b, -22.0);
+    EXPECT_EQ(r.net.pair(0, 1, 2).a, -3.0);
+    EXPECT_EQ(r.net.pair(0, 1, 2).b, -33.0);
+    EXPECT_EQ(r.net.pair(0, 2, 2).a, -4.0);
+    EXPECT_EQ(r.net.pair(0, 2, 2).b, -44.0);
+    EXPECT_EQ(r.net.referenceImpedances, std::vector<double>({75.0, 75.0}));
+}
+
+TEST(TouchstoneReader, TwoPortPairsConvertedInTheirOwnColumns) {
+    // RI two-port: S21 = 0.3 + 0.4j (|0.5|), S12 = -0.1 (0.1 at 180 degrees).
+    ReadOutcome r = readTwoPort("# MHZ S RI R 50\n100 9 9 0.3 0.4 -0.1 0 9 9\n");
+    ASSERT_TRUE(r.ok);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[0], 1e8);
+    const DbDeg s21 = dbDeg(r.net, 0, 2, 1);
+    const DbDeg s12 = dbDeg(r.net, 0, 1, 2);
+    EXPECT_FLOAT_EQ(s21.db, static_cast<float>(20 * std::log10(0.5)));
+    EXPECT_NEAR(s21.deg, std::atan2(0.4, 0.3) * 180 / kPi7, 1e-5);
+    EXPECT_FLOAT_EQ(s12.db, -20.0f);
+    EXPECT_NEAR(s12.deg, 3.141592653589793 * 180 / kPi7, 1e-5);
+}
+
+TEST(TouchstoneReader, ComplexValueOfEveryFormat) {
+    // 0.5 at -30 degrees and -2 at 60 degrees (the same as 2 at -120 degrees), written in
+    // each of the three formats.
+    const std::complex<double> a = std::polar(0.5, -30 * M_PI / 180);
+    const std::complex<double> b = std::polar(2.0, -120 * M_PI / 180);
+    char db[200];
+    std::snprintf(db, sizeof db, "# HZ S DB R 50\n1 %.17g -30 %.17g -120 0 0 0 0\n",
+                  20 * std::log10(0.5), 20 * std::log10(2.0));
+    const char* ma = "# HZ S MA R 50\n1 0.5 -30 -2 60 0 0 0 0\n";
+    char ri[200];
+    std::snprintf(ri, sizeof ri, "# HZ S RI R 50\n1 %.17g %.17g %.17g %.17g 0 0 0 0\n", a.real(),
+                  a.imag(), b.real(), b.imag());
+    struct Case {
+        const char* text;
+        std::complex<double> zeroPair;  // what "0 0" means in the format
+    };
+    for (const Case& c : {Case{db, 1.0}, Case{ma, 0.0}, Case{ri, 0.0}}) {
+        SCOPED_TRACE(c.text);
+        ReadOutcome r = readTwoPort(c.text);
+        ASSERT_TRUE(r.ok);
+        EXPECT_NEAR(std::abs(r.net.complexParameter(0, 1, 1) - a), 0, 1e-12);
+        EXPECT_NEAR(std::abs(r.net.complexParameter(0, 2, 1) - b), 0, 1e-12);
+        EXPECT_EQ(r.net.complexParameter(0, 1, 2), c.zeroPair);
+        EXPECT_EQ(r.net.complexParameter(0, 2, 2), c.zeroPair);
+    }
 }
 
 // ---- Refusals ----
 
-TEST(TouchstoneReader, FilesThatAreNotCompatible) {
+TEST(TouchstoneReader, FilesThatAreRefusedWithTheirReasons) {
     const std::string one = "1000 -1 10\n";
     const std::string two = "1000 -1 -11 -2 -22 -3 -33 -4 -44\n";
     struct Case {
         const char* what;
-        const char* name;
+        int ports;
         std::string text;
+        const char* reason;
     };
     const Case cases[] = {
-        {"number before the option line", "a.s1p", one + "# HZ S DB R 50\n" + one},
-        {"data without an option line", "a.s1p", one},
-        {"second option line", "a.s1p", "# HZ S DB R 50\n" + one + "# HZ S DB R 50\n" + one},
-        {"second bare hash after the data", "a.s1p", "# HZ S DB R 50\n" + one + "#\n"},
-        {"hash inside a data line", "a.s1p", "# HZ S DB R 50\n1000 -1 10 #\n"},
-        {"Y parameters", "a.s1p", "# HZ Y RI R 50\n" + one},
-        {"Z parameters", "a.s1p", "# MHZ z ma r 50\n" + one},
-        {"H parameters", "a.s2p", "# HZ H DB R 50\n" + two},
-        {"G parameters", "a.s2p", "# HZ G DB R 50\n" + two},
-        {"R zero", "a.s1p", "# HZ S DB R 0\n" + one},
-        {"R negative", "a.s1p", "# HZ S DB R -50\n" + one},
-        {"R without value", "a.s1p", "# HZ S DB R\n" + one},
-        {"R without value before comment", "a.s1p", "# HZ S DB R ! 50\n" + one},
-        {"R not a number", "a.s1p", "# HZ S DB R abc\n" + one},
-        {"R infinite", "a.s1p", "# HZ S DB R 1e400\n" + one},
-        {"one-port line of two numbers", "a.s1p", "# HZ S DB R 50\n1000 -1\n"},
-        {"one-port line of four numbers", "a.s1p", "# HZ S DB R 50\n1000 -1 10 5\n"},
-        {"two-port data in a one-port file", "a.s1p", "# HZ S DB R 50\n" + two},
-        {"two-port line of eight numbers", "a.s2p", "# HZ S DB R 50\n1000 1 2 3 4 5 6 7\n"},
-        {"two-port line of ten numbers", "a.s2p", "# HZ S DB R 50\n1000 1 2 3 4 5 6 7 8 9\n"},
-        {"infinite stored value", "a.s1p", "# HZ S DB R 50\n1000 1e400 10\n"},
-        {"negative infinite frequency", "a.s1p", "# HZ S DB R 50\n-1e400 1 10\n"},
-        {"infinite dropped value", "a.s2p", "# HZ S DB R 50\n1000 1 2 1e999 4 5 6 7 8\n"},
-        {"infinite dropped value, long exponent", "a.s2p",
-         "# HZ S DB R 50\n1000 1 2 1e+000000309 4 5 6 7 8\n"},
-        {"frequency infinite in hertz", "a.s1p", "# GHZ S DB R 50\n1e300 1 10\n"},
-        {"dB beyond single precision", "a.s1p", "# HZ S DB R 50\n1000 1e39 10\n"},
-        {"RI pair of infinite magnitude", "a.s1p", "# HZ S RI R 50\n1000 1.7e308 1.7e308\n"},
+        {"number before the option line", 1, one + "# HZ S DB R 50\n" + one,
+         "line 1: a number before the option line"},
+        {"data without an option line", 1, "! c\n" + one,
+         "line 2: a number before the option line"},
+        {"second option line", 1, "# HZ S DB R 50\n" + one + "# HZ S DB R 50\n" + one,
+         "line 3: a second option line"},
+        {"second bare hash after the data", 1, "# HZ S DB R 50\n" + one + "#\n",
+         "line 3: a second option line"},
+        {"hash inside a data line", 1, "# HZ S DB R 50\n1000 -1 10 #\n",
+         "line 2: a second option line"},
+        {"Y parameters", 1, "# HZ Y RI R 50\n" + one, "line 1: Y-parameters are not read, only S"},
+        {"Z parameters", 1, "# MHZ z ma r 50\n" + one, "line 1: Z-parameters are not read, only S"},
+        {"H parameters", 2, "# HZ H DB R 50\n" + two, "line 1: H-parameters are not read, only S"},
+        {"G parameters", 2, "# HZ G DB R 50\n" + two, "line 1: G-parameters are not read, only S"},
+        {"R zero", 1, "# HZ S DB R 0\n" + one, "line 1: R needs a positive number"},
+        {"R negative", 1, "# HZ S DB R -50\n" + one, "line 1: R needs a positive number"},
+        {"R without value", 1, "\n# HZ S DB R\n" + one, "line 2: R needs a positive number"},
+        {"R without value before comment", 1, "# HZ S DB R ! 50\n" + one,
+         "line 1: R needs a positive number"},
+        {"R not a number", 1, "# HZ S DB R abc\n" + one, "line 1: R needs a positive number"},
+        {"R infinite", 1, "# HZ S DB R 1e400\n" + one, "line 1: R needs a positive number"},
+        {"R of a long word", 1, "# HZ S DB R " + std::string(70, '5') + "\n" + one,
+         "line 1: R needs a positive number"},
+        {"one-port line of two numbers", 1, "# HZ S DB R 50\n1000 -1\n",
+         "line 2: 3 numbers expected, 2 found"},
+        {"one-port line of four numbers", 1, "# HZ S DB R 50\n1000 -1 10 5\n",
+         "line 2: 3 numbers expected, 4 found"},
+        {"two-port data in a one-port file", 1, "# HZ S DB R 50\n" + one + "! c\n" + two,
+         "line 4: 3 numbers expected, 9 found"},
+        {"two-port line of eight numbers", 2, "# HZ S DB R 50\n1000 1 2 3 4 5 6 7\n",
+         "line 2: 9 numbers expected, 8 found"},
+        {"two-port line of ten numbers", 2, "# HZ S DB R 50\n1000 1 2 3 4 5 6 7 8 9\n",
+         "line 2: 9 numbers expected, 10 found"},
+        {"line of too many numbers ended by a comment", 1, "# HZ S DB R 50\n1 2 3 4 5 ! 6 7\n",
+         "line 2: 3 numbers expected, 5 found"},
+        {"line of too few numbers ended by a comment", 1, "# HZ S DB R 50\n1000 -1 ! 45\n",
+         "line 2: 3 numbers expected, 2 found"},
+        {"line of too few numbers at the end of the file", 1, "# HZ S DB R 50\r\n1 2 3\r\n4 5",
+         "line 3: 3 numbers expected, 2 found"},
+        {"infinite value", 1, "# HZ S DB R 50\n1000 1e400 10\n",
+         "line 2: a number that is not finite"},
+        {"negative infinite frequency", 1, "# HZ S DB R 50\n-1e400 1 10\n",
+         "line 2: a number that is not finite"},
+        {"infinite value in the second pair", 2, "# HZ S DB R 50\n1000 1 2 1e999 4 5 6 7 8\n",
+         "line 2: a number that is not finite"},
+        {"infinite value, long exponent", 2, "# HZ S DB R 50\n1000 1 2 1e+000000309 4 5 6 7 8\n",
+         "line 2: a number that is not finite"},
+        {"frequency infinite in hertz", 1, "# GHZ S DB R 50\n1e300 1 10\n",
+         "line 2: frequency out of range"},
         // Values that are not finite, spelled out with a sign (the sign alone would read as 0).
-        {"minus inf in dB", "a.s1p", "# HZ S DB R 50\n1000 -inf 10\n"},
-        {"signed nan", "a.s1p", "# HZ S DB R 50\n1000 -0.5 -nan\n"},
-        {"plus Infinity", "a.s1p", "# HZ S MA R 50\n+Infinity 0.5 10\n"},
-        {"nan with a payload", "a.s1p", "# HZ S DB R 50\n1000 -nan(ind) 10\n"},
-        {"minus INF at the end of the file", "a.s1p", "# HZ S DB R 50\n1000 10 -INF"},
-        {"signed NaN in a dropped column", "a.s2p", "# HZ S DB R 50\n1000 1 2 -NaN 4 5 6 7 8\n"},
-        {"empty file", "a.s1p", ""},
+        {"minus inf in dB", 1, "# HZ S DB R 50\n1000 -inf 10\n",
+         "line 2: a number that is not finite"},
+        {"signed nan", 1, "# HZ S DB R 50\n1000 -0.5 -nan\n",
+         "line 2: a number that is not finite"},
+        {"plus Infinity", 1, "# HZ S MA R 50\n+Infinity 0.5 10\n",
+         "line 2: a number that is not finite"},
+        {"nan with a payload", 1, "# HZ S DB R 50\n1000 -nan(ind) 10\n",
+         "line 2: a number that is not finite"},
+        {"minus INF at the end of the file", 1, "# HZ S DB R 50\n1000 10 -INF",
+         "line 2: a number that is not finite"},
+        {"signed NaN in the second pair", 2, "# HZ S DB R 50\n1000 1 2 -NaN 4 5 6 7 8\n",
+         "line 2: a number that is not finite"},
+        {"number of 65 characters", 1, "# HZ S DB R 50\n1000 " + std::string(65, '1') + " 0\n",
+         "line 2: a number of more than 64 characters"},
+        {"empty file", 1, "", "the file is empty"},
+        {"three ports", 3, "# HZ S DB R 50\n" + one, "3-port files are not read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SweepData sd;
-        EXPECT_FALSE(readRefl(c.name, c.text, sd).ok);
+        ReadOutcome r = read(c.ports, c.text);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_LE(r.reason.size(), 60u);
     }
 }
 
 TEST(TouchstoneReader, LargeButFiniteNumbersAreKept) {
-    SweepData sd;
-    ReadOutcome r = readRefl(
-        "a.s2p", "# HZ S DB R 50\n1000 1 2 1e99 4 5 6 7 8\n1001 1 2 9e307 4 5 6 7 8\n", sd);
+    ReadOutcome r =
+        readTwoPort("# HZ S DB R 50\n1000 1 2 1e99 4 5 6 7 8\n1001 1 2 9e307 4 5 6 7 8\n");
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.nRead, 2);
-    r = readRefl("a.s1p", "# HZ S MA R 50\n1e300 1e-300 0\n", sd);
+    EXPECT_EQ(r.net.points(), 2);
+    EXPECT_EQ(r.net.pair(1, 2, 1).a, 9e307);
+    r = readOnePort("# HZ S MA R 50\n1e300 1e-300 0\n");
     ASSERT_TRUE(r.ok);
-    EXPECT_FLOAT_EQ(sd.s11Db[0], -6000.0f);
-}
-
-TEST(TouchstoneReader, FilesThatCannotBeReadAreRefused) {
-    TempCwd cwd;
-    ViewerState st;
-    SweepData sd;
-    int n = 0;
-    EXPECT_FALSE(readTouchstone("missing.s1p", ProgramKind::Reflview, st, sd, n));
-    ASSERT_EQ(mkdir("folder.s1p", 0755), 0);
-    EXPECT_FALSE(readTouchstone("folder.s1p", ProgramKind::Reflview, st, sd, n));
-    ASSERT_EQ(mkfifo("pipe.s2p", 0644), 0);
-    EXPECT_FALSE(readTouchstone("pipe.s2p", ProgramKind::Transview, st, sd, n));  // no hang
-    // Larger than 256 MB: refused without being read (a sparse file costs no space).
-    cwd.write("huge.s1p", "# HZ S DB R 50\n");
-    ASSERT_EQ(truncate("huge.s1p", 256ll * 1024 * 1024 + 1), 0);
-    EXPECT_FALSE(readTouchstone("huge.s1p", ProgramKind::Reflview, st, sd, n));
+    EXPECT_FLOAT_EQ(dbDeg(r.net, 0, 1, 1).db, -6000.0f);
 }
 
 TEST(TouchstoneReader, UpTo32767PointsFit) {
-    SweepData sd;
     std::string text = "# HZ S DB R 50\n";
     std::string lines;
-    lines.reserve(kMaxPoints * 12);
-    for (int i = 0; i < kMaxPoints; ++i) lines += std::to_string(i + 1) + " -1 2\n";
-    ReadOutcome r = readRefl("big.s1p", text + lines, sd);
+    lines.reserve(kTouchstoneMaxPoints * 12);
+    for (int i = 0; i < kTouchstoneMaxPoints; ++i) lines += std::to_string(i + 1) + " -1 2\n";
+    ReadOutcome r = readOnePort(text + lines);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.nRead, kMaxPoints);
-    EXPECT_DOUBLE_EQ(sd.freqRead[kMaxPoints - 1], kMaxPoints);
-    sd.freqRead[kMaxPoints] = -7;
-    r = readRefl("big.s1p", text + lines + "40000 -1 2\n", sd);
+    EXPECT_EQ(r.net.points(), kTouchstoneMaxPoints);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[kTouchstoneMaxPoints - 1], kTouchstoneMaxPoints);
+    r = readOnePort(text + lines + "40000 -1 2\n");
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(sd.freqRead[kMaxPoints], -7);  // nothing written past the last point
+    EXPECT_EQ(r.reason, "more than 32767 points");
 }
 
-// ---- Two-port specifics ----
-
-TEST(TouchstoneReader, ReflviewDecidesTwoPortFromTheNameIgnoringCase) {
+TEST(TouchstoneReader, FrequenciesNeverFall) {
+    // Equal neighbours are allowed (the joins of a segmented sweep repeat a frequency); a
+    // point below the one before it is refused, naming its line.
     struct Case {
-        const char* name;
+        const char* what;
         int ports;
+        std::string text;
+        const char* reason;  // "" when read
     };
-    const Case cases[] = {{"a.s2p", 2}, {"a.S2P", 2}, {"a.S2p", 2}, {"a.s2P", 2},
-                          {"a.s1p", 1}, {"a.S1P", 1}, {"s2p", 2},   {"a.s2pX", 1}};
+    const std::string head = "# KHZ S DB R 50\n";
+    const Case cases[] = {
+        {"rising", 1, head + "1 0 0\n2 0 0\n3 0 0\n", ""},
+        {"equal neighbours", 1, head + "1 0 0\n2 0 0\n2 0 0\n3 0 0\n", ""},
+        {"all equal", 1, head + "5 0 0\n5 0 0\n5 0 0\n", ""},
+        {"falling at the second point", 1, head + "2 0 0\n1 0 0\n", "frequencies fall at line 3"},
+        {"falling after a comment", 1, head + "1 0 0\n3 0 0\n! c\n2.999 0 0\n",
+         "frequencies fall at line 5"},
+        {"falling by the least step", 1, head + "1 0 0\n1.0000000000000002 0 0\n1 0 0\n",
+         "frequencies fall at line 4"},
+        {"falling below zero", 1, head + "0 0 0\n-1 0 0\n", "frequencies fall at line 3"},
+        {"two-port falling", 2, head + "1 1 2 3 4 5 6 7 8\n0.5 1 2 3 4 5 6 7 8\n",
+         "frequencies fall at line 3"},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ViewerState st;
-        SweepData sd;
-        markUntouched(sd);
-        const std::string data = c.ports == 2 ? twoPortLines(3) : onePortLines(3);
-        ReadOutcome r = readFile(ProgramKind::Reflview, c.name, "# HZ S DB R 50\n" + data, st, sd);
-        EXPECT_EQ(st.portCount, c.ports);
-        ASSERT_TRUE(r.ok);
-        EXPECT_EQ(r.nRead, 3);
-        if (c.ports == 2) {
-            EXPECT_EQ(sd.s11Db[2], -1.0f);
-            EXPECT_EQ(sd.s11Deg[2], -11.0f);
-            EXPECT_EQ(sd.s22Db[2], -4.0f);
-            EXPECT_EQ(sd.s22Deg[2], -44.0f);
-        } else {
-            EXPECT_EQ(sd.s22Db[0], kUntouched);
-        }
-        EXPECT_EQ(sd.s21Db[0], kUntouched);
-        EXPECT_EQ(sd.s12Db[0], kUntouched);
+        SCOPED_TRACE(c.what);
+        ReadOutcome r = read(c.ports, c.text);
+        EXPECT_EQ(r.ok, std::string(c.reason).empty());
+        EXPECT_EQ(r.reason, c.reason);
     }
 }
 
-TEST(TouchstoneReader, TransviewStoresOnlyS21AndS12) {
-    ViewerState st;
-    st.portCount = 1;
-    SweepData sd;
-    markUntouched(sd);
-    ReadOutcome r =
-        readFile(ProgramKind::Transview, "x.S1P", "# HZ S DB R 50\n" + twoPortLines(2), st, sd);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.nRead, 2);
-    EXPECT_EQ(st.portCount, 1);  // transview leaves the port count alone
-    EXPECT_EQ(sd.s21Db[1], -2.0f);
-    EXPECT_EQ(sd.s21Deg[1], -22.0f);
-    EXPECT_EQ(sd.s12Db[1], -3.0f);
-    EXPECT_EQ(sd.s12Deg[1], -33.0f);
-    EXPECT_EQ(sd.s11Db[0], kUntouched);
-    EXPECT_EQ(sd.s22Db[0], kUntouched);
-}
+// ---- Two-port specifics ----
 
 TEST(TouchstoneReader, NoiseParametersEndTheTwoPortData) {
     const std::string head = "# MHZ S MA R 50\n";
@@ -484,54 +676,49 @@ TEST(TouchstoneReader, NoiseParametersEndTheTwoPortData) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (ProgramKind kind : {ProgramKind::Reflview, ProgramKind::Transview}) {
-            ViewerState st;
-            SweepData sd;
-            ReadOutcome r = readFile(kind, "n.s2p", head + data + c.tail, st, sd);
-            EXPECT_EQ(r.ok, c.ok);
-            if (c.ok) {
-                EXPECT_EQ(r.nRead, c.points);
-            }
+        ReadOutcome r = readTwoPort(head + data + c.tail);
+        EXPECT_EQ(r.ok, c.ok);
+        if (c.ok) {
+            EXPECT_EQ(r.net.points(), c.points);
+        } else {
+            EXPECT_EQ(r.reason, "line 5: 9 numbers expected, 5 found");
         }
     }
     // A one-port file has no noise block: a five-number line is refused.
-    SweepData sd;
-    EXPECT_FALSE(readRefl("n.s1p", "# HZ S DB R 50\n100 1 2\n50 1 2 3 4\n", sd).ok);
+    EXPECT_FALSE(readOnePort("# HZ S DB R 50\n100 1 2\n50 1 2 3 4\n").ok);
     // Nor does a five-number line before any data count as one.
-    EXPECT_FALSE(readTrans("# HZ S DB R 50\n100 1 2 3 4\n", sd).ok);
+    EXPECT_FALSE(readTwoPort("# HZ S DB R 50\n100 1 2 3 4\n").ok);
 }
 
 TEST(TouchstoneReader, CommentAfterTheNumbersEndsTheLine) {
-    SweepData sd;
-    ReadOutcome r = readRefl("c.s1p", "# HZ S DB R 50\n1000 -1 45!x 9 9\n2000 -2 46\n", sd);
+    ReadOutcome r = readOnePort("# HZ S DB R 50\n1000 -1 45!x 9 9\n2000 -2 46\n");
     ASSERT_TRUE(r.ok);
-    ASSERT_EQ(r.nRead, 2);
-    EXPECT_EQ(sd.s11Deg[0], 45.0f);
-    EXPECT_DOUBLE_EQ(sd.freqRead[1], 2000);
-    EXPECT_EQ(sd.s11Db[1], -2.0f);
+    ASSERT_EQ(r.net.points(), 2);
+    EXPECT_EQ(r.net.pair(0, 1, 1).b, 45.0);
+    EXPECT_DOUBLE_EQ(r.net.frequencies[1], 2000);
+    EXPECT_EQ(r.net.pair(1, 1, 1).a, -2.0);
+    EXPECT_EQ(r.net.lines[1], 3);
     // The comment does not carry the column count over to the next line.
-    EXPECT_FALSE(readRefl("c.s1p", "# HZ S DB R 50\n1000 -1 ! 45\n2000 -2 46\n", sd).ok);
+    EXPECT_FALSE(readOnePort("# HZ S DB R 50\n1000 -1 ! 45\n2000 -2 46\n").ok);
 }
 
-TEST(TouchstoneReader, FailedReadLeavesTheLoadedSweepAlone) {
-    const Program& prog = reflviewProgram();
-    ViewerState st;
-    SweepData sd;
-    TempCwd cwd;
-    std::string good = "# MHZ S DB R 75\n";
-    for (int i = 0; i < 60; ++i) good += std::to_string(1 + i) + " -10 " + std::to_string(i) + "\n";
-    cwd.write("good.s1p", good);
-    int n = 0;
-    ASSERT_TRUE(readTouchstone("good.s1p", readerKind(prog), st, sd, n));
-    deriveSweep(prog, st, sd, n);
-    const std::vector<double> curve1 = sd.curve1;
-    const double fmax = st.freqMax;
-    cwd.write("bad.s1p", "# HZ S DB R 50\n1 2 3\n4 5\n");
-    EXPECT_FALSE(readTouchstone("bad.s1p", readerKind(prog), st, sd, n));
-    EXPECT_EQ(sd.pointCount, 60);
-    EXPECT_EQ(st.freqMax, fmax);
-    EXPECT_EQ(sd.curve1, curve1);
-    EXPECT_EQ(sd.refImpedance, 75.0);
+// ---- The port count of a name ----
+
+TEST(TouchstoneReader, PortCountOfAName) {
+    struct Case {
+        const char* name;
+        int ports;
+    };
+    const Case cases[] = {
+        {"a.s2p", 2},  {"a.S2P", 2},   {"a.S2p", 2},     {"a.s2P", 2}, {"a.s1p", 1}, {"a.S1P", 1},
+        {"a.s4p", 4},  {"a.s16p", 16}, {"b.c.s12p", 12}, {".s3p", 3},  {"s2p", 0},   {"a.s2pX", 0},
+        {"a.s17p", 0}, {"a.s0p", 0},   {"a.s02p", 0},    {"a.sp", 0},  {"a.s2", 0},  {"a_s2p", 0},
+        {"a.x2p", 0},  {"a.s123p", 0}, {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(touchstonePortCount(c.name), c.ports);
+    }
 }
 
 }  // namespace

@@ -137,11 +137,6 @@ const DisplayMode kModes[] = {
 constexpr int kModeCount = static_cast<int>(std::size(kModes));
 static_assert(kModeCount <= kMaxModes, "the viewer state holds the scales of kMaxModes modes");
 
-// A one-port file shows s11; a two-port file (by its name) s11 and s22.
-bool readFile(const std::string& fileName, ViewerState& st, SweepData& sd, int& nRead) {
-    return readTouchstone(fileName, ProgramKind::Reflview, st, sd, nRead);
-}
-
 // Every file starts on s11, and every mode works from the series impedance of each point.
 void afterLoad(ViewerState& st, SweepData& sd) {
     st.paramChoice = kParamFirst;
@@ -153,7 +148,9 @@ const Program kRefl = {
     kModeCount,
     kModes,
     "*.s*p",
-    readFile,
+    // A one-port file shows s11; a two-port file (by its name) s11 and s22.
+    0,
+    {{1, 1, &SweepData::s11Db, &SweepData::s11Deg}, {2, 2, &SweepData::s22Db, &SweepData::s22Deg}},
     afterLoad,
     &reflview::kDisplay,
     &reflview::kShell,

@@ -62,11 +62,6 @@ const DisplayMode kModes[] = {
 constexpr int kModeCount = static_cast<int>(std::size(kModes));
 static_assert(kModeCount <= kMaxModes, "the viewer state holds the scales of kMaxModes modes");
 
-// Every file is read as a two-port file and shows s21 and s12.
-bool readFile(const std::string& fileName, ViewerState& st, SweepData& sd, int& nRead) {
-    return readTouchstone(fileName, ProgramKind::Transview, st, sd, nRead);
-}
-
 // An aperture set on an earlier, longer sweep is held within this one before any delay is
 // computed from it.
 void afterLoad(ViewerState& st, SweepData& sd) {
@@ -78,7 +73,9 @@ const Program kTrans = {
     kModeCount,
     kModes,
     "*.s2p",
-    readFile,
+    // Every file is read as a two-port file and shows s21 and s12.
+    2,
+    {{2, 1, &SweepData::s21Db, &SweepData::s21Deg}, {1, 2, &SweepData::s12Db, &SweepData::s12Deg}},
     afterLoad,
     &transview::kDisplay,
     &transview::kShell,

@@ -1,0 +1,330 @@
+// Loading a file into a viewer: which stores each program's table fills, the port count, the
+// refusals of the load itself (too few points, values beyond the stores, files that cannot be
+// read), the state a load leaves, and what a refusal leaves alone.
+#include "apps/programs.h"
+#include "shell/load_sweep.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/screen_text.h"
+#include "shell/shell.h"
+#include "tests/display_fixture.h"
+#include "tests/support/load.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+constexpr float kUntouched = 12345.0f;
+
+struct Loaded {
+    explicit Loaded(const Program& p) : v(p, con, dev) {}
+    Console con;
+    display_test::QuietDevice dev;
+    Viewer v;
+};
+
+void markUntouched(SweepData& sd) {
+    for (auto* s : {&sd.s11Db, &sd.s11Deg, &sd.s22Db, &sd.s22Deg, &sd.s21Db, &sd.s21Deg, &sd.s12Db,
+                    &sd.s12Deg})
+        std::fill(s->begin(), s->end(), kUntouched);
+}
+
+// n one-port lines "f db deg" with the frequency counting up from 1 MHz in 1 MHz steps.
+std::string onePortLines(int n) {
+    std::string s;
+    char line[128];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(line, sizeof line, "%d -0.5 -12.3\n", 1000000 * (i + 1));
+        s += line;
+    }
+    return s;
+}
+
+// n two-port lines: f, then the pairs of S11, S21, S12, S22 as (-1,-11), (-2,-22), ...
+std::string twoPortLines(int n) {
+    std::string s;
+    char line[256];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(line, sizeof line, "%d -1 -11 -2 -22 -3 -33 -4 -44\n", 1000000 * (i + 1));
+        s += line;
+    }
+    return s;
+}
+
+TEST(LoadSweep, FiftyPointOnePortFileLoads) {
+    Loaded l(reflviewProgram());
+    markUntouched(l.v.sd);
+    const LoadOutcome load =
+        support::loadText(l.v, "! c\n# HZ S DB R 75\n" + onePortLines(50), "load.s1p");
+    ASSERT_TRUE(load.ok) << load.reason;
+    EXPECT_EQ(load.reason, "");
+    const SweepData& sd = l.v.sd;
+    EXPECT_EQ(sd.pointCount, 50);
+    EXPECT_DOUBLE_EQ(sd.freqRead[0], 1e6);
+    EXPECT_DOUBLE_EQ(sd.freqRead[49], 50e6);
+    EXPECT_EQ(sd.s11Db[49], -0.5f);
+    EXPECT_EQ(sd.s11Deg[49], -12.3f);
+    EXPECT_EQ(sd.refImpedance, 75.0);
+    EXPECT_EQ(sd.s22Db[0], kUntouched);
+    EXPECT_EQ(sd.s21Db[0], kUntouched);
+    EXPECT_EQ(sd.s12Db[0], kUntouched);
+    EXPECT_EQ(l.v.st.portCount, 1);
+    EXPECT_DOUBLE_EQ(l.v.st.freqMin, 1e6);
+    EXPECT_DOUBLE_EQ(l.v.st.freqMax, 50e6);
+}
+
+TEST(LoadSweep, FewerThanFiftyPointsAreRefused) {
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"# HZ S DB R 50\n" + onePortLines(49), "49 points; at least 50 are needed"},
+        {"# HZ S DB R 50\n" + onePortLines(30), "30 points; at least 50 are needed"},
+        {"# HZ S DB R 50\n", "0 points; at least 50 are needed"},
+    };
+    for (const Case& c : cases) {
+        Loaded l(reflviewProgram());
+        const LoadOutcome load = support::loadText(l.v, c.text, "few.s1p");
+        EXPECT_FALSE(load.ok);
+        EXPECT_EQ(load.reason, c.reason);
+    }
+}
+
+TEST(LoadSweep, ReflviewDecidesTwoPortFromTheNameIgnoringCase) {
+    struct Case {
+        const char* name;
+        int ports;
+    };
+    const Case cases[] = {{"a.s2p", 2}, {"a.S2P", 2}, {"a.S2p", 2},  {"a.s2P", 2}, {"a.s1p", 1},
+                          {"a.S1P", 1}, {"s2p", 1},   {"a.s2pX", 1}, {"a.s3p", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded l(reflviewProgram());
+        markUntouched(l.v.sd);
+        const std::string data = c.ports == 2 ? twoPortLines(50) : onePortLines(50);
+        const LoadOutcome load = support::loadText(l.v, "# HZ S DB R 50\n" + data, c.name);
+        ASSERT_TRUE(load.ok) << load.reason;
+        EXPECT_EQ(l.v.st.portCount, c.ports);
+        const SweepData& sd = l.v.sd;
+        EXPECT_EQ(sd.pointCount, 50);
+        if (c.ports == 2) {
+            EXPECT_EQ(sd.s11Db[2], -1.0f);
+            EXPECT_EQ(sd.s11Deg[2], -11.0f);
+            EXPECT_EQ(sd.s22Db[2], -4.0f);
+            EXPECT_EQ(sd.s22Deg[2], -44.0f);
+        } else {
+            EXPECT_EQ(sd.s11Db[2], -0.5f);
+            EXPECT_EQ(sd.s22Db[0], kUntouched);
+        }
+        EXPECT_EQ(sd.s21Db[0], kUntouched);
+        EXPECT_EQ(sd.s12Db[0], kUntouched);
+    }
+    // A two-port file under a one-port name is read as one-port lines, and refused.
+    Loaded l(reflviewProgram());
+    const LoadOutcome load = support::loadText(l.v, "# HZ S DB R 50\n" + twoPortLines(50), "a.s1p");
+    EXPECT_EQ(load.reason, "line 2: 3 numbers expected, 9 found");
+}
+
+TEST(LoadSweep, TransviewReadsEveryFileAsTwoPortsAndStoresOnlyS21AndS12) {
+    Loaded l(transviewProgram());
+    markUntouched(l.v.sd);
+    const LoadOutcome load = support::loadText(l.v, "# HZ S DB R 50\n" + twoPortLines(50), "x.S1P");
+    ASSERT_TRUE(load.ok) << load.reason;
+    const SweepData& sd = l.v.sd;
+    EXPECT_EQ(sd.pointCount, 50);
+    EXPECT_EQ(l.v.st.portCount, 2);
+    EXPECT_EQ(sd.s21Db[1], -2.0f);
+    EXPECT_EQ(sd.s21Deg[1], -22.0f);
+    EXPECT_EQ(sd.s12Db[1], -3.0f);
+    EXPECT_EQ(sd.s12Deg[1], -33.0f);
+    EXPECT_EQ(sd.s11Db[0], kUntouched);
+    EXPECT_EQ(sd.s22Db[0], kUntouched);
+}
+
+TEST(LoadSweep, ValuesBeyondTheStoresOfTheShownParametersAreRefused) {
+    // Line 5 of each file holds a value that single precision cannot hold once in dB and
+    // degrees: refused where the program shows that parameter, kept where it does not.
+    auto withLine5 = [](const std::string& option, const std::string& line, bool twoPort) {
+        std::string lines = twoPort ? twoPortLines(60) : onePortLines(60);
+        // Line 2 is the first data line; the third data line is line 5 after "! c\n".
+        std::string text = "! c\n" + option + "\n";
+        size_t pos = 0;
+        for (int k = 0; k < 2; ++k) pos = lines.find('\n', pos) + 1;
+        const size_t next = lines.find('\n', pos) + 1;
+        return text + lines.substr(0, pos) + line + "\n" + lines.substr(next);
+    };
+    struct Case {
+        const char* what;
+        const Program& prog;
+        const char* name;
+        std::string text;
+        const char* reason;  // "" when the file loads
+    };
+    const Case cases[] = {
+        {"dB beyond single precision", reflviewProgram(), "a.s1p",
+         withLine5("# HZ S DB R 50", "3000000 1e39 10", false), "line 5: a value out of range"},
+        {"angle beyond single precision", reflviewProgram(), "a.s1p",
+         withLine5("# HZ S DB R 50", "3000000 1 -1e39", false), "line 5: a value out of range"},
+        {"RI pair of infinite magnitude", reflviewProgram(), "a.s1p",
+         withLine5("# HZ S RI R 50", "3000000 1.7e308 1.7e308", false),
+         "line 5: a value out of range"},
+        {"S22 beyond single precision in reflview", reflviewProgram(), "a.s2p",
+         withLine5("# HZ S DB R 50", "3000000 1 2 3 4 5 6 1e39 8", true),
+         "line 5: a value out of range"},
+        {"S21 beyond single precision in transview", transviewProgram(), "a.s2p",
+         withLine5("# HZ S DB R 50", "3000000 1 2 1e39 4 5 6 7 8", true),
+         "line 5: a value out of range"},
+        {"S11 beyond single precision in transview", transviewProgram(), "a.s2p",
+         withLine5("# HZ S DB R 50", "3000000 1e39 2 3 4 5 6 7 8", true), ""},
+        {"S21 beyond single precision in reflview", reflviewProgram(), "a.s2p",
+         withLine5("# HZ S DB R 50", "3000000 1 2 1e39 4 5 6 7 8", true), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded l(c.prog);
+        const LoadOutcome load = support::loadText(l.v, c.text, c.name);
+        EXPECT_EQ(load.ok, std::string(c.reason).empty());
+        EXPECT_EQ(load.reason, c.reason);
+    }
+}
+
+TEST(LoadSweep, EachReflectionTakesItsOwnPortsReference) {
+    // S11 = 0 and S22 = 0 are matched loads: the impedance of each port is its reference.
+    std::string text = "# MHZ S MA R 50 75\n";
+    for (int k = 0; k < 60; ++k) text += std::to_string(1 + k) + " 0 0 0.5 10 0.5 10 0 0\n";
+    Loaded l(reflviewProgram());
+    ASSERT_TRUE(support::loadText(l.v, text, "m.s2p").ok);
+    for (int k : {0, 30, 59}) {
+        EXPECT_NEAR(l.v.sd.r11[k], 50.0, 1e-9);
+        EXPECT_NEAR(l.v.sd.x11[k], 0.0, 1e-9);
+        EXPECT_NEAR(l.v.sd.r22[k], 75.0, 1e-9);
+        EXPECT_NEAR(l.v.sd.x22[k], 0.0, 1e-9);
+    }
+}
+
+TEST(LoadSweep, AUtf16CopyOfAnExampleLoadsAsTheExample) {
+    const std::string text = support::exampleBytes("series_rlc.s1p");
+    ASSERT_FALSE(text.empty());
+    std::string le = "\xFF\xFE";
+    for (char c : text) {
+        le += c;
+        le += '\0';
+    }
+    Loaded plain(reflviewProgram());
+    Loaded wide(reflviewProgram());
+    ASSERT_TRUE(support::loadText(plain.v, text, "series_rlc.s1p").ok);
+    const LoadOutcome load = support::loadText(wide.v, le, "series_rlc.s1p");
+    ASSERT_TRUE(load.ok) << load.reason;
+    EXPECT_EQ(wide.v.sd.pointCount, 401);
+    EXPECT_EQ(wide.v.sd.freqRead, plain.v.sd.freqRead);
+    EXPECT_EQ(wide.v.sd.s11Db, plain.v.sd.s11Db);
+    EXPECT_EQ(wide.v.sd.s11Deg, plain.v.sd.s11Deg);
+    EXPECT_EQ(wide.v.sd.r11, plain.v.sd.r11);
+    EXPECT_EQ(wide.v.sd.x11, plain.v.sd.x11);
+}
+
+TEST(LoadSweep, FailedLoadLeavesTheLoadedSweepAlone) {
+    Loaded l(reflviewProgram());
+    std::string good = "# MHZ S DB R 75\n";
+    for (int i = 0; i < 60; ++i) good += std::to_string(1 + i) + " -10 " + std::to_string(i) + "\n";
+    ASSERT_TRUE(support::loadText(l.v, good, "good.s1p").ok);
+    const std::vector<double> curve1 = l.v.sd.curve1;
+    const std::vector<double> freqRead = l.v.sd.freqRead;
+    const double fmax = l.v.st.freqMax;
+    for (const std::string& bad :
+         {std::string("# HZ S DB R 50\n1 2 3\n4 5\n"), "# HZ S DB R 50\n" + onePortLines(49),
+          "# HZ S DB R 50\n" + onePortLines(70) + "1e9 1e39 0\n"}) {
+        EXPECT_FALSE(support::loadText(l.v, bad, "bad.s1p").ok);
+        EXPECT_EQ(l.v.sd.pointCount, 60);
+        EXPECT_EQ(l.v.st.freqMax, fmax);
+        EXPECT_EQ(l.v.sd.curve1, curve1);
+        EXPECT_EQ(l.v.sd.freqRead, freqRead);
+        EXPECT_EQ(l.v.sd.refImpedance, 75.0);
+    }
+}
+
+TEST(LoadSweep, The32767PointsOfTheLargestFileAndNothingPast) {
+    Loaded l(reflviewProgram());
+    std::string text = "# HZ S DB R 50\n";
+    text.reserve(kMaxPoints * 12);
+    for (int i = 0; i < kMaxPoints; ++i) text += std::to_string(i + 1) + " -1 2\n";
+    l.v.sd.freqRead[kMaxPoints] = -7;
+    l.v.sd.s11Db[kMaxPoints] = -7;
+    ASSERT_TRUE(support::loadText(l.v, text, "big.s1p").ok);
+    EXPECT_EQ(l.v.sd.pointCount, kMaxPoints);
+    EXPECT_DOUBLE_EQ(l.v.sd.freqRead[kMaxPoints - 1], kMaxPoints);
+    EXPECT_EQ(l.v.sd.freqRead[kMaxPoints], -7);
+    EXPECT_EQ(l.v.sd.s11Db[kMaxPoints], -7);
+}
+
+TEST(LoadSweep, TheStateALoadLeaves) {
+    for (const Program* prog : {&reflviewProgram(), &transviewProgram()}) {
+        SCOPED_TRACE(prog->name);
+        Loaded l(*prog);
+        ViewerState& st = l.v.st;
+        st.displayMode = 2;
+        st.paramChoice = kParamBoth;
+        st.stepping = 1;
+        st.scanDone = 0;
+        st.scale1Error = st.scale2Error = st.freqError = 1;
+        st.marker1Grab = 1;
+        st.marker1Offset = 400;
+        st.marker2Offset = 800;
+        ASSERT_TRUE(support::loadText(l.v, "# HZ S DB R 50\n" + twoPortLines(101), "m.s2p").ok);
+        EXPECT_EQ(st.displayMode, 0);
+        // reflview starts every file at its first parameter; transview keeps the choice.
+        EXPECT_EQ(st.paramChoice, prog == &reflviewProgram() ? kParamFirst : kParamBoth);
+        EXPECT_EQ(st.stepping, 0);
+        EXPECT_EQ(st.scanDone, 1);
+        EXPECT_EQ(st.scale1Error + st.scale2Error + st.freqError, 0);
+        EXPECT_EQ(st.marker1Grab + st.marker2Grab, 0);
+        EXPECT_EQ(st.marker1Index, 50);  // 100 * 400 / 800
+        EXPECT_EQ(st.marker2Index, 100);
+        EXPECT_EQ(st.sweepLog, 0);
+        EXPECT_DOUBLE_EQ(l.v.sd.freqPlot[100], 101e6);
+    }
+}
+
+TEST(LoadSweep, StartScreenRefusesFilesThatCannotBeRead) {
+    support::ScratchDir dir;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    ASSERT_EQ(mkdir("folder.s1p", 0755), 0);
+    ASSERT_EQ(mkfifo("pipe.s2p", 0644), 0);
+    // Larger than 256 MB: refused without being read (a sparse file costs no space).
+    std::FILE* f = std::fopen("huge.s1p", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("# HZ S DB R 50\n", f);
+    std::fclose(f);
+    ASSERT_EQ(truncate("huge.s1p", 256ll * 1024 * 1024 + 1), 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.s1p", "the file cannot be opened"},
+        {"folder.s1p", "not a plain file"},
+        {"pipe.s2p", "not a plain file"},
+        {"huge.s1p", "larger than 256 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        Loaded l(reflviewProgram());
+        EXPECT_EQ(loadPickedFile(l.v, c.first), NextScreen::StartScreen);  // and no hang
+        // The reason on the line under the error.
+        const std::string shown = " " + std::string(c.second) + " ";
+        std::string row;
+        for (int col = 5; col < 5 + static_cast<int>(shown.size()); ++col)
+            row += static_cast<char>(cellChar(l.con, 0, 6, col));
+        EXPECT_EQ(row, shown);
+    }
+    ASSERT_EQ(chdir(cwd), 0);
+}
+
+}  // namespace
