@@ -9,9 +9,11 @@
 namespace {
 
 // The phase step from one point to the next, taken the short way round: the number of whole
-// turns to take off the plain difference d (zero while |d| is at most half a turn).
+// turns to take off the plain difference d (zero while |d| is at most half a turn). A step from
+// or to a phase that is not a number has no known turn: it gives not a number, as a step from
+// or to an infinite phase does.
 double wholeTurns(double d) {
-    return std::fabs(d) > 180.0 ? std::round(d / 360.0) : 0.0;
+    return std::fabs(d) <= 180.0 ? 0.0 : std::round(d / 360.0);
 }
 
 // The group delay at point k over the aperture a, in microseconds, from the file's own
