@@ -68,9 +68,10 @@ bool readFile(const std::string& fileName, ViewerState& st, SweepData& sd, int& 
 }
 
 // An aperture set on an earlier, longer sweep is held within this one before any delay is
-// computed from it.
+// computed from it, and the phases followed for the earlier sweep's delays are dropped.
 void afterLoad(ViewerState& st, SweepData& sd) {
     holdApertureWithinSweep(st, sd.pointCount);
+    forgetPhaseTurns(sd);
 }
 
 const Program kTrans = {
