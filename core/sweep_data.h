@@ -33,14 +33,12 @@ struct SweepData {
 
     // The phase of s21 and s12 followed from point 0 to each point, for the group delay
     // (transview): the whole turns of the steps between neighbouring points, each step taken
-    // the short way, summed (exact integers), and how many steps were left out of that sum
-    // because their turn is unknown (a phase that is not finite) or too large to add exactly.
-    // They cover the first turnsPoints points; made on demand, and forgotten when a load
-    // rewrites the phases (whoever writes the phase stores otherwise sets turnsPoints to 0).
+    // the short way, summed (exact integers; a step whose turn is unknown or too large to add
+    // exactly is marked in the sum instead, see quantities/transmission.cpp). They cover the
+    // first turnsPoints points; made on demand, and forgotten when a load rewrites the phases
+    // (whoever writes the phase stores otherwise sets turnsPoints to 0).
     std::vector<double> s21Turns = std::vector<double>(kStoreSize, 0.0);
     std::vector<double> s12Turns = std::vector<double>(kStoreSize, 0.0);
-    std::vector<int32_t> s21Unsummed = std::vector<int32_t>(kStoreSize, 0);
-    std::vector<int32_t> s12Unsummed = std::vector<int32_t>(kStoreSize, 0);
     int turnsPoints = 0;
 
     // Series resistance and reactance in ohms from s11 and s22 (reflection programs).

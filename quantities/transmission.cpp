@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "core/rounding.h"
 
@@ -18,30 +17,41 @@ double wholeTurns(double d) {
     return std::fabs(d) <= 180.0 ? 0.0 : std::round(d / 360.0);
 }
 
-// The largest whole turns of one step that are summed: with at most kMaxPoints steps every
-// partial sum stays an integer a double holds exactly, in whatever order it is added.
-constexpr double kSummedTurns = 1048576.0;
+// The phase followed across the sweep: at each point the sum of the whole turns of the steps
+// from point 0 (an integer a double holds exactly). A step of more than kSummedTurns turns,
+// or of unknown turn (from or to a phase that is not finite), adds kLeftOut instead. With at
+// most kMaxPoints steps every sum stays below 2^51, so every sum and every difference of two
+// is exact: the difference over an aperture is the turns of its steps, less than kLeftOut / 2
+// in size, when none was left out, and at least kLeftOut / 2 when one was.
+constexpr double kSummedTurns = 1048576.0;  // 2^20
+constexpr double kLeftOut = 68719476736.0;  // 2^36
+
+void followTurns(const std::vector<float>& deg, std::vector<double>& turns, int n) {
+    if (n < 1) return;
+    turns[0] = 0.0;
+    for (int i = 1; i < n; ++i) {
+        const double t = wholeTurns(static_cast<double>(deg[i]) - static_cast<double>(deg[i - 1]));
+        turns[i] = turns[i - 1] + (std::fabs(t) <= kSummedTurns ? t : kLeftOut);
+    }
+}
 
 struct Param {
     const std::vector<float>& db;
     const std::vector<float>& deg;
     const std::vector<double>& turns;
-    const std::vector<int32_t>& unsummed;
-    int followed;  // the points that turns and unsummed cover
+    int followed;  // the points that turns covers
 };
 
-// Sums the whole turns of the steps from point 0 to each of the first n points.
-void followTurns(const std::vector<float>& deg, std::vector<double>& turns,
-                 std::vector<int32_t>& unsummed, int n) {
-    if (n < 1) return;
-    turns[0] = 0.0;
-    unsummed[0] = 0;
-    for (int i = 1; i < n; ++i) {
-        const double t = wholeTurns(static_cast<double>(deg[i]) - static_cast<double>(deg[i - 1]));
-        const bool summed = std::fabs(t) <= kSummedTurns;
-        turns[i] = summed ? turns[i - 1] + t : turns[i - 1];
-        unsummed[i] = unsummed[i - 1] + (summed ? 0 : 1);
+// The whole turns of the steps from point k - a to point k, summed one step after another.
+double turnsBySteps(const std::vector<float>& deg, int k, int a) {
+    double turns = 0.0;
+    double prev = deg[k - a];
+    for (int i = k - a + 1; i <= k; ++i) {
+        const double next = deg[i];
+        turns += wholeTurns(next - prev);
+        prev = next;
     }
+    return turns;
 }
 
 // The group delay at point k over the aperture a, in microseconds, from the file's own
@@ -49,21 +59,11 @@ void followTurns(const std::vector<float>& deg, std::vector<double>& turns,
 // followed from point to point, each step the short way; the steps' plain differences add up
 // to the end points' difference, and only their whole turns are summed. A phase that is not
 // finite anywhere within the aperture leaves the delay not finite: the turn is unknown there.
-// Where every step of the aperture was summed when the sweep was followed, the turns are the
-// difference of two sums, the same integer the steps add up to; elsewhere the steps are
-// followed here.
+// Where no step of the aperture was left out when the sweep was followed, its turns are the
+// difference of two sums, the same integer its steps add up to; elsewhere they are summed here.
 double groupDelay(const Param& p, const std::vector<double>& freq, int k, int a) {
-    double turns = 0.0;
-    if (k < p.followed && p.unsummed[k] == p.unsummed[k - a]) {
-        turns = p.turns[k] - p.turns[k - a];
-    } else {
-        double prev = p.deg[k - a];
-        for (int i = k - a + 1; i <= k; ++i) {
-            const double next = p.deg[i];
-            turns += wholeTurns(next - prev);
-            prev = next;
-        }
-    }
+    double turns = k < p.followed ? p.turns[k] - p.turns[k - a] : kLeftOut;
+    if (!(std::fabs(turns) < kLeftOut / 2)) turns = turnsBySteps(p.deg, k, a);
     const double d =
         static_cast<double>(p.deg[k]) - static_cast<double>(p.deg[k - a]) - 360.0 * turns;
     return -1e6 * (d / 360.0) / (freq[k] - freq[k - a]);
@@ -99,8 +99,8 @@ void convertWith(Quantities q, ViewerState& st, SweepData& sd) {
     const int k = st.pointIdx;
     if (k < 0 || k >= kStoreSize) return;
     const int a = st.delayAperture;
-    const Param s21{sd.s21Db, sd.s21Deg, sd.s21Turns, sd.s21Unsummed, sd.turnsPoints};
-    const Param s12{sd.s12Db, sd.s12Deg, sd.s12Turns, sd.s12Unsummed, sd.turnsPoints};
+    const Param s21{sd.s21Db, sd.s21Deg, sd.s21Turns, sd.turnsPoints};
+    const Param s12{sd.s12Db, sd.s12Deg, sd.s12Turns, sd.turnsPoints};
     switch (st.paramChoice) {
         case kParamFirst:
             q(k, a, s21, sd.freqRead, sd.curve1, sd.curve2);
@@ -133,8 +133,8 @@ void convertGainRatio(ViewerState& st, SweepData& sd) {
 void convertGainDelay(ViewerState& st, SweepData& sd) {
     if (sd.turnsPoints != sd.pointCount) {
         const int n = std::clamp<int>(sd.pointCount, 0, kStoreSize);
-        followTurns(sd.s21Deg, sd.s21Turns, sd.s21Unsummed, n);
-        followTurns(sd.s12Deg, sd.s12Turns, sd.s12Unsummed, n);
+        followTurns(sd.s21Deg, sd.s21Turns, n);
+        followTurns(sd.s12Deg, sd.s12Turns, n);
         sd.turnsPoints = n;
     }
     convertWith(gainDbDelay, st, sd);
