@@ -37,6 +37,16 @@ struct SweepData {
     std::vector<float> s12Db = std::vector<float>(kStoreSize, 0.0f);
     std::vector<float> s12Deg = std::vector<float>(kStoreSize, 0.0f);
 
+    // The phase of s21 and s12 followed from point 0 to each point, for the group delay
+    // (transview): the whole turns of the steps between neighbouring points, each step taken
+    // the short way, summed (exact integers; a step whose turn is unknown or too large to add
+    // exactly is marked in the sum instead, see quantities/transmission.cpp). They cover the
+    // first turnsPoints points; made on demand, and forgotten when a load rewrites the phases
+    // (whoever writes the phase stores otherwise sets turnsPoints to 0).
+    std::vector<double> s21Turns = std::vector<double>(kStoreSize, 0.0);
+    std::vector<double> s12Turns = std::vector<double>(kStoreSize, 0.0);
+    int turnsPoints = 0;
+
     // Series resistance and reactance in ohms from s11 and s22 (reflection programs).
     std::vector<double> r11 = std::vector<double>(kStoreSize, 0.0);
     std::vector<double> x11 = std::vector<double>(kStoreSize, 0.0);

@@ -2,6 +2,7 @@
 // group delay over an aperture of points, for S21 and S12.
 #include "quantities/transmission.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/rounding.h"
@@ -9,17 +10,40 @@
 namespace {
 
 // The phase step from one point to the next, taken the short way round: the number of whole
-// turns to take off the plain difference d (zero while |d| is at most half a turn).
+// turns to take off the plain difference d (zero while |d| is at most half a turn). A step from
+// or to a phase that is not a number has no known turn: it gives not a number, as a step from
+// or to an infinite phase does.
 double wholeTurns(double d) {
-    return std::fabs(d) > 180.0 ? std::round(d / 360.0) : 0.0;
+    return std::fabs(d) <= 180.0 ? 0.0 : std::round(d / 360.0);
 }
 
-// The group delay at point k over the aperture a, in microseconds, from the file's own
-// frequencies. The phase may turn by more than half a turn across a wide aperture, so it is
-// followed from point to point, each step the short way; the steps' plain differences add up
-// to the end points' difference, and only their whole turns are summed. A phase that is not
-// finite anywhere within the aperture leaves the delay not finite: the turn is unknown there.
-double groupDelay(const std::vector<float>& deg, const std::vector<double>& freq, int k, int a) {
+// The phase followed across the sweep: at each point the sum of the whole turns of the steps
+// from point 0 (an integer a double holds exactly). A step of more than kSummedTurns turns,
+// or of unknown turn (from or to a phase that is not finite), adds kLeftOut instead. With at
+// most kMaxPoints steps every sum stays below 2^51, so every sum and every difference of two
+// is exact: the difference over an aperture is the turns of its steps, less than kLeftOut / 2
+// in size, when none was left out, and at least kLeftOut / 2 when one was.
+constexpr double kSummedTurns = 1048576.0;  // 2^20
+constexpr double kLeftOut = 68719476736.0;  // 2^36
+
+void followTurns(const std::vector<float>& deg, std::vector<double>& turns, int n) {
+    if (n < 1) return;
+    turns[0] = 0.0;
+    for (int i = 1; i < n; ++i) {
+        const double t = wholeTurns(static_cast<double>(deg[i]) - static_cast<double>(deg[i - 1]));
+        turns[i] = turns[i - 1] + (std::fabs(t) <= kSummedTurns ? t : kLeftOut);
+    }
+}
+
+struct Param {
+    const std::vector<float>& db;
+    const std::vector<float>& deg;
+    const std::vector<double>& turns;
+    int followed;  // the points that turns covers
+};
+
+// The whole turns of the steps from point k - a to point k, summed one step after another.
+double turnsBySteps(const std::vector<float>& deg, int k, int a) {
     double turns = 0.0;
     double prev = deg[k - a];
     for (int i = k - a + 1; i <= k; ++i) {
@@ -27,14 +51,23 @@ double groupDelay(const std::vector<float>& deg, const std::vector<double>& freq
         turns += wholeTurns(next - prev);
         prev = next;
     }
-    const double d = static_cast<double>(deg[k]) - static_cast<double>(deg[k - a]) - 360.0 * turns;
-    return -1e6 * (d / 360.0) / (freq[k] - freq[k - a]);
+    return turns;
 }
 
-struct Param {
-    const std::vector<float>& db;
-    const std::vector<float>& deg;
-};
+// The group delay at point k over the aperture a, in microseconds, from the file's own
+// frequencies. The phase may turn by more than half a turn across a wide aperture, so it is
+// followed from point to point, each step the short way; the steps' plain differences add up
+// to the end points' difference, and only their whole turns are summed. A phase that is not
+// finite anywhere within the aperture leaves the delay not finite: the turn is unknown there.
+// Where no step of the aperture was left out when the sweep was followed, its turns are the
+// difference of two sums, the same integer its steps add up to; elsewhere they are summed here.
+double groupDelay(const Param& p, const std::vector<double>& freq, int k, int a) {
+    double turns = k < p.followed ? p.turns[k] - p.turns[k - a] : kLeftOut;
+    if (!(std::fabs(turns) < kLeftOut / 2)) turns = turnsBySteps(p.deg, k, a);
+    const double d =
+        static_cast<double>(p.deg[k]) - static_cast<double>(p.deg[k - a]) - 360.0 * turns;
+    return -1e6 * (d / 360.0) / (freq[k] - freq[k - a]);
+}
 
 // Writes one parameter's two quantities of point k into the given curve stores.
 using Quantities = void (*)(int k, int a, const Param& p, const std::vector<double>& freq,
@@ -58,7 +91,7 @@ void gainDbDelay(int k, int a, const Param& p, const std::vector<double>& freq,
     c1[k] = p.db[k];
     // Stored at the middle of the pair of points; for an odd aperture the upper of the two
     // middle indexes, so that every index of the stretch gets a value.
-    if (a >= 1 && k >= a) c2[k - a / 2] = groupDelay(p.deg, freq, k, a);
+    if (a >= 1 && k >= a) c2[k - a / 2] = groupDelay(p, freq, k, a);
 }
 
 // Converts point st.pointIdx with one mode's quantities, for the parameters shown.
@@ -66,8 +99,8 @@ void convertWith(Quantities q, ViewerState& st, SweepData& sd) {
     const int k = st.pointIdx;
     if (k < 0 || k >= kStoreSize) return;
     const int a = st.delayAperture;
-    const Param s21{sd.s21Db, sd.s21Deg};
-    const Param s12{sd.s12Db, sd.s12Deg};
+    const Param s21{sd.s21Db, sd.s21Deg, sd.s21Turns, sd.turnsPoints};
+    const Param s12{sd.s12Db, sd.s12Deg, sd.s12Turns, sd.turnsPoints};
     switch (st.paramChoice) {
         case kParamFirst:
             q(k, a, s21, sd.freqRead, sd.curve1, sd.curve2);
@@ -98,5 +131,15 @@ void convertGainRatio(ViewerState& st, SweepData& sd) {
     convertWith(gainRatioPhase, st, sd);
 }
 void convertGainDelay(ViewerState& st, SweepData& sd) {
+    if (sd.turnsPoints != sd.pointCount) {
+        const int n = std::clamp<int>(sd.pointCount, 0, kStoreSize);
+        followTurns(sd.s21Deg, sd.s21Turns, n);
+        followTurns(sd.s12Deg, sd.s12Turns, n);
+        sd.turnsPoints = n;
+    }
     convertWith(gainDbDelay, st, sd);
+}
+
+void forgetPhaseTurns(SweepData& sd) {
+    sd.turnsPoints = 0;
 }

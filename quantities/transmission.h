@@ -9,8 +9,14 @@
 void convertGainDb(ViewerState& st, SweepData& sd);     // gain (dB) and phase (deg)
 void convertGainRatio(ViewerState& st, SweepData& sd);  // gain (ratio) and phase (deg)
 // Gain (dB) and the group delay (us) over st.delayAperture points, written at the middle of
-// the aperture that ends at the point.
+// the aperture that ends at the point. The first delay converted after a load follows the
+// phases across the whole sweep once (the turns stores of SweepData), so that each point costs
+// the same whatever the aperture.
 void convertGainDelay(ViewerState& st, SweepData& sd);
+
+// Drops the phases followed for the group delay, once a load (or any other writer) has
+// rewritten the phase stores.
+void forgetPhaseTurns(SweepData& sd);
 
 // Holds st.delayAperture within 16 % of a sweep of pointCount points: a wider one becomes 16 %
 // of the sweep, rounded to the nearest point with ties to even.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <vector>
 
 #include "apps/programs.h"
@@ -433,6 +434,32 @@ TEST(Transmission, DelayLineReadsItsDelayAtEveryAperture) {
             t.recompute(2, a);
             for (int k = (a + 1) / 2; k <= 400 - a / 2; ++k)
                 ASSERT_NEAR(t.sd.curve2[k], kTau * 1e6, 1e-5) << k;
+        }
+    }
+}
+
+TEST(Transmission, PhaseNotFiniteWithinTheApertureLeavesTheDelayNotFinite) {
+    // One point of 20 holds a phase that is not a number or infinite; every delay whose
+    // aperture reaches that point, at either end or inside, is not finite, every other one is.
+    const float kBad[] = {std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()};
+    for (float bad : kBad) {
+        for (int at : {0, 1, 9, 18, 19}) {
+            for (int a : {1, 2, 4, 5}) {
+                SCOPED_TRACE(testing::Message() << bad << " at " << at << ", aperture " << a);
+                TransSweep t(20);
+                for (int k = 0; k < 20; ++k) {
+                    t.sd.freqRead[k] = 1e6 + 1e5 * k;
+                    t.sd.s21Deg[k] = static_cast<float>(std::remainder(-100.0 * k, 360.0));
+                }
+                t.sd.s21Deg[at] = bad;
+                t.recompute(2, a);
+                for (int k = a; k < 20; ++k) {
+                    const bool reached = k - a <= at && at <= k;
+                    EXPECT_EQ(std::isfinite(t.sd.curve2[k - a / 2]), !reached) << k;
+                }
+            }
         }
     }
 }

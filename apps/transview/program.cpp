@@ -63,9 +63,10 @@ constexpr int kModeCount = static_cast<int>(std::size(kModes));
 static_assert(kModeCount <= kMaxModes, "the viewer state holds the scales of kMaxModes modes");
 
 // An aperture set on an earlier, longer sweep is held within this one before any delay is
-// computed from it.
+// computed from it, and the phases followed for the earlier sweep's delays are dropped.
 void afterLoad(ViewerState& st, SweepData& sd) {
     holdApertureWithinSweep(st, sd.pointCount);
+    forgetPhaseTurns(sd);
 }
 
 const Program kTrans = {
