@@ -15,10 +15,11 @@
 
 #include "apps/programs.h"
 #include "core/program.h"
-#include "formats/touchstone.h"
 #include "quantities/derive_sweep.h"
 #include "quantities/transmission.h"
+#include "tests/display_fixture.h"
 #include "tests/support/delay_by_steps.h"
+#include "tests/support/load.h"
 
 namespace {
 
@@ -63,11 +64,6 @@ void load(ViewerState& st, SweepData& sd, int n) {
     const int keep = st.delayAperture;
     deriveSweep(transviewProgram(), st, sd, n);
     st.delayAperture = keep;
-}
-
-std::string exampleText(const char* name) {
-    std::ifstream in(std::string(VIEWER_SOURCE_DIR "/examples/") + name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // A small generator of its own, so that every run sees the same sweeps.
@@ -154,12 +150,13 @@ const char* kindName(Phases kind) {
 TEST(GroupDelay, ExamplesMatchTheStepByStepDelayAtEveryAperture) {
     for (const char* name : {"amplifier.s2p", "bandpass_filter.s2p"}) {
         SCOPED_TRACE(name);
-        const std::string text = exampleText(name);
-        ViewerState st;
-        SweepData sd;
-        int n = 0;
-        ASSERT_TRUE(parseTouchstone(text.data(), text.size(), ProgramKind::Transview, 2, sd, n));
-        load(st, sd, n);
+        Console con;
+        display_test::QuietDevice dev;
+        Viewer v(transviewProgram(), con, dev);
+        ASSERT_TRUE(support::loadExample(v, name).ok);
+        ViewerState& st = v.st;
+        SweepData& sd = v.sd;
+        const int n = sd.pointCount;
         // Every aperture the panel reaches, one past the sweep's 16 %, and the longest ones.
         const int limit = (8 * n - 8) / 50;
         std::vector<int> apertures;
