@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/markers.h"
 #include "core/viewer.h"
@@ -118,21 +120,30 @@ void BM_Session_PresentFull(benchmark::State& state) {
     }
 }
 
-// One present during a marker drag: only what the move changed is converted.
+// One present during a marker drag: only what the move changed is converted. The two
+// screens of the drag, the first marker at 100 and at 104 pixels, are drawn once beforehand
+// (a marker redraw of a long sweep takes far longer than the present).
 void BM_Session_PresentMarkerMove(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
     Viewer& v = s.lv.v;
-    Presenter p;
-    p.update(s.lv.con);
-    int offset = 100;
-    for (auto _ : state) {
-        state.PauseTiming();
-        offset = offset == 100 ? 104 : 100;
-        v.st.marker1Offset = offset;
-        v.st.marker1Index = markerIndex(v.st, v.sd, offset);
+    std::vector<uint8_t> screens[2];
+    for (int i = 0; i < 2; ++i) {
+        v.st.marker1Offset = i == 0 ? 100 : 104;
+        v.st.marker1Index = markerIndex(v.st, v.sd, v.st.marker1Offset);
         markerRedraw(v);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(p.update(s.lv.con));
+        const uint8_t* page = s.lv.con.page(s.lv.con.visiblePage());
+        screens[i].assign(page, page + Console::kPageBytes);
+    }
+    // The palette is read on every present, as the window device's present reads it.
+    uint32_t palette[256];
+    Presenter::paletteOf(s.lv.con, palette);
+    Presenter p;
+    p.update(screens[0].data(), palette);
+    int shown = 0;
+    for (auto _ : state) {
+        shown = 1 - shown;
+        Presenter::paletteOf(s.lv.con, palette);
+        benchmark::DoNotOptimize(p.update(screens[shown].data(), palette));
     }
 }
 
