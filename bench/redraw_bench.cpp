@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/page_copy.h"
 #include "core/markers.h"
 #include "core/program.h"
 #include "core/viewer.h"
@@ -118,14 +119,7 @@ void markerRedraws(benchmark::State& state, Bench* b) {
 }
 
 void BM_RedrawCopyPage(benchmark::State& state) {
-    Console con;
-    con.setPages(2, 0);
-    con.drawLine(0, 0, 1023, 767, 9);
-    for (auto _ : state) {
-        con.copyPage(2, 1);
-        benchmark::DoNotOptimize(con.page(1));
-        benchmark::ClobberMemory();
-    }
+    pageCopies(state);
 }
 
 void BM_FullRedraw(benchmark::State& state) {

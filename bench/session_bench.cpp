@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/page_copy.h"
 #include "core/markers.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
@@ -69,11 +70,7 @@ struct Session {
 };
 
 void BM_Session_PageCopy(benchmark::State& state) {
-    Console con;
-    for (auto _ : state) {
-        con.copyPage(1, 0);
-        benchmark::ClobberMemory();
-    }
+    pageCopies(state);
 }
 
 void BM_Session_Load(benchmark::State& state) {

@@ -36,8 +36,8 @@
 #include "display/redraw.h"
 #include "formats/touchstone.h"
 #include "platform/console.h"
-#include "platform/device.h"
 #include "quantities/derive_sweep.h"
+#include "tests/support/null_device.h"
 #include "ui/validate.h"
 
 namespace screen_fuzz {
@@ -88,16 +88,6 @@ constexpr int32_t kApertures[] = {
     5243,  32766, 32767, 32768, 40000, 65536, 1 << 20,    1 << 30,    2147483646, 2147483647,
 };
 constexpr size_t kApertureCount = sizeof kApertures / sizeof kApertures[0];
-
-// The drawing never asks for input; a device with none is enough.
-class NoInputDevice : public Device {
-  public:
-    MouseState pollMouse() override { return {}; }
-    void placeMouse(int, int) override {}
-    std::string pollKey() override { return {}; }
-    void sleepMs(int) override {}
-    double seconds() override { return 0; }
-};
 
 struct Settings {
     bool trans = false;
@@ -172,13 +162,7 @@ inline bool drawWithSettings(Viewer& v, const Settings& s, const char* text, siz
     if (!ok || nRead < 50) return false;
 
     // As a load leaves the viewer: default scales and markers, then the sweep.
-    for (int m = 0; m < prog.modeCount; ++m) {
-        const ModeDefaults& d = prog.modes[m];
-        st.scale1Max[m] = d.scale1Max;
-        st.scale1Min[m] = d.scale1Min;
-        st.scale2Max[m] = d.scale2Max;
-        st.scale2Min[m] = d.scale2Min;
-    }
+    resetScales(v);
     st.marker1Offset = s.marker1;
     st.marker2Offset = s.marker2;
     deriveSweep(prog, st, v.sd, nRead);
@@ -230,8 +214,9 @@ inline bool drawWithSettings(Viewer& v, const Settings& s, const char* text, siz
 inline int runInput(const uint8_t* data, size_t size) {
     if (size < kSettingsBytes) return 0;
     const Settings s = decodeSettings(data);
-    // A fresh console and viewer per input keep every input reproducible on its own.
-    NoInputDevice dev;
+    // A fresh console and viewer per input keep every input reproducible on its own. The
+    // drawing never asks for input; a device with none is enough.
+    support::NullDevice dev;
     auto con = std::make_unique<Console>();
     const Program& prog = s.trans ? transviewProgram() : reflviewProgram();
     auto v = std::make_unique<Viewer>(prog, *con, dev);
