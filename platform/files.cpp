@@ -3,14 +3,15 @@
 // decided with stat before anything is opened, and reads open with O_NONBLOCK.
 #include "platform/files.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -139,8 +140,8 @@ WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_
     if (::stat(name.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return WriteResult::CannotCreate;
         // The mode bits decide for root too, who passes every access() test.
-        bool readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-                        ::access(name.c_str(), W_OK) != 0;
+        bool readOnly =
+            (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.c_str(), W_OK) != 0;
         if (readOnly) return WriteResult::ReadOnlyTarget;
         mode = st.st_mode & 07777;
     } else {
