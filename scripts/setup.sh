@@ -2,7 +2,8 @@
 # Installs what the viewers need to build, run and test on Debian 12, if it is missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libbenchmark-dev
-          console-setup-linux xvfb xdotool imagemagick x11-apps libfast-float-dev python3-pil)
+          console-setup-linux xvfb xdotool imagemagick x11-apps libfast-float-dev python3-pil
+          clang-format)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
