@@ -6,18 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/page_copy.h"
 #include "platform/console.h"
 #include "platform/screen_text.h"
 
 static void BM_CopyPage(benchmark::State& state) {
-    Console con;
-    con.setPages(2, 0);
-    con.drawLine(0, 0, 1023, 767, 9);
-    for (auto _ : state) {
-        con.copyPage(2, 1);
-        benchmark::DoNotOptimize(con.page(1));
-        benchmark::ClobberMemory();
-    }
+    pageCopies(state);
 }
 BENCHMARK(BM_CopyPage);
 

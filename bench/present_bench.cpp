@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/page_copy.h"
 #include "platform/console.h"
 #include "platform/present.h"
 
@@ -92,11 +93,7 @@ Screens& screens() {
 }
 
 void BM_PresentBaseline_CopyPage(benchmark::State& state) {
-    Console& con = screens().con;
-    for (auto _ : state) {
-        con.copyPage(2, 1);
-        benchmark::DoNotOptimize(con.page(1)[12345]);
-    }
+    pageCopies(state);
 }
 BENCHMARK(BM_PresentBaseline_CopyPage);
 

@@ -2,103 +2,80 @@
 // marker redraw while a marker is dragged - each program in its first display mode, measured
 // beside one page copy in the same run.
 //
-// Two kinds of sweep, each loaded as a picked file is: the bundled examples, and sweeps of
-// 401, 801 and 32767 points written from circuit models:
-// reflview a series R-L-C (5 ohms, 100 nH, 100 pF) from 1 to 100 MHz, transview a band-pass
-// filter (centre 10.7 MHz, Q 20) from 1 to 30 MHz with S12 40 dB below S21.
+// Each starts where the program stands once the file is picked on its start screen. Two kinds
+// of file: the bundled examples, and files of 401, 801 and 32767 points written from circuit
+// models: reflview a series R-L-C (5 ohms, 100 nH, 100 pF) from 1 to 100 MHz, transview a
+// band-pass filter (centre 10.7 MHz, Q 20; S11 = S22 = 1 - S21) from 1 to 30 MHz with S12
+// 40 dB below S21.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <complex>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "apps/programs.h"
+#include "bench/page_copy.h"
 #include "core/markers.h"
 #include "core/program.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
 #include "platform/console.h"
-#include "platform/device.h"
-#include "shell/load_sweep.h"
+#include "tests/support/loaded_viewer.h"
 
 namespace {
 
-class IdleDevice : public Device {
-  public:
-    MouseState pollMouse() override { return {}; }
-    void placeMouse(int, int) override {}
-    std::string pollKey() override { return {}; }
-    void sleepMs(int) override {}
-    double seconds() override { return 0; }
-};
+// A sweep of n points from a circuit model as a measurement tool writes it: real and imaginary
+// parts with 17 significant digits.
+std::string modelFile(bool refl, int points) {
+    std::string text =
+        refl ? "! series R-L-C\n# HZ S RI R 50\n" : "! band-pass filter\n# HZ S RI R 50\n";
+    const double fmin = 1e6, fmax = refl ? 100e6 : 30e6;
+    char line[512];
+    for (int k = 0; k < points; ++k) {
+        const double f = fmin + (fmax - fmin) * k / (points - 1);
+        const double w = 2 * 3.141592653589793 * f;
+        if (refl) {
+            const std::complex<double> z(5.0, w * 100e-9 - 1 / (w * 100e-12));
+            const std::complex<double> s11 = (z - 50.0) / (z + 50.0);
+            std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", f, s11.real(), s11.imag());
+        } else {
+            const double f0 = 10.7e6, q = 20;
+            const std::complex<double> s21 = 1.0 / std::complex<double>(1.0, q * (f / f0 - f0 / f));
+            const std::complex<double> s11 = 1.0 - s21, s12 = s21 * 0.01;
+            std::snprintf(line, sizeof line,
+                          "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", f, s11.real(),
+                          s11.imag(), s21.real(), s21.imag(), s12.real(), s12.imag(), s11.real(),
+                          s11.imag());
+        }
+        text += line;
+    }
+    return text;
+}
 
+// The program as a user has it after picking the file: default scales, markers at 100 and
+// 200 pixels, the first picture drawn.
 struct Bench {
-    Console con;
-    IdleDevice dev;
-    Viewer v;
-
-    explicit Bench(const Program& p) : v(p, con, dev) {
-        for (int m = 0; m < p.modeCount; ++m) {
-            v.st.scale1Max[m] = p.modes[m].scale1Max;
-            v.st.scale1Min[m] = p.modes[m].scale1Min;
-            v.st.scale2Max[m] = p.modes[m].scale2Max;
-            v.st.scale2Min[m] = p.modes[m].scale2Min;
-        }
+    explicit Bench(const Program& p) : lv(p) {}
+    bool load(const std::string& name) { return lv.loadExample(name); }
+    bool model(bool refl, int points) {
+        return lv.loadBytes(modelFile(refl, points), refl ? "model.s1p" : "model.s2p");
     }
-
-    // A bundled example, read and derived as a load does; false when it cannot be read.
-    bool load(const std::string& name) {
-        std::string path = __FILE__;
-        path = path.substr(0, path.rfind("bench/")) + "examples/" + name;
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        if (!loadSweep(v, bytes.data(), bytes.size(), name).ok) return false;
-        fullRedraw(v);
-        return true;
-    }
-
-    // A sweep of a circuit model, written as a file and loaded as a picked file is.
-    void model(int points) {
-        const bool refl = isRefl(v.prog);
-        const double fmin = 1e6, fmax = refl ? 100e6 : 30e6;
-        std::string text = "# HZ S RI R 50\n";
-        char line[256];
-        for (int k = 0; k < points; ++k) {
-            const double f = fmin + (fmax - fmin) * k / (points - 1);
-            const double w = 2 * 3.141592653589793 * f;
-            if (refl) {
-                const std::complex<double> z(5.0, w * 100e-9 - 1 / (w * 100e-12));
-                const std::complex<double> s11 = (z - 50.0) / (z + 50.0);
-                std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", f, s11.real(), s11.imag());
-            } else {
-                const double f0 = 10.7e6, q = 20;
-                const std::complex<double> s21 =
-                    1.0 / std::complex<double>(1.0, q * (f / f0 - f0 / f));
-                const std::complex<double> s12 = s21 * 0.01;
-                std::snprintf(line, sizeof line, "%.17g 0 0 %.17g %.17g %.17g %.17g 0 0\n", f,
-                              s21.real(), s21.imag(), s12.real(), s12.imag());
-            }
-            text += line;
-        }
-        if (!loadSweep(v, text.data(), text.size(), refl ? "model.s1p" : "model.s2p").ok)
-            std::abort();
-        fullRedraw(v);
-    }
+    support::LoadedViewer lv;
+    Viewer& v = lv.v;
 };
 
 const Program& programOf(int64_t i) {
     return i == 0 ? reflviewProgram() : transviewProgram();
 }
 
-std::unique_ptr<Bench> modelBench(const benchmark::State& state) {
+std::unique_ptr<Bench> modelBench(benchmark::State& state) {
     auto b = std::make_unique<Bench>(programOf(state.range(0)));
-    b->model(static_cast<int>(state.range(1)));
+    if (!b->model(state.range(0) == 0, static_cast<int>(state.range(1)))) {
+        state.SkipWithError("model file refused");
+        return nullptr;
+    }
     return b;
 }
 
@@ -143,24 +120,15 @@ void markerRedraws(benchmark::State& state, Bench* b) {
 }
 
 void BM_RedrawCopyPage(benchmark::State& state) {
-    Console con;
-    con.setPages(2, 0);
-    con.drawLine(0, 0, 1023, 767, 9);
-    for (auto _ : state) {
-        con.copyPage(2, 1);
-        benchmark::DoNotOptimize(con.page(1));
-        benchmark::ClobberMemory();
-    }
+    pageCopies(state);
 }
 
 void BM_FullRedraw(benchmark::State& state) {
-    auto b = modelBench(state);
-    fullRedraws(state, b.get());
+    if (auto b = modelBench(state)) fullRedraws(state, b.get());
 }
 
 void BM_MarkerRedraw(benchmark::State& state) {
-    auto b = modelBench(state);
-    markerRedraws(state, b.get());
+    if (auto b = modelBench(state)) markerRedraws(state, b.get());
 }
 
 void BM_ExampleFullRedraw(benchmark::State& state) {

@@ -3,45 +3,38 @@
 // copy of the screen and one window present of the redrawn screen. bench/README.md is made
 // from these figures by scripts/perf-report.sh.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "apps/programs.h"
+#include "bench/page_copy.h"
 #include "core/markers.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
 #include "platform/console.h"
-#include "platform/device.h"
 #include "platform/files.h"
 #include "platform/present.h"
+#include "quantities/derive_sweep.h"
 #include "shell/load_sweep.h"
+#include "tests/support/loaded_viewer.h"
+#include "tests/support/scratch_dir.h"
 #include "ui/save_as.h"
 
 namespace {
 
-class IdleDevice : public Device {
-public:
-    MouseState pollMouse() override { return {}; }
-    void placeMouse(int, int) override {}
-    std::string pollKey() override { return {}; }
-    void sleepMs(int) override {}
-    double seconds() override { return 0.0; }
-};
-
 // A folder of its own holding one two-port file of n points of a band-pass filter, written
 // with 17 significant digits as measurement tools write them.
 class SessionFolder {
-public:
+  public:
     explicit SessionFolder(int points) {
-        char tmpl[] = "/tmp/viewer-bench-XXXXXX";
-        path_ = mkdtemp(tmpl) ? tmpl : "/tmp";
         name_ = "filter" + std::to_string(points) + ".s2p";
-        FILE* f = std::fopen((path_ + "/" + name_).c_str(), "w");
+        FILE* f = std::fopen(dir_.file(name_).c_str(), "w");
         std::fprintf(f, "! band-pass filter\n# HZ S DB R 50\n");
         for (int k = 0; k < points; ++k) {
             const double fr = 1e6 + 99e6 * k / (points - 1);
@@ -53,44 +46,32 @@ public:
         }
         std::fclose(f);
     }
-    ~SessionFolder() {
-        std::remove((path_ + "/" + name_).c_str());
-        std::remove((path_ + "/noname.bmp").c_str());
-        rmdir(path_.c_str());
-    }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return dir_.path(); }
     const std::string& name() const { return name_; }
 
-private:
-    std::string path_;
+  private:
+    support::ScratchDir dir_;
     std::string name_;
 };
 
+// transview with the file picked on its start screen and the first picture drawn.
 struct Session {
-    explicit Session(int points) : folder(points) {
-        viewer = std::make_unique<Viewer>(transviewProgram(), con, dev);
-        load();
-        fullRedraw(*viewer);
+    explicit Session(int points) : folder(points), lv(transviewProgram()) {
+        if (!lv.load(folder.path() + "/" + folder.name())) std::abort();
     }
     bool load() {
-        Viewer& v = *viewer;
+        Viewer& v = lv.v;
         const std::string file = folder.path() + "/" + folder.name();
         std::vector<char> bytes;
         if (readWholeFile(file, bytes, 1ull << 28) != ReadResult::Ok) return false;
         return loadSweep(v, bytes.data(), bytes.size(), file).ok;
     }
-    Console con;
-    IdleDevice dev;
     SessionFolder folder;
-    std::unique_ptr<Viewer> viewer;
+    support::LoadedViewer lv;
 };
 
 void BM_Session_PageCopy(benchmark::State& state) {
-    Console con;
-    for (auto _ : state) {
-        con.copyPage(1, 0);
-        benchmark::ClobberMemory();
-    }
+    pageCopies(state);
 }
 
 void BM_Session_Load(benchmark::State& state) {
@@ -101,12 +82,12 @@ void BM_Session_Load(benchmark::State& state) {
 
 void BM_Session_FullRedraw(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
-    for (auto _ : state) fullRedraw(*s.viewer);
+    for (auto _ : state) fullRedraw(s.lv.v);
 }
 
 void BM_Session_MarkerRedraw(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
-    Viewer& v = *s.viewer;
+    Viewer& v = s.lv.v;
     int offset = 100;
     for (auto _ : state) {
         offset = offset == 100 ? 101 : 100;
@@ -123,7 +104,7 @@ void BM_Session_BmpWrite(benchmark::State& state) {
         state.SkipWithError("cannot enter the folder");
         return;
     }
-    for (auto _ : state) copyScreenToBmp(*s.viewer);
+    for (auto _ : state) copyScreenToBmp(s.lv.v);
     if (chdir(here) != 0) state.SkipWithError("cannot return to the folder");
 }
 
@@ -133,25 +114,34 @@ void BM_Session_PresentFull(benchmark::State& state) {
     Presenter p;
     for (auto _ : state) {
         p.invalidate();
-        benchmark::DoNotOptimize(p.update(s.con));
+        benchmark::DoNotOptimize(p.update(s.lv.con));
     }
 }
 
-// One present during a marker drag: only what the move changed is converted.
+// One present during a marker drag: only what the move changed is converted. The two
+// screens of the drag, the first marker at 100 and at 104 pixels, are drawn once beforehand
+// (a marker redraw of a long sweep takes far longer than the present).
 void BM_Session_PresentMarkerMove(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
-    Viewer& v = *s.viewer;
-    Presenter p;
-    p.update(s.con);
-    int offset = 100;
-    for (auto _ : state) {
-        state.PauseTiming();
-        offset = offset == 100 ? 104 : 100;
-        v.st.marker1Offset = offset;
-        v.st.marker1Index = markerIndex(v.st, v.sd, offset);
+    Viewer& v = s.lv.v;
+    std::vector<uint8_t> screens[2];
+    for (int i = 0; i < 2; ++i) {
+        v.st.marker1Offset = i == 0 ? 100 : 104;
+        v.st.marker1Index = markerIndex(v.st, v.sd, v.st.marker1Offset);
         markerRedraw(v);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(p.update(s.con));
+        const uint8_t* page = s.lv.con.page(s.lv.con.visiblePage());
+        screens[i].assign(page, page + Console::kPageBytes);
+    }
+    // The palette is read on every present, as the window device's present reads it.
+    uint32_t palette[256];
+    Presenter::paletteOf(s.lv.con, palette);
+    Presenter p;
+    p.update(screens[0].data(), palette);
+    int shown = 0;
+    for (auto _ : state) {
+        shown = 1 - shown;
+        Presenter::paletteOf(s.lv.con, palette);
+        benchmark::DoNotOptimize(p.update(screens[shown].data(), palette));
     }
 }
 
@@ -163,4 +153,8 @@ BENCHMARK(BM_Session_FullRedraw)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark
 BENCHMARK(BM_Session_MarkerRedraw)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Session_BmpWrite)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Session_PresentFull)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Session_PresentMarkerMove)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Session_PresentMarkerMove)
+    ->Arg(401)
+    ->Arg(801)
+    ->Arg(32767)
+    ->Unit(benchmark::kMicrosecond);

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
+#include "apps/programs.h"
 #include "core/markers.h"
 #include "core/program.h"
-#include "apps/programs.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
 #include "display/smith.h"

@@ -20,3 +20,7 @@ struct Viewer {
     ViewerState st;
     SweepData sd;
 };
+
+// Every display mode's scale limits back to the program's defaults, as the start screen sets
+// them before a file is picked.
+void resetScales(Viewer& v);

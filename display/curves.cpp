@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "display/curve_rows.h"
+#include "display/display_tables.h"
 #include "display/redraw.h"
 #include "platform/console.h"
 
@@ -77,49 +75,7 @@ class ScaleMap {
             for (int i = 0; i < n; ++i) out[i] = pixelRow(y(v[i]));
             return;
         }
-        // y() of a linear scale with its branches turned into selections, four values at a
-        // time where the processor has SSE2: the same single-precision operations in the same
-        // order, so the same rows.
-        const double inf = std::numeric_limits<double>::infinity();
-        int i = 0;
-#if defined(__SSE2__)
-        const __m128d hiD = _mm_set1_pd(FLT_MAX), loD = _mm_set1_pd(-FLT_MAX);
-        const __m128d infD = _mm_set1_pd(inf), minusInfD = _mm_set1_pd(-inf);
-        const __m128 top = _mm_set1_ps(top_), bottom = _mm_set1_ps(bottom_);
-        const __m128 offset = _mm_set1_ps(offset_), factor = _mm_set1_ps(factor_);
-        const __m128d half = _mm_set1_pd(0.5);
-        const __m128i none = _mm_set1_epi32(Console::kNoPixel);
-        auto toFloats = [&](__m128d a) {  // toFloat of two values
-            __m128d m = _mm_cmpgt_pd(a, hiD);
-            a = _mm_or_pd(_mm_and_pd(m, infD), _mm_andnot_pd(m, a));
-            m = _mm_cmplt_pd(a, loD);
-            a = _mm_or_pd(_mm_and_pd(m, minusInfD), _mm_andnot_pd(m, a));
-            return _mm_cvtpd_ps(a);
-        };
-        for (; i + 4 <= n; i += 4) {
-            const __m128 u =
-                _mm_movelh_ps(toFloats(_mm_loadu_pd(v + i)), toFloats(_mm_loadu_pd(v + i + 2)));
-            __m128 y = _mm_add_ps(top, _mm_sub_ps(offset, _mm_mul_ps(u, factor)));
-            y = _mm_min_ps(bottom, y);  // y > bottom ? bottom : y, a NaN kept
-            y = _mm_max_ps(top, y);     // y < top ? top : y, a NaN kept
-            const __m128i nan = _mm_castps_si128(_mm_cmpunord_ps(y, y));
-            const __m128i lo = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(y), half));
-            const __m128i hi =
-                _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(y, y)), half));
-            const __m128i r = _mm_unpacklo_epi64(lo, hi);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             _mm_or_si128(_mm_and_si128(nan, none), _mm_andnot_si128(nan, r)));
-        }
-#endif
-        for (; i < n; ++i) {
-            const double x = v[i];
-            const float u = static_cast<float>(x > FLT_MAX ? inf : x < -FLT_MAX ? -inf : x);
-            float y = top_ + (offset_ - u * factor_);
-            y = y > bottom_ ? bottom_ : y;
-            y = y < top_ ? top_ : y;
-            const int32_t r = static_cast<int32_t>(static_cast<double>(y == y ? y : 0.0f) + 0.5);
-            out[i] = y == y ? r : Console::kNoPixel;
-        }
+        linearScaleRows(v, n, top_, bottom_, offset_, factor_, out);
     }
 
     static int32_t pixelRow(float y) {

@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include "platform/console.h"
-
 namespace {
 
 constexpr uint32_t kHeaderBytes = 54;
@@ -23,9 +21,9 @@ void put32(uint8_t* p, uint32_t v) {
 
 }  // namespace
 
-static_assert(kPixelOffset + Console::kPageBytes == kBmpFileSize, "BMP layout");
+static_assert(kPixelOffset + kBmpWidth * kBmpHeight == kBmpFileSize, "BMP layout");
 
-std::vector<uint8_t> encodeBmp(const Console& con, int page) {
+std::vector<uint8_t> encodeBmp(const uint8_t* pixels, const PngColour palette[256]) {
     std::vector<uint8_t> out(kBmpFileSize, 0);
     uint8_t* h = out.data();
     h[0] = 'B';
@@ -33,27 +31,26 @@ std::vector<uint8_t> encodeBmp(const Console& con, int page) {
     put32(h + 2, kBmpFileSize);
     put32(h + 10, kPixelOffset);
     put32(h + 14, 40);  // information header size
-    put32(h + 18, Console::kWidth);
-    put32(h + 22, Console::kHeight);  // positive: bottom row first
-    put16(h + 26, 1);                 // planes
-    put16(h + 28, 8);                 // bits per pixel
+    put32(h + 18, kBmpWidth);
+    put32(h + 22, kBmpHeight);  // positive: bottom row first
+    put16(h + 26, 1);           // planes
+    put16(h + 28, 8);           // bits per pixel
     // 30 compression, 34 image size, 38 and 42 resolutions: all 0.
     put32(h + 46, 256);  // colours used
     put32(h + 50, 256);  // important colours
 
     uint8_t* table = h + kHeaderBytes;
     for (int i = 0; i < 256; ++i) {
-        Rgb c = con.getPaletteEntry(i);
+        const PngColour& c = palette[i];
         table[4 * i + 0] = c.b;
         table[4 * i + 1] = c.g;
         table[4 * i + 2] = c.r;
         table[4 * i + 3] = 0;
     }
 
-    const uint8_t* pixels = con.page(page);
-    if (!pixels) return out;  // no such page: a black picture of the right size
+    if (!pixels) return out;  // no page: a black picture of the right size
     uint8_t* rows = h + kPixelOffset;
-    for (int y = Console::kHeight - 1; y >= 0; --y, rows += Console::kWidth)
-        std::memcpy(rows, pixels + static_cast<size_t>(y) * Console::kWidth, Console::kWidth);
+    for (int y = kBmpHeight - 1; y >= 0; --y, rows += kBmpWidth)
+        std::memcpy(rows, pixels + static_cast<size_t>(y) * kBmpWidth, kBmpWidth);
     return out;
 }

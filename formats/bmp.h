@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-class Console;
+#include "formats/png.h"
 
+constexpr int kBmpWidth = 1024;
+constexpr int kBmpHeight = 768;
 constexpr int kBmpFileSize = 787510;
 
-std::vector<uint8_t> encodeBmp(const Console& con, int page);
+// kBmpWidth x kBmpHeight palette indexes, rows top first (nullptr: a black picture), and the
+// 256 colours of the palette.
+std::vector<uint8_t> encodeBmp(const uint8_t* pixels, const PngColour palette[256]);

@@ -35,11 +35,10 @@
 #include "core/program.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
-#include "fuzz/no_input_device.h"
 #include "platform/console.h"
-#include "platform/device.h"
 #include "quantities/derive_sweep.h"
 #include "shell/load_sweep.h"
+#include "tests/support/null_device.h"
 #include "ui/validate.h"
 
 namespace screen_fuzz {
@@ -85,9 +84,9 @@ constexpr double kScaleValues[] = {
 constexpr size_t kScaleValueCount = sizeof kScaleValues / sizeof kScaleValues[0];
 
 constexpr int32_t kApertures[] = {
-    0,     1,     2,     3,     4,     5,     7,          8,          9,          16,
-    31,    48,    49,    50,    64,    100,   255,        256,        1000,       5242,
-    5243,  32766, 32767, 32768, 40000, 65536, 1 << 20,    1 << 30,    2147483646, 2147483647,
+    0,    1,     2,     3,     4,     5,     7,       8,       9,          16,
+    31,   48,    49,    50,    64,    100,   255,     256,     1000,       5242,
+    5243, 32766, 32767, 32768, 40000, 65536, 1 << 20, 1 << 30, 2147483646, 2147483647,
 };
 constexpr size_t kApertureCount = sizeof kApertures / sizeof kApertures[0];
 
@@ -104,7 +103,7 @@ struct Settings {
     int32_t aperture = 2;
     int32_t marker1 = 100;
     int32_t marker2 = 200;
-    int lastPoint = 0;  // modulo pointCount
+    int lastPoint = 0;            // modulo pointCount
     int scale[4] = {0, 0, 0, 0};  // indexes into kScaleValues
     int relation = 0;
     int nextMode = 0;  // modulo the program's mode count
@@ -159,13 +158,7 @@ inline bool drawWithSettings(Viewer& v, const Settings& s, const char* text, siz
     ViewerState& st = v.st;
     const Program& prog = v.prog;
     // As a load leaves the viewer: default scales and markers, then the sweep.
-    for (int m = 0; m < prog.modeCount; ++m) {
-        const ModeDefaults& d = prog.modes[m];
-        st.scale1Max[m] = d.scale1Max;
-        st.scale1Min[m] = d.scale1Min;
-        st.scale2Max[m] = d.scale2Max;
-        st.scale2Min[m] = d.scale2Min;
-    }
+    resetScales(v);
     st.marker1Offset = s.marker1;
     st.marker2Offset = s.marker2;
     if (!loadSweep(v, text, size, s.ports == 2 ? "fuzz.s2p" : "fuzz.s1p").ok) return false;
@@ -217,8 +210,9 @@ inline bool drawWithSettings(Viewer& v, const Settings& s, const char* text, siz
 inline int runInput(const uint8_t* data, size_t size) {
     if (size < kSettingsBytes) return 0;
     const Settings s = decodeSettings(data);
-    // A fresh console and viewer per input keep every input reproducible on its own.
-    NoInputDevice dev;
+    // A fresh console and viewer per input keep every input reproducible on its own. The
+    // drawing never asks for input; a device with none is enough.
+    support::NullDevice dev;
     auto con = std::make_unique<Console>();
     const Program& prog = s.trans ? transviewProgram() : reflviewProgram();
     auto v = std::make_unique<Viewer>(prog, *con, dev);

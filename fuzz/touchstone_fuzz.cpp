@@ -12,16 +12,16 @@
 #include "apps/programs.h"
 #include "core/program.h"
 #include "core/viewer.h"
-#include "fuzz/no_input_device.h"
 #include "platform/console.h"
 #include "quantities/derive_sweep.h"
 #include "shell/load_sweep.h"
+#include "tests/support/null_device.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     // The viewers live for the whole run, as in a running program, so stale entries of
     // earlier inputs are part of what the load and the arithmetic meet.
-    static NoInputDevice dev;
+    static support::NullDevice dev;
     static Console con;
     static Viewer refl(reflviewProgram(), con, dev);
     static Viewer trans(transviewProgram(), con, dev);

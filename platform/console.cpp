@@ -3,8 +3,8 @@
 #include "platform/console.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,23 +24,25 @@ constexpr int H = Console::kHeight;
 // scaled to 8 bits.
 void defaultPalette(Rgb* pal) {
     auto scale = [](int v6) { return static_cast<uint8_t>((v6 * 255 + 31) / 63); };
-    static const uint8_t text[16][3] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+    static const uint8_t text[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                        {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
     for (int i = 0; i < 16; ++i)
         pal[i] = Rgb{scale(text[i][0]), scale(text[i][1]), scale(text[i][2])};
     static const int greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
-    for (int i = 0; i < 16; ++i) pal[16 + i] = Rgb{scale(greys[i]), scale(greys[i]), scale(greys[i])};
+    for (int i = 0; i < 16; ++i)
+        pal[16 + i] = Rgb{scale(greys[i]), scale(greys[i]), scale(greys[i])};
     // Levels (low to high) per intensity and saturation, and the walk round the hue circle
     // from blue over magenta, red, yellow and green to cyan as indexes into the levels.
-    static const int levels[9][5] = {{0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-                                     {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-                                     {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
-    static const int8_t hue[24][3] = {{0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3},
-                                      {4, 0, 2}, {4, 0, 1}, {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0},
-                                      {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0}, {0, 4, 0}, {0, 4, 1},
-                                      {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
+    static const int levels[9][5] = {
+        {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+        {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+        {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+    static const int8_t hue[24][3] = {
+        {0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3}, {4, 0, 2}, {4, 0, 1},
+        {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0},
+        {0, 4, 0}, {0, 4, 1}, {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
     for (int g = 0; g < 9; ++g)
         for (int h = 0; h < 24; ++h)
             pal[32 + g * 24 + h] = Rgb{scale(levels[g][hue[h][0]]), scale(levels[g][hue[h][1]]),
@@ -48,10 +50,14 @@ void defaultPalette(Rgb* pal) {
     for (int i = 248; i < 256; ++i) pal[i] = Rgb{};
 }
 
-uint8_t clampComponent(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+uint8_t clampComponent(int v) {
+    return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
 
 // Colours are palette indexes: any int argument is taken by its low 8 bits.
-uint8_t colourIndex(int colour) { return static_cast<uint8_t>(colour & 0xFF); }
+uint8_t colourIndex(int colour) {
+    return static_cast<uint8_t>(colour & 0xFF);
+}
 
 bool finite4(double a, double b, double c, double d) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
@@ -66,7 +72,9 @@ int64_t boxCoord(double v) {
     return std::llround(v);
 }
 
-int64_t clampI(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+int64_t clampI(int64_t v, int64_t lo, int64_t hi) {
+    return v < lo ? lo : v > hi ? hi : v;
+}
 
 // n bytes of colour c from p, through the library's memset. Kept out of line so that the
 // compiler, knowing a row is at most a page wide, does not replace the call by its own string
@@ -192,7 +200,8 @@ bool bresenham(uint8_t* page, int64_t x0, int64_t y0, int64_t x1, int64_t y1, ui
         hi = std::min<i128>(hi, a0);
     }
     // Steps whose minor offset q lies in [qa, qb], so that the minor coordinate is on the page:
-    // q >= qa  <=>  i >= ceil((2 qa - 1) d / (2 m));  q <= qb  <=>  i <= ceil((2 qb + 1) d / (2 m)) - 1.
+    // q >= qa  <=>  i >= ceil((2 qa - 1) d / (2 m));  q <= qb  <=>  i <= ceil((2 qb + 1) d / (2 m))
+    // - 1.
     const i128 qa = sb > 0 ? -b0 : b0 - (bSize - 1);
     const i128 qb = sb > 0 ? bSize - 1 - b0 : b0;
     lo = std::max<i128>(lo, ceilDiv((2 * qa - 1) * d, 2 * static_cast<i128>(m)));
@@ -580,7 +589,9 @@ std::string formatGeneral(double value) {
 
 // --- the console ------------------------------------------------------------------------------
 
-Console::Console() : pages_(static_cast<size_t>(kPages) * kPageBytes, 0) { defaultPalette(palette_); }
+Console::Console() : pages_(static_cast<size_t>(kPages) * kPageBytes, 0) {
+    defaultPalette(palette_);
+}
 
 void Console::touch(int pageIndex) {
     if (pageIndex == visible_) ++version_;
@@ -644,20 +655,23 @@ void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
     if (!finite4(x1, y1, x2, y2)) return;
     uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
     // Ends that round onto the page (the curves, the grid): one exact rounding each.
-    if (x1 >= 0 && x1 < W - 0.5 && x2 >= 0 && x2 < W - 0.5 && y1 >= 0 && y1 < H - 0.5 && y2 >= 0 && y2 < H - 0.5) {
+    if (x1 >= 0 && x1 < W - 0.5 && x2 >= 0 && x2 < W - 0.5 && y1 >= 0 && y1 < H - 0.5 && y2 >= 0 &&
+        y2 < H - 0.5) {
         auto nearest = [](double v) {  // v >= 0: halves up, which is away from zero
             const int64_t i = static_cast<int64_t>(v);
             return v - static_cast<double>(i) >= 0.5 ? i + 1 : i;
         };
-        if (bresenham(page, nearest(x1), nearest(y1), nearest(x2), nearest(y2), colourIndex(colour)))
+        if (bresenham(page, nearest(x1), nearest(y1), nearest(x2), nearest(y2),
+                      colourIndex(colour)))
             touch(work_);
         return;
     }
     // Rows and columns clip exactly at any distance.
     if (std::round(y1) == std::round(y2) || std::round(x1) == std::round(x2)) {
-        const bool drew = std::round(y1) == std::round(y2)
-                              ? hLine(page, boxCoord(y1), boxCoord(x1), boxCoord(x2), colourIndex(colour))
-                              : vLine(page, boxCoord(x1), boxCoord(y1), boxCoord(y2), colourIndex(colour));
+        const bool drew =
+            std::round(y1) == std::round(y2)
+                ? hLine(page, boxCoord(y1), boxCoord(x1), boxCoord(x2), colourIndex(colour))
+                : vLine(page, boxCoord(x1), boxCoord(y1), boxCoord(y2), colourIndex(colour));
         if (drew) touch(work_);
         return;
     }
@@ -1042,7 +1056,9 @@ namespace {
 // The cursor may stand anywhere (text off the grid is clipped); this bound only keeps the
 // column count from overflowing.
 constexpr int kCursorBound = 1 << 24;
-int boundCursor(int v) { return v < -kCursorBound ? -kCursorBound : v > kCursorBound ? kCursorBound : v; }
+int boundCursor(int v) {
+    return v < -kCursorBound ? -kCursorBound : v > kCursorBound ? kCursorBound : v;
+}
 }  // namespace
 
 void Console::moveTextCursor(int row, int col) {
@@ -1055,14 +1071,17 @@ void Console::setTextColour(int fg, int bg) {
     bg_ = colourIndex(bg);
 }
 
-void Console::setTextForeground(int fg) { fg_ = colourIndex(fg); }
+void Console::setTextForeground(int fg) {
+    fg_ = colourIndex(fg);
+}
 
 void Console::drawGlyph(uint8_t ch) {
     if (row_ >= 1 && row_ <= kRows && col_ >= 1 && col_ <= kCols) {
         const uint64_t fg = 0x0101010101010101ull * static_cast<uint8_t>(fg_);
         const uint64_t bg = 0x0101010101010101ull * static_cast<uint8_t>(bg_);
         uint8_t* p = &pages_[static_cast<size_t>(work_) * kPageBytes +
-                             static_cast<size_t>(row_ - 1) * 16 * kWidth + static_cast<size_t>(col_ - 1) * 8];
+                             static_cast<size_t>(row_ - 1) * 16 * kWidth +
+                             static_cast<size_t>(col_ - 1) * 8];
         const uint8_t* glyph = kFontGlyphs[ch];
         for (int r = 0; r < 16; ++r, p += kWidth) {
             const uint64_t m = kRowMasks.mask[glyph[r]];
@@ -1090,4 +1109,6 @@ void Console::printNumber(std::string_view pattern, double value, bool lineBreak
     printText(formatNumber(pattern, value), lineBreak);
 }
 
-void Console::printGeneral(double value, bool lineBreak) { printText(formatGeneral(value), lineBreak); }
+void Console::printGeneral(double value, bool lineBreak) {
+    printText(formatGeneral(value), lineBreak);
+}

@@ -8,8 +8,8 @@
 // draw nothing, and text beyond column 128 or row 48 is clipped.
 #pragma once
 
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +20,7 @@ struct Rgb {
 };
 
 class Console {
-public:
+  public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
     static constexpr int kPages = 3;
@@ -107,7 +107,7 @@ public:
     // only when it moved on.
     uint64_t visibleVersion() const { return version_; }
 
-private:
+  private:
     void touch(int pageIndex);
     void drawGlyph(uint8_t ch);
 

@@ -27,7 +27,7 @@ constexpr char kBackspace = 8;
 }  // namespace keys
 
 class Device {
-public:
+  public:
     virtual ~Device() = default;
     // Every call below first shows the console's visible page if it changed since the last
     // time it was shown.

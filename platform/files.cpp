@@ -3,15 +3,16 @@
 // decided with stat before anything is opened, and reads open with O_NONBLOCK.
 #include "platform/files.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 

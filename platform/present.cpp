@@ -8,9 +8,10 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if !defined(__SSE2__)
+#error "unchanged blocks are found with SSE2, which every x86-64 processor has"
 #endif
+#include <emmintrin.h>
 
 #include "platform/console.h"
 
@@ -32,17 +33,11 @@ inline void store8(uint8_t* p, uint64_t w) {
 
 // True when the kBlock bytes at a and b are equal.
 inline bool sameBlock(const uint8_t* a, const uint8_t* b) {
-#if defined(__SSE2__)
     const __m128i e0 = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
     const __m128i e1 = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16)),
                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16)));
     return _mm_movemask_epi8(_mm_and_si128(e0, e1)) == 0xFFFF;
-#else
-    const uint64_t d = (load8(a) ^ load8(b)) | (load8(a + 8) ^ load8(b + 8)) |
-                       (load8(a + 16) ^ load8(b + 16)) | (load8(a + 24) ^ load8(b + 24));
-    return d == 0;
-#endif
 }
 
 // Converts the 8 indexes of group w (as loaded from src) into dst.

@@ -31,7 +31,7 @@ Bitmap glyphBitmap(const uint8_t* rows) {
 // Glyph pattern to the lowest byte drawn with it: an open-addressing table of 1024 slots
 // for the at most 256 patterns, probed linearly.
 class GlyphIndex {
-public:
+  public:
     GlyphIndex() {
         for (int16_t& c : code_) c = -1;
         for (int ch = 0; ch < 256; ++ch) {
@@ -51,10 +51,11 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr size_t kSlots = 1024;
     static size_t slot(const Bitmap& b) {
-        return static_cast<size_t>((b.hi * 0x9E3779B97F4A7C15ull ^ b.lo * 0xC2B2AE3D27D4EB4Full) >> 54);
+        return static_cast<size_t>((b.hi * 0x9E3779B97F4A7C15ull ^ b.lo * 0xC2B2AE3D27D4EB4Full) >>
+                                   54);
     }
     Bitmap keys_[kSlots];
     int16_t code_[kSlots];
@@ -65,7 +66,9 @@ const GlyphIndex& glyphIndex() {
     return index;
 }
 
-bool isGraphColour(uint8_t c) { return c == 7 || c == 8 || c == 9; }
+bool isGraphColour(uint8_t c) {
+    return c == 7 || c == 8 || c == 9;
+}
 
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
@@ -85,7 +88,8 @@ uint8_t packRow(uint64_t highBits) {
 // The byte drawn in the cell whose top left pixel is at p, 32 for a flat cell, -1 otherwise.
 int decodeCell(const uint8_t* p) {
     uint64_t rows[16];
-    for (int r = 0; r < 16; ++r) std::memcpy(&rows[r], p + static_cast<size_t>(r) * Console::kWidth, 8);
+    for (int r = 0; r < 16; ++r)
+        std::memcpy(&rows[r], p + static_cast<size_t>(r) * Console::kWidth, 8);
     const uint8_t a = p[0];
     uint64_t isA[16];
     int other = -1;  // the first row with a second colour
@@ -113,8 +117,10 @@ int decodeCell(const uint8_t* p) {
 
 const uint8_t* cellOrigin(const Console& con, int page, int row, int col) {
     const uint8_t* pixels = con.page(page);
-    if (!pixels || row < 1 || row > Console::kRows || col < 1 || col > Console::kCols) return nullptr;
-    return pixels + static_cast<size_t>(row - 1) * 16 * Console::kWidth + static_cast<size_t>(col - 1) * 8;
+    if (!pixels || row < 1 || row > Console::kRows || col < 1 || col > Console::kCols)
+        return nullptr;
+    return pixels + static_cast<size_t>(row - 1) * 16 * Console::kWidth +
+           static_cast<size_t>(col - 1) * 8;
 }
 
 std::string utf8(unsigned u) {
@@ -136,7 +142,8 @@ std::string utf8(unsigned u) {
 const std::string& cellText(int ch) {
     static const auto texts = [] {
         std::vector<std::string> t(257);
-        for (int c = 0; c < 256; ++c) t[c] = kFontHasGlyph[c] ? cp437ToUtf8(static_cast<uint8_t>(c)) : utf8(0xFFFD);
+        for (int c = 0; c < 256; ++c)
+            t[c] = kFontHasGlyph[c] ? cp437ToUtf8(static_cast<uint8_t>(c)) : utf8(0xFFFD);
         t[' '] = " ";  // flat cells
         t[256] = kUnknownCell;
         return t;
@@ -160,7 +167,8 @@ std::string screenLine(const Console& con, int page, int row) {
     std::string line;
     if (!cellOrigin(con, page, row, 1)) return line;
     line.reserve(Console::kCols * 2);
-    for (int col = 1; col <= Console::kCols; ++col) line += cellText(decodeCell(cellOrigin(con, page, row, col)));
+    for (int col = 1; col <= Console::kCols; ++col)
+        line += cellText(decodeCell(cellOrigin(con, page, row, col)));
     return line;
 }
 

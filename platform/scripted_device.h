@@ -107,8 +107,8 @@ class ScriptedDevice : public Device {
     uint64_t mousePolls_ = 0;
 
     MouseState mouse_;
-    uint32_t wheelCount_ = 0;   // wraps instead of overflowing
-    bool pressUnread_ = false;  // a mouse event with buttons down not yet reported
+    uint32_t wheelCount_ = 0;          // wraps instead of overflowing
+    bool pressUnread_ = false;         // a mouse event with buttons down not yet reported
     std::vector<uint32_t> heldMouse_;  // mouse events waiting for that report, from heldHead_
     size_t heldHead_ = 0;
 

@@ -26,12 +26,7 @@ void enterStartScreen(Viewer& v) {
     st.marker2Offset = 200;
     st.marker1Index = markerIndex(st, v.sd, st.marker1Offset);
     st.marker2Index = markerIndex(st, v.sd, st.marker2Offset);
-    for (int m = 0; m < v.prog.modeCount && m < kMaxModes; ++m) {
-        st.scale1Max[m] = v.prog.modes[m].scale1Max;
-        st.scale1Min[m] = v.prog.modes[m].scale1Min;
-        st.scale2Max[m] = v.prog.modes[m].scale2Max;
-        st.scale2Min[m] = v.prog.modes[m].scale2Min;
-    }
+    resetScales(v);
     // The start screen draws on the visible page, whatever a dialog left selected.
     v.con.setPages(0, 0);
     v.con.clearScreen();

@@ -1,17 +1,21 @@
 // The BMP copy of a screen page: header fields, the palette as colour table, rows bottom-up.
+#include "formats/bmp.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "formats/bmp.h"
 #include "platform/console.h"
+#include "ui/page_picture.h"
 
 namespace {
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
-uint32_t le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+uint32_t le16(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8);
+}
 
 }  // namespace
 
@@ -25,11 +29,12 @@ TEST(Bmp, HeaderFieldsOfTheFixedLayout) {
         size_t offset, size;
         uint32_t value;
     };
-    const Field fields[] = {{2, 4, 787510}, {6, 4, 0},  {10, 4, 1078}, {14, 4, 40},  {18, 4, 1024},
-                            {22, 4, 768},   {26, 2, 1}, {28, 2, 8},    {30, 4, 0},   {34, 4, 0},
+    const Field fields[] = {{2, 4, 787510}, {6, 4, 0},  {10, 4, 1078}, {14, 4, 40}, {18, 4, 1024},
+                            {22, 4, 768},   {26, 2, 1}, {28, 2, 8},    {30, 4, 0},  {34, 4, 0},
                             {38, 4, 0},     {42, 4, 0}, {46, 4, 256},  {50, 4, 256}};
     for (const Field& f : fields)
-        EXPECT_EQ(f.size == 4 ? le32(bmp, f.offset) : le16(bmp, f.offset), f.value) << "offset " << f.offset;
+        EXPECT_EQ(f.size == 4 ? le32(bmp, f.offset) : le16(bmp, f.offset), f.value)
+            << "offset " << f.offset;
 }
 
 TEST(Bmp, ColourTableHoldsThePaletteBlueGreenRed) {
@@ -55,11 +60,11 @@ TEST(Bmp, ColourTableHoldsThePaletteBlueGreenRed) {
 
 TEST(Bmp, RowsAreStoredBottomRowFirst) {
     Console con;
-    con.setPages(2, 0);  // a page that is not the visible one
-    con.setPixel(0, 767, 5);    // bottom left: first byte of the pixel data
-    con.setPixel(1023, 0, 6);   // top right: last byte of the file
-    con.setPixel(0, 0, 7);      // top left: first byte of the last row
-    con.setPixel(10, 766, 8);   // second row in the file
+    con.setPages(2, 0);        // a page that is not the visible one
+    con.setPixel(0, 767, 5);   // bottom left: first byte of the pixel data
+    con.setPixel(1023, 0, 6);  // top right: last byte of the file
+    con.setPixel(0, 0, 7);     // top left: first byte of the last row
+    con.setPixel(10, 766, 8);  // second row in the file
     const auto bmp = encodeBmp(con, 2);
     EXPECT_EQ(bmp[1078], 5);
     EXPECT_EQ(bmp[787509], 6);

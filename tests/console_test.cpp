@@ -1,5 +1,7 @@
 // The console: rounding and clipping of pixels, lines and boxes, text placement and clipping,
 // page bookkeeping, and the two number formats.
+#include "platform/console.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
 #include "platform/font.h"
 
 namespace {
@@ -55,7 +56,8 @@ std::vector<Pixel> referenceLine(int x0, int y0, int x1, int y1) {
 PixelSet onPage(const std::vector<Pixel>& pixels) {
     PixelSet s;
     for (const Pixel& p : pixels)
-        if (p.first >= 0 && p.first < Console::kWidth && p.second >= 0 && p.second < Console::kHeight)
+        if (p.first >= 0 && p.first < Console::kWidth && p.second >= 0 &&
+            p.second < Console::kHeight)
             s.insert(p);
     return s;
 }
@@ -75,9 +77,9 @@ TEST(ConsolePixels, CoordinatesRoundHalfAwayFromZero) {
         int ex, ey;
     };
     const Case cases[] = {
-        {1.5, 2.5, true, 2, 3},         {2.4999, 0.5, true, 2, 1},  {-0.5, 3, false, 0, 0},
-        {-0.49, 3, true, 0, 3},         {3, -0.5, false, 0, 0},     {1023.49, 0, true, 1023, 0},
-        {1023.5, 0, false, 0, 0},       {0, 767.5, false, 0, 0},    {0, 767.4, true, 0, 767},
+        {1.5, 2.5, true, 2, 3},   {2.4999, 0.5, true, 2, 1}, {-0.5, 3, false, 0, 0},
+        {-0.49, 3, true, 0, 3},   {3, -0.5, false, 0, 0},    {1023.49, 0, true, 1023, 0},
+        {1023.5, 0, false, 0, 0}, {0, 767.5, false, 0, 0},   {0, 767.4, true, 0, 767},
     };
     for (const Case& c : cases) {
         Console con;
@@ -121,7 +123,8 @@ TEST(ConsoleLines, BresenhamPixels) {
 
 TEST(ConsoleLines, ClippedLineSetsExactlyTheOnPagePixelsOfTheWholeLine) {
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> xs(-700, Console::kWidth + 700), ys(-600, Console::kHeight + 600);
+    std::uniform_int_distribution<int> xs(-700, Console::kWidth + 700),
+        ys(-600, Console::kHeight + 600);
     std::uniform_int_distribution<int> colour(1, 255);
     for (int n = 0; n < 400; ++n) {
         const int x0 = xs(rng), y0 = ys(rng), x1 = xs(rng), y1 = ys(rng);
@@ -287,14 +290,44 @@ TEST(ConsolePages, VisibleVersionMovesExactlyWhenTheVisiblePictureMayChange) {
         bool moves;
     };
     const Step steps[] = {
-        {"drawing on a hidden work page", [](Console& c) { c.setPages(1, 0); c.fillBox(0, 0, 9, 9, 3); }, false},
-        {"text on a hidden work page", [](Console& c) { c.setPages(2, 0); c.printText("abc"); }, false},
+        {"drawing on a hidden work page",
+         [](Console& c) {
+             c.setPages(1, 0);
+             c.fillBox(0, 0, 9, 9, 3);
+         },
+         false},
+        {"text on a hidden work page",
+         [](Console& c) {
+             c.setPages(2, 0);
+             c.printText("abc");
+         },
+         false},
         {"copy onto a hidden page", [](Console& c) { c.copyPage(1, 2); }, false},
         {"copy onto the visible page", [](Console& c) { c.copyPage(1, 0); }, true},
-        {"drawing on the visible page", [](Console& c) { c.setPages(0, 0); c.drawLine(0, 0, 5, 5, 2); }, true},
-        {"a pixel on the visible page", [](Console& c) { c.setPages(0, 0); c.setPixel(3, 3, 2); }, true},
-        {"text on the visible page", [](Console& c) { c.setPages(0, 0); c.printText("x"); }, true},
-        {"clearing the visible page", [](Console& c) { c.setPages(0, 0); c.clearScreen(); }, true},
+        {"drawing on the visible page",
+         [](Console& c) {
+             c.setPages(0, 0);
+             c.drawLine(0, 0, 5, 5, 2);
+         },
+         true},
+        {"a pixel on the visible page",
+         [](Console& c) {
+             c.setPages(0, 0);
+             c.setPixel(3, 3, 2);
+         },
+         true},
+        {"text on the visible page",
+         [](Console& c) {
+             c.setPages(0, 0);
+             c.printText("x");
+         },
+         true},
+        {"clearing the visible page",
+         [](Console& c) {
+             c.setPages(0, 0);
+             c.clearScreen();
+         },
+         true},
         {"showing another page", [](Console& c) { c.setPages(0, 1); }, true},
         {"a palette entry", [](Console& c) { c.setPaletteEntry(3, 1, 2, 3); }, true},
     };
@@ -327,7 +360,8 @@ TEST(ConsoleText, GlyphsAreOpaqueInTheirCells) {
     const uint8_t* glyph = kFontGlyphs[static_cast<uint8_t>('A')];
     for (int r = 0; r < 16; ++r)
         for (int k = 0; k < 8; ++k)
-            ASSERT_EQ(con.getPixel(32 + k, 32 + r), (glyph[r] & (0x80 >> k)) ? 14 : 1) << r << "," << k;
+            ASSERT_EQ(con.getPixel(32 + k, 32 + r), (glyph[r] & (0x80 >> k)) ? 14 : 1)
+                << r << "," << k;
     EXPECT_EQ(con.cursorCol(), 6);
     EXPECT_EQ(con.cursorRow(), 3);
 }
@@ -361,7 +395,8 @@ TEST(ConsoleText, TextPastTheLastColumnOrRowIsClipped) {
     for (int y = 0; y < Console::kHeight; ++y) {
         for (int x = 0; x < Console::kWidth; ++x) {
             const int row = y / 16 + 1, col = x / 8 + 1;
-            const bool inCell = (row == 5 && col >= 127) || (row == 48 && col == 128) || (row == 7 && col == 1);
+            const bool inCell =
+                (row == 5 && col >= 127) || (row == 48 && col == 128) || (row == 7 && col == 1);
             if (!inCell) {
                 ASSERT_EQ(con.getPixel(x, y), 0) << x << "," << y;
             }
@@ -413,7 +448,8 @@ TEST(ConsoleNumbers, PatternFormat) {
         {"#.###", 9.9996, "10.00"},  // the carry makes it one digit wider
         {"###.##", 1e-20, "  0.00"},
     };
-    for (const Case& c : cases) EXPECT_EQ(formatNumber(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(formatNumber(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
 }
 
 TEST(ConsoleNumbers, TooWideKeepsTheWidthAndStaysReadable) {

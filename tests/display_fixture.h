@@ -12,31 +12,17 @@
 #include "core/viewer.h"
 #include "display/redraw.h"
 #include "platform/console.h"
-#include "platform/device.h"
 #include "platform/screen_text.h"
+#include "tests/support/cells.h"
+#include "tests/support/null_device.h"
 
 namespace display_test {
-
-// Drawing uses only the console; a test that reached the device would be wrong.
-class QuietDevice : public Device {
-  public:
-    MouseState pollMouse() override { return {}; }
-    void placeMouse(int, int) override {}
-    std::string pollKey() override { return {}; }
-    void sleepMs(int) override {}
-    double seconds() override { return 0; }
-};
 
 // One program as it stands after a file was loaded: default scales, markers at 100 and 200
 // pixels, every point present.
 struct Screen {
     explicit Screen(const Program& p) : v(p, con, dev) {
-        for (int m = 0; m < p.modeCount; ++m) {
-            v.st.scale1Max[m] = p.modes[m].scale1Max;
-            v.st.scale1Min[m] = p.modes[m].scale1Min;
-            v.st.scale2Max[m] = p.modes[m].scale2Max;
-            v.st.scale2Min[m] = p.modes[m].scale2Min;
-        }
+        resetScales(v);
         v.st.scanDone = 1;
         linearSweep(401, 1e6, 5e6);
     }
@@ -83,10 +69,7 @@ struct Screen {
 
     // The colours found in one text cell.
     std::set<int> cellColours(int page, int row, int col) const {
-        std::set<int> s;
-        for (int y = 16 * (row - 1); y < 16 * row; ++y)
-            for (int x = 8 * (col - 1); x < 8 * col; ++x) s.insert(pixel(page, x, y));
-        return s;
+        return support::cellColours(con, row, col, page);
     }
 
     // How many pixels of the graph rectangle on a page have one colour.
@@ -98,7 +81,8 @@ struct Screen {
     }
 
     Console con;
-    QuietDevice dev;
+    // Drawing uses only the console; a test that reached the device would be wrong.
+    support::NullDevice dev;
     Viewer v;
 };
 

@@ -24,31 +24,15 @@
 #include "core/viewer.h"
 #include "display/redraw.h"
 #include "platform/console.h"
-#include "platform/device.h"
 #include "quantities/derive_sweep.h"
 #include "tests/support/load.h"
+#include "tests/support/null_device.h"
 
 namespace {
 
-class QuietDevice : public Device {
-  public:
-    MouseState pollMouse() override { return {}; }
-    void placeMouse(int, int) override {}
-    std::string pollKey() override { return {}; }
-    void sleepMs(int) override {}
-    double seconds() override { return 0; }
-};
-
 // One program with its default scales; every redraw folds the three pages into the hash.
 struct Scenario {
-    explicit Scenario(const Program& p) : v(p, con, dev) {
-        for (int m = 0; m < p.modeCount; ++m) {
-            v.st.scale1Max[m] = p.modes[m].scale1Max;
-            v.st.scale1Min[m] = p.modes[m].scale1Min;
-            v.st.scale2Max[m] = p.modes[m].scale2Max;
-            v.st.scale2Min[m] = p.modes[m].scale2Min;
-        }
-    }
+    explicit Scenario(const Program& p) : v(p, con, dev) { resetScales(v); }
 
     bool load(const std::string& name) { return support::loadExample(v, name).ok; }
 
@@ -128,7 +112,7 @@ struct Scenario {
     }
 
     Console con;
-    QuietDevice dev;
+    support::NullDevice dev;
     Viewer v;
     uint64_t hash = 14695981039346656037ull;
 };

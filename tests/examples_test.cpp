@@ -19,6 +19,7 @@
 #include "quantities/derive_sweep.h"
 #include "tests/display_fixture.h"
 #include "tests/support/load.h"
+#include "tests/support/null_device.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr double kPi7 = 3.1415926;
 // One example loaded as a picked file is.
 struct LoadedExample {
     Console con;
-    display_test::QuietDevice dev;
+    support::NullDevice dev;
     Viewer v;
     ViewerState& st;
     SweepData& sd;

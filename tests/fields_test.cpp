@@ -32,12 +32,7 @@ TEST(NumberInText, ReadsTheLeadingNumberOnly) {
 // A viewer whose device has nothing to say; enough for the pure rules.
 struct Bench {
     explicit Bench(const Program& p, ScriptTimeline t = {}) : dev(std::move(t)), v(p, con, dev) {
-        for (int m = 0; m < p.modeCount; ++m) {
-            v.st.scale1Max[m] = p.modes[m].scale1Max;
-            v.st.scale1Min[m] = p.modes[m].scale1Min;
-            v.st.scale2Max[m] = p.modes[m].scale2Max;
-            v.st.scale2Min[m] = p.modes[m].scale2Min;
-        }
+        resetScales(v);
     }
     Console con;
     ScriptedDevice dev;

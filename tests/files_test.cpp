@@ -1,9 +1,10 @@
 // File access: wildcard matching, the listing of plain files, the existence test, whole-file
 // reading that never blocks, and replacing a file through a temporary one.
-#include <gtest/gtest.h>
+#include "platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,13 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-
 namespace {
 
 // Runs each test inside a fresh empty directory and returns to the old one afterwards.
 class InTempDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char cwd[4096];
         ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
@@ -66,22 +65,34 @@ TEST(Wildcard, MatchesIgnoringLetterCase) {
         bool match;
     };
     const Case cases[] = {
-        {"*.s*p", "DATA.S1P", true},   {"*.s*p", "filter.s2p", true}, {"*.s*p", "notes.txt", false},
-        {"*.S2P", "amp.s2p", true},    {"*.s1p", "a.s1px", false},    {"?.s1p", "a.s1p", true},
-        {"?.s1p", "ab.s1p", false},    {"a*b*c", "aXXbYYc", true},    {"a*b*c", "aXXbYY", false},
-        {"*ab", "aab", true},          {"*a*a", "banana", true},      {"*", "", true},
-        {"", "", true},                {"", "a", false},              {"scan1.bmp", "SCAN1.BMP", true},
+        {"*.s*p", "DATA.S1P", true},
+        {"*.s*p", "filter.s2p", true},
+        {"*.s*p", "notes.txt", false},
+        {"*.S2P", "amp.s2p", true},
+        {"*.s1p", "a.s1px", false},
+        {"?.s1p", "a.s1p", true},
+        {"?.s1p", "ab.s1p", false},
+        {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},
+        {"*ab", "aab", true},
+        {"*a*a", "banana", true},
+        {"*", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"scan1.bmp", "SCAN1.BMP", true},
         {"scan1.bmp", "scan2.bmp", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 TEST_F(InTempDir, ListingHasPlainFilesOnlySortedIgnoringCase) {
-    for (const char* n : {"B.s1p", "a.s1p", "c.s2p", "C.S2P", "notes.txt", ".hidden.s1p"}) write(n, "x");
-    ASSERT_EQ(::mkdir("x.s1p", 0755), 0);                 // a directory
-    ASSERT_EQ(::mkfifo("y.s2p", 0644), 0);                // a FIFO: must not be opened
-    ASSERT_EQ(::symlink("nowhere.s1p", "z.s1p"), 0);     // dangling
-    ASSERT_EQ(::symlink("a.s1p", "w.s1p"), 0);           // to a plain file: counts
+    for (const char* n : {"B.s1p", "a.s1p", "c.s2p", "C.S2P", "notes.txt", ".hidden.s1p"})
+        write(n, "x");
+    ASSERT_EQ(::mkdir("x.s1p", 0755), 0);             // a directory
+    ASSERT_EQ(::mkfifo("y.s2p", 0644), 0);            // a FIFO: must not be opened
+    ASSERT_EQ(::symlink("nowhere.s1p", "z.s1p"), 0);  // dangling
+    ASSERT_EQ(::symlink("a.s1p", "w.s1p"), 0);        // to a plain file: counts
     const std::vector<std::string> expected = {"a.s1p", "B.s1p", "C.S2P", "c.s2p", "w.s1p"};
     EXPECT_EQ(listFiles("*.s*p"), expected);
     EXPECT_EQ(listFiles("*.S1P"), (std::vector<std::string>{"a.s1p", "B.s1p", "w.s1p"}));

@@ -4,27 +4,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "apps/programs.h"
 #include "fuzz/touchstone_fuzz.cpp"
+#include "tests/support/files.h"
 
 namespace {
 
 std::vector<std::filesystem::path> corpusFiles() {
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(VIEWER_SOURCE_DIR "/fuzz/corpus"))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string contents(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return support::filesIn(VIEWER_SOURCE_DIR "/fuzz/corpus");
 }
 
 TEST(FuzzCorpus, EveryInputRunsThroughTheTarget) {
@@ -32,7 +22,7 @@ TEST(FuzzCorpus, EveryInputRunsThroughTheTarget) {
     ASSERT_FALSE(files.empty());
     for (const auto& f : files) {
         SCOPED_TRACE(f.filename().string());
-        const std::string data = contents(f);
+        const std::string data = support::readBytes(f);
         EXPECT_EQ(
             LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.data()), data.size()), 0);
     }
@@ -43,9 +33,9 @@ TEST(FuzzCorpus, SuccessfulLoadsWriteNothingPastTheirPoints) {
     int loaded = 0;
     for (const auto& f : corpusFiles()) {
         SCOPED_TRACE(f.filename().string());
-        const std::string data = contents(f);
+        const std::string data = support::readBytes(f);
         if (data.empty()) continue;
-        NoInputDevice dev;
+        support::NullDevice dev;
         Console con;
         const bool trans = (data[0] & 1) != 0;
         const int ports = (data[0] & 2) != 0 ? 2 : 1;

@@ -20,6 +20,7 @@
 #include "tests/display_fixture.h"
 #include "tests/support/delay_by_steps.h"
 #include "tests/support/load.h"
+#include "tests/support/null_device.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST(GroupDelay, ExamplesMatchTheStepByStepDelayAtEveryAperture) {
     for (const char* name : {"amplifier.s2p", "bandpass_filter.s2p"}) {
         SCOPED_TRACE(name);
         Console con;
-        display_test::QuietDevice dev;
+        support::NullDevice dev;
         Viewer v(transviewProgram(), con, dev);
         ASSERT_TRUE(support::loadExample(v, name).ok);
         ViewerState& st = v.st;

@@ -123,7 +123,8 @@ TEST(GuardPictures, EverySnapOfEveryScriptAsRecorded) {
             }
         }
         for (const auto& [key, hash] : recorded)
-            if (!update && key.rfind(script + " ", 0) == 0 && !got.count(key.substr(script.size() + 1))) {
+            if (!update && key.rfind(script + " ", 0) == 0 &&
+                !got.count(key.substr(script.size() + 1))) {
                 ADD_FAILURE() << key << ": recorded but not taken";
                 differs = true;
             }

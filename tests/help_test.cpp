@@ -16,6 +16,8 @@
 #include "platform/console.h"
 #include "platform/screen_text.h"
 #include "platform/scripted_device.h"
+#include "tests/support/cells.h"
+#include "tests/support/script_run.h"
 #include "tools/replay/replay.h"
 #include "viewer_run.h"
 
@@ -32,12 +34,7 @@ struct HelpRun {
     }
     // True when showHelp returned; false when the script ran out with the page still open.
     bool run() {
-        try {
-            showHelp(*v);
-            return true;
-        } catch (const ScriptedDeviceStop&) {
-            return false;
-        }
+        return support::returnsBeforeScriptEnds([this] { showHelp(*v); });
     }
 };
 
@@ -46,14 +43,7 @@ std::string rstrip(std::string s) {
     return s;
 }
 
-// The palette colours found in one text cell of page 0.
-std::set<int> cellColours(const Console& con, int row, int col) {
-    std::set<int> colours;
-    const uint8_t* p = con.page(0);
-    for (int y = 16 * (row - 1); y < 16 * row; ++y)
-        for (int x = 8 * (col - 1); x < 8 * col; ++x) colours.insert(p[y * Console::kWidth + x]);
-    return colours;
-}
+using support::cellColours;
 
 // Expected text of a whole screen row: blanks up to the first column, then the text (UTF-8).
 struct RowText {

@@ -25,7 +25,8 @@ std::string dataLines(int n, double fStart = 1e6, double step = 1e4) {
     std::string s;
     char line[160];
     for (int k = 0; k < n; ++k) {
-        std::snprintf(line, sizeof line, "%.17g -1.5 %d -3 -45 -40 10 -2 30\n", fStart + step * k, -k % 360);
+        std::snprintf(line, sizeof line, "%.17g -1.5 %d -3 -45 -40 10 -2 30\n", fStart + step * k,
+                      -k % 360);
         s += line;
     }
     return s;
@@ -35,8 +36,12 @@ void writeBytes(const TempDir& dir, const std::string& name, const std::string& 
     std::ofstream(dir.file(name), std::ios::binary) << bytes;
 }
 
-bool showsGraph(const ReplaySnap& s) { return cells(s, 21, 103, 10) == "meas/scan:"; }
-bool showsRefusal(const ReplaySnap& s) { return cells(s, 5, 5, 37) == kRefused; }
+bool showsGraph(const ReplaySnap& s) {
+    return cells(s, 21, 103, 10) == "meas/scan:";
+}
+bool showsRefusal(const ReplaySnap& s) {
+    return cells(s, 5, 5, 37) == kRefused;
+}
 
 // Picks the only file of the folder in each program that lists it and checks the outcome;
 // Escape then ends the program with code 0 from the graph or from the refusal's pause.
@@ -45,8 +50,9 @@ void expectOutcome(const TempDir& dir, const std::string& name, Outcome outcome)
     for (const Program* prog : {&reflviewProgram(), &transviewProgram()}) {
         if (!twoPort && prog == &transviewProgram()) continue;
         SCOPED_TRACE(std::string(prog->name) + " " + name.substr(0, 60));
-        const ReplayRun r = run(*prog, dir, pickFirst() + "wait 300\n" + snapAs("after") +
-                                               "key Escape\nwait 200\nkey Escape\nwait 200\n");
+        const ReplayRun r = run(*prog, dir,
+                                pickFirst() + "wait 300\n" + snapAs("after") +
+                                    "key Escape\nwait 200\nkey Escape\nwait 200\n");
         EXPECT_EQ(r.exitStatus, 0) << r.error;
         const ReplaySnap* s = snap(r, "after");
         ASSERT_NE(s, nullptr);
@@ -95,7 +101,9 @@ TEST(HostileFiles, EachGivesAPictureOrTheNotCompatibleMessage) {
          [] { return "# HZ S DB R 50\n" + dataLines(60) + "1e400 -1 0 -1 0 -1 0 -1 0\n"; },
          Outcome::Refused},
         {"NaN text", "a.s2p",
-         [] { return "# HZ S DB R 50\n" + dataLines(60) + "7e6 NaN NaN NaN NaN NaN NaN NaN NaN\n"; },
+         [] {
+             return "# HZ S DB R 50\n" + dataLines(60) + "7e6 NaN NaN NaN NaN NaN NaN NaN NaN\n";
+         },
          Outcome::Refused},
         {"negative zeros", "a.s2p",
          [] {
@@ -105,12 +113,12 @@ TEST(HostileFiles, EachGivesAPictureOrTheNotCompatibleMessage) {
              return s;
          },
          Outcome::Picture},
-        {"a 0 Hz first point", "a.s2p", [] { return "# HZ S DB R 50\n" + dataLines(401, 0.0, 1e4); },
-         Outcome::Picture},
+        {"a 0 Hz first point", "a.s2p",
+         [] { return "# HZ S DB R 50\n" + dataLines(401, 0.0, 1e4); }, Outcome::Picture},
         {"equal frequencies", "a.s2p", [] { return "# HZ S DB R 50\n" + dataLines(80, 5e6, 0.0); },
          Outcome::Picture},
-        {"decreasing frequencies", "a.s2p", [] { return "# HZ S DB R 50\n" + dataLines(80, 5e6, -1e4); },
-         Outcome::Refused},
+        {"decreasing frequencies", "a.s2p",
+         [] { return "# HZ S DB R 50\n" + dataLines(80, 5e6, -1e4); }, Outcome::Refused},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,15 +130,17 @@ TEST(HostileFiles, EachGivesAPictureOrTheNotCompatibleMessage) {
 
 TEST(HostileFiles, ZeroHertzPointShowsOverscaleNotDigitsInCapacitanceMode) {
     TempDir dir;
-    writeBytes(dir, "a.s1p", "# HZ S DB R 50\n0 -1 -60\n" + std::string() + [] {
-        std::string s;
-        for (int k = 1; k < 401; ++k) s += std::to_string(10000 * k) + " -1 -60\n";
-        return s;
-    }());
+    writeBytes(
+        dir, "a.s1p", "# HZ S DB R 50\n0 -1 -60\n" + std::string() + [] {
+            std::string s;
+            for (int k = 1; k < 401; ++k) s += std::to_string(10000 * k) + " -1 -60\n";
+            return s;
+        }());
     // Marker 1 is dragged to the first point (0 Hz); mode 2 is two left clicks on the title.
-    const std::string script = pickFirst() + click(900, 30) + click(900, 30) + moveTo(103, 300) +
-                               "mouse 103 300 1\nwait 30\nmouse 3 300 1\nwait 30\nmouse 3 300\nwait 30\n" +
-                               moveTo(500, 720, 100) + snapAs("zero") + "key Escape\nwait 100\n";
+    const std::string script =
+        pickFirst() + click(900, 30) + click(900, 30) + moveTo(103, 300) +
+        "mouse 103 300 1\nwait 30\nmouse 3 300 1\nwait 30\nmouse 3 300\nwait 30\n" +
+        moveTo(500, 720, 100) + snapAs("zero") + "key Escape\nwait 100\n";
     const ReplayRun r = run(reflviewProgram(), dir, script);
     EXPECT_EQ(r.exitStatus, 0) << r.error;
     const ReplaySnap* s = snap(r, "zero");
@@ -151,7 +161,8 @@ TEST(HostileDirectory, SpecialEntriesAreNotListedAndNeverBlock) {
     writeBytes(dir, ".hidden.s2p", "# HZ S DB R 50\n" + dataLines(60));
     for (const Program* prog : {&reflviewProgram(), &transviewProgram()}) {
         SCOPED_TRACE(prog->name);
-        const ReplayRun r = run(*prog, dir, "wait 100\n" + snapAs("list") + "key Escape\nwait 100\n");
+        const ReplayRun r =
+            run(*prog, dir, "wait 100\n" + snapAs("list") + "key Escape\nwait 100\n");
         EXPECT_EQ(r.exitStatus, 0) << r.error;
         ASSERT_FALSE(r.snaps.empty());
         EXPECT_EQ(cells(r.snaps[0], 26, 8, 43), " In the current directory there is no file ");
@@ -175,8 +186,8 @@ TEST(HostileDirectory, TenThousandFilesAreListedAndTheLastIsReached) {
     }
     // Dragging the thumb from the top of the track to far below its end shows the last page.
     const std::string script = "wait 100\n" + moveTo(457, 34) + "mouse 457 34 1\nwait 30\n" +
-                               "mouse 457 760 1\nwait 30\nmouse 457 760\nwait 30\n" + snapAs("end") +
-                               "key Escape\nwait 100\n";
+                               "mouse 457 760 1\nwait 30\nmouse 457 760\nwait 30\n" +
+                               snapAs("end") + "key Escape\nwait 100\n";
     const ReplayRun r = run(transviewProgram(), dir, script);
     EXPECT_EQ(r.exitStatus, 0) << r.error;
     const ReplaySnap* s = snap(r, "end");

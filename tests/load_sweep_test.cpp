@@ -1,7 +1,6 @@
 // Loading a file into a viewer: which stores each program's table fills, the port count, the
 // refusals of the load itself (too few points, values beyond the stores, files that cannot be
 // read), the state a load leaves, and what a refusal leaves alone.
-#include "apps/programs.h"
 #include "shell/load_sweep.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "platform/screen_text.h"
 #include "shell/shell.h"
 #include "tests/display_fixture.h"
 #include "tests/support/load.h"
+#include "tests/support/null_device.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -27,7 +28,7 @@ constexpr float kUntouched = 12345.0f;
 struct Loaded {
     explicit Loaded(const Program& p) : v(p, con, dev) {}
     Console con;
-    display_test::QuietDevice dev;
+    support::NullDevice dev;
     Viewer v;
 };
 

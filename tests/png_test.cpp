@@ -13,6 +13,7 @@
 #include "formats/bmp.h"
 #include "platform/console.h"
 #include "tests/support/scratch_dir.h"
+#include "ui/page_picture.h"
 
 namespace {
 

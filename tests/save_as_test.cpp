@@ -25,6 +25,8 @@
 #include "platform/files.h"
 #include "platform/screen_text.h"
 #include "platform/scripted_device.h"
+#include "tests/support/cells.h"
+#include "tests/support/script_run.h"
 #include "tools/replay/replay.h"
 #include "viewer_run.h"
 
@@ -58,13 +60,7 @@ bool cellIsAll(const Console& con, int row, int col, int colour) {
     return true;
 }
 
-std::set<int> cellColours(const Console& con, int row, int col) {
-    std::set<int> colours;
-    const uint8_t* p = con.page(0);
-    for (int y = 16 * (row - 1); y < 16 * row; ++y)
-        for (int x = 8 * (col - 1); x < 8 * col; ++x) colours.insert(p[y * Console::kWidth + x]);
-    return colours;
-}
+using support::cellColours;
 
 bool pageIsBlank(const Console& con, int page) {
     const uint8_t* p = con.page(page);
@@ -87,12 +83,7 @@ struct DialogRun {
     }
     // True when the dialog returned; false when the script ran out with it still open.
     bool run() {
-        try {
-            saveAsDialog(*v);
-            return true;
-        } catch (const ScriptedDeviceStop&) {
-            return false;
-        }
+        return support::returnsBeforeScriptEnds([this] { saveAsDialog(*v); });
     }
     const Console& shot(const std::string& name) const { return shots.at(name); }
 };

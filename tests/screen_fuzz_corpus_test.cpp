@@ -3,30 +3,19 @@
 // is read and drawn again by every test run (under the sanitizers in the sanitizer build).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "apps/programs.h"
 #include "fuzz/screen_entry.h"
+#include "tests/support/files.h"
+#include "tests/support/null_device.h"
 
 namespace {
 
 std::vector<std::filesystem::path> corpusFiles() {
-    std::vector<std::filesystem::path> files;
-    for (const auto& e :
-         std::filesystem::directory_iterator(VIEWER_SOURCE_DIR "/fuzz/screen_corpus"))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string contents(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return support::filesIn(VIEWER_SOURCE_DIR "/fuzz/screen_corpus");
 }
 
 TEST(ScreenFuzzCorpus, EveryInputRunsThroughTheTarget) {
@@ -34,7 +23,7 @@ TEST(ScreenFuzzCorpus, EveryInputRunsThroughTheTarget) {
     ASSERT_FALSE(files.empty());
     for (const auto& f : files) {
         SCOPED_TRACE(f.filename().string());
-        const std::string data = contents(f);
+        const std::string data = support::readBytes(f);
         EXPECT_EQ(screen_fuzz::runInput(reinterpret_cast<const uint8_t*>(data.data()), data.size()),
                   0);
     }
@@ -47,12 +36,12 @@ TEST(ScreenFuzzCorpus, DrawingInputsAreAccepted) {
         const std::string name = f.filename().string();
         if (name.rfind("reader_", 0) == 0) continue;
         SCOPED_TRACE(name);
-        const std::string data = contents(f);
+        const std::string data = support::readBytes(f);
         ASSERT_GE(data.size(), screen_fuzz::kSettingsBytes);
         const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
         const screen_fuzz::Settings s = screen_fuzz::decodeSettings(bytes);
         Console con;
-        NoInputDevice dev;
+        support::NullDevice dev;
         Viewer v(s.trans ? transviewProgram() : reflviewProgram(), con, dev);
         EXPECT_TRUE(screen_fuzz::drawWithSettings(v, s, data.data() + screen_fuzz::kSettingsBytes,
                                                   data.size() - screen_fuzz::kSettingsBytes));

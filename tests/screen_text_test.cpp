@@ -1,6 +1,8 @@
 // Reading the screen back as text: printed text in any colour pair reads back as itself,
 // graph colours and drawings read as the placeholder, and code page 437 bytes come out in
 // UTF-8 by their meaning.
+#include "platform/screen_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 
 #include "platform/console.h"
 #include "platform/font.h"
-#include "platform/screen_text.h"
 
 namespace {
 
@@ -25,13 +26,19 @@ std::string padded(const std::string& utf8, size_t cells = Console::kCols) {
 }  // namespace
 
 TEST(ScreenText, PrintedTextReadsBackInEveryTextColourPair) {
-    const int pairs[][2] = {{15, 0}, {0, 15}, {14, 0}, {10, 0}, {1, 0}, {2, 0}, {0, 14}, {12, 0}, {13, 0}, {6, 0}, {0, 1}};
+    const int pairs[][2] = {{15, 0}, {0, 15}, {14, 0}, {10, 0}, {1, 0}, {2, 0},
+                            {0, 14}, {12, 0}, {13, 0}, {6, 0},  {0, 1}};
     for (const auto& pair : pairs) {
         Console con;
         con.setTextColour(pair[0], pair[1]);
         con.moveTextCursor(45, 3);
-        con.printText("|Z| = 50.00 " "\xEA" " \xB3" " f=1.5E+09 Hz_(x)");
-        EXPECT_EQ(screenLine(con, 0, 45), padded("  |Z| = 50.00 Ω │ f=1.5E+09 Hz_(x)")) << pair[0] << "/" << pair[1];
+        con.printText(
+            "|Z| = 50.00 "
+            "\xEA"
+            " \xB3"
+            " f=1.5E+09 Hz_(x)");
+        EXPECT_EQ(screenLine(con, 0, 45), padded("  |Z| = 50.00 Ω │ f=1.5E+09 Hz_(x)"))
+            << pair[0] << "/" << pair[1];
         EXPECT_EQ(cellChar(con, 0, 45, 3), '|');
         EXPECT_EQ(cellChar(con, 0, 45, 15), 0xEA);
         EXPECT_EQ(cellChar(con, 0, 45, 17), 0xB3);
@@ -76,7 +83,8 @@ TEST(ScreenText, GraphColoursDrawingsAndThirdColoursAreUnknown) {
     con.printText("C");
     con.setPixel(155, 20, 4);  // a third colour inside the C
     const std::string u = kUnknownCell;
-    EXPECT_EQ(screenLine(con, 0, 2), u + " " + u + std::string(9, ' ') + u + std::string(6, ' ') + u + std::string(108, ' '));
+    EXPECT_EQ(screenLine(con, 0, 2), u + " " + u + std::string(9, ' ') + u + std::string(6, ' ') +
+                                         u + std::string(108, ' '));
     EXPECT_EQ(cellChar(con, 0, 2, 1), -1);
     EXPECT_EQ(cellChar(con, 0, 2, 2), ' ');
 }
@@ -103,7 +111,9 @@ TEST(ScreenText, WholePageHasFortyEightLinesOfCells) {
     Console con;
     con.setPages(1, 0);
     con.moveTextCursor(48, 120);
-    con.printText("end" "\xEA");
+    con.printText(
+        "end"
+        "\xEA");
     const auto lines = screenLines(con, 1);
     ASSERT_EQ(lines.size(), 48u);
     for (const auto& line : lines) EXPECT_EQ(codePoints(line), 128u);
@@ -117,9 +127,10 @@ TEST(ScreenText, Cp437BytesInUtf8ByTheirMeaning) {
         const char* utf8;
     };
     const Case cases[] = {
-        {'A', "A"}, {'~', "~"}, {0xB3, "│"}, {0xEA, "Ω"}, {0xE0, "α"}, {0xE6, "µ"}, {0xF8, "°"},
-        {0xF1, "±"}, {0xC4, "─"}, {0xDB, "█"}, {0x81, "ü"}, {0x9C, "£"}, {0x01, "☺"}, {0x7F, "⌂"},
-        {0xFF, "\xC2\xA0"},
+        {'A', "A"},  {'~', "~"},  {0xB3, "│"}, {0xEA, "Ω"}, {0xE0, "α"},
+        {0xE6, "µ"}, {0xF8, "°"}, {0xF1, "±"}, {0xC4, "─"}, {0xDB, "█"},
+        {0x81, "ü"}, {0x9C, "£"}, {0x01, "☺"}, {0x7F, "⌂"}, {0xFF, "\xC2\xA0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(cp437ToUtf8(static_cast<uint8_t>(c.byte)), c.utf8) << c.byte;
+    for (const Case& c : cases)
+        EXPECT_EQ(cp437ToUtf8(static_cast<uint8_t>(c.byte)), c.utf8) << c.byte;
 }

@@ -140,7 +140,8 @@ TEST(ScriptedDevice, LaterMouseCommandsWaitForAnUnreadPressButKeysDoNot) {
 }
 
 TEST(ScriptedDevice, KeysReachAScreenThatNeverReadsTheMouse) {
-    ScriptedDevice dev(parsed("mouse 100 728 1\nwait 20\nmouse 100 728 0\nwait 20\nkey Escape\nwait 50\n"));
+    ScriptedDevice dev(
+        parsed("mouse 100 728 1\nwait 20\nmouse 100 728 0\nwait 20\nkey Escape\nwait 50\n"));
     std::string key;
     for (int i = 0; i < 100 && key.empty(); ++i) {
         key = dev.pollKey();

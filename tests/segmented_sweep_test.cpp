@@ -17,6 +17,7 @@
 #include "tests/display_fixture.h"
 #include "tests/shell_replay.h"
 #include "tests/support/load.h"
+#include "tests/support/null_device.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ struct Loaded {
         }
     }
     Console con;
-    display_test::QuietDevice dev;
+    support::NullDevice dev;
     Viewer v;
 };
 

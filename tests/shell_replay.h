@@ -15,33 +15,14 @@
 
 #include "core/program.h"
 #include "platform/screen_text.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/snaps.h"
 #include "tools/replay/replay.h"
 
 namespace shelltest {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "viewer-shell-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        const char* made = mkdtemp(buf.data());
-        path_ = made ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
+using TempDir = support::ScratchDir;
 
 // A Touchstone file in hertz, dB and degrees over a linear sweep from fStart to fStop. Two-port
 // files carry all four parameters (s11, s21, s12, s22), each a smooth function of the point.
@@ -73,30 +54,13 @@ inline ReplayRun run(const Program& prog, const TempDir& dir, const std::string&
 }
 
 inline const ReplaySnap* snap(const ReplayRun& r, const std::string& name) {
-    for (const ReplaySnap& s : r.snaps)
-        if (s.name == name) return &s;
-    return nullptr;
+    return support::findSnap(r, name);
 }
 
-// The 128 cells of a decoded line, one UTF-8 character each.
-inline std::vector<std::string> cellsOf(const std::string& line) {
-    std::vector<std::string> cells;
-    for (size_t i = 0; i < line.size();) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        cells.push_back(line.substr(i, n));
-        i += n;
-    }
-    return cells;
-}
+using support::cellsOf;
 
-// Cells col .. col + n - 1 (1-based) of text row `row` (1-based) of a snapshot.
 inline std::string cells(const ReplaySnap& s, int row, int col, int n) {
-    if (row < 1 || row > static_cast<int>(s.text.size())) return "<no row>";
-    const std::vector<std::string> all = cellsOf(s.text[row - 1]);
-    std::string out;
-    for (int c = col; c < col + n && c <= static_cast<int>(all.size()); ++c) out += all[c - 1];
-    return out;
+    return support::snapCells(s, row, col, n);
 }
 
 // A code page 437 text as the decoded screen shows it.
@@ -110,19 +74,7 @@ inline int pixel(const ReplaySnap& s, int x, int y) {
     return s.pixels[static_cast<size_t>(y) * 1024 + x];
 }
 
-// The value of one "name value" line of the snapshot's state, as text.
-inline std::string stateText(const ReplaySnap& s, const std::string& name) {
-    size_t pos = 0;
-    while (pos < s.state.size()) {
-        size_t end = s.state.find('\n', pos);
-        if (end == std::string::npos) end = s.state.size();
-        const std::string line = s.state.substr(pos, end - pos);
-        if (line.compare(0, name.size() + 1, name + " ") == 0) return line.substr(name.size() + 1);
-        pos = end + 1;
-    }
-    ADD_FAILURE() << "no state line " << name;
-    return "";
-}
+using support::stateText;
 inline double state(const ReplaySnap& s, const std::string& name) {
     return std::strtod(stateText(s, name).c_str(), nullptr);
 }

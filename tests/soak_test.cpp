@@ -2,11 +2,12 @@
 // mouse moves, clicks of both buttons, wheel turns and typed keys on both programs, over the
 // bundled examples and over a folder of awkward files, with the viewer's invariants checked at
 // every snap and a clean exit on Escape.
+#include "tools/soak/soak.h"
+
 #include <string>
 
 #include "apps/programs.h"
 #include "tests/shell_replay.h"
-#include "tools/soak/soak.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(Soak, InvariantCheckSpotsBrokenStates) {
     EXPECT_EQ(checkInvariants(reflviewProgram(), good), "");
     EXPECT_NE(checkInvariants(transviewProgram(), good), "");  // mode 10 is not one of transview's
     const std::pair<const char*, const char*> broken[] = {
-        {"displayMode 10", "displayMode 11"}, {"paramChoice 1", "paramChoice 2"},
+        {"displayMode 10", "displayMode 11"},     {"paramChoice 1", "paramChoice 2"},
         {"marker2Index 400", "marker2Index 401"}, {"marker1Index 0", "marker1Index -1"},
         {"marker2Grab 0", "marker2Grab 1"},
     };

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/device.h"
 #include "platform/scripted_device.h"
+#include "tests/support/script_run.h"
 #include "ui/help.h"
 #include "ui/numeric_fields.h"
 #include "ui/save_as.h"
@@ -65,22 +66,12 @@ struct ModalRun {
     ModalRun(const Program& p, ScriptTimeline t)
         : dev(std::make_unique<RecordingDevice>(std::move(t))),
           v(std::make_unique<Viewer>(p, con, *dev)) {
-        for (int m = 0; m < p.modeCount; ++m) {
-            v->st.scale1Max[m] = p.modes[m].scale1Max;
-            v->st.scale1Min[m] = p.modes[m].scale1Min;
-            v->st.scale2Max[m] = p.modes[m].scale2Max;
-            v->st.scale2Min[m] = p.modes[m].scale2Min;
-        }
+        resetScales(*v);
     }
     // Runs f until it returns (true) or the script runs out with the loop still open (false).
     template <typename F>
     bool run(F f) {
-        try {
-            f(*v);
-            return true;
-        } catch (const ScriptedDeviceStop&) {
-            return false;
-        }
+        return support::returnsBeforeScriptEnds([&] { f(*v); });
     }
     Console con;
     std::unique_ptr<RecordingDevice> dev;

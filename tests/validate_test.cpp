@@ -24,12 +24,7 @@ std::string utf8(const std::string& cp437) {
 
 struct Bench {
     explicit Bench(const Program& p) : dev(ScriptTimeline{}), v(p, con, dev) {
-        for (int m = 0; m < p.modeCount; ++m) {
-            v.st.scale1Max[m] = p.modes[m].scale1Max;
-            v.st.scale1Min[m] = p.modes[m].scale1Min;
-            v.st.scale2Max[m] = p.modes[m].scale2Max;
-            v.st.scale2Min[m] = p.modes[m].scale2Min;
-        }
+        resetScales(v);
         v.st.freqMin = 1e6;
         v.st.freqMax = 5e6;
     }

@@ -17,6 +17,7 @@
 #include "core/program.h"
 #include "formats/bmp.h"
 #include "platform/console.h"
+#include "tests/support/snaps.h"
 #include "tools/replay/replay.h"
 
 namespace viewer_run {
@@ -125,52 +126,21 @@ inline std::string click(int x, int y, int buttons) {
 }
 
 inline const ReplaySnap& snapNamed(const ReplayRun& run, const std::string& name) {
-    for (const ReplaySnap& s : run.snaps)
-        if (s.name == name) return s;
+    if (const ReplaySnap* s = support::findSnap(run, name)) return *s;
     static ReplaySnap none;
     ADD_FAILURE() << "no snap " << name;
     return none;
 }
 
 inline std::string stateValue(const ReplaySnap& s, const std::string& field) {
-    size_t at = 0;
-    while (at < s.state.size()) {
-        size_t eol = s.state.find('\n', at);
-        if (eol == std::string::npos) eol = s.state.size();
-        const std::string line = s.state.substr(at, eol - at);
-        if (line.compare(0, field.size() + 1, field + " ") == 0)
-            return line.substr(field.size() + 1);
-        at = eol + 1;
-    }
-    ADD_FAILURE() << "no field " << field;
-    return {};
+    return support::stateText(s, field);
 }
 
-// The UTF-8 characters of a decoded line, one per cell.
-inline std::vector<std::string> cellsOf(const std::string& line) {
-    std::vector<std::string> cells;
-    for (size_t i = 0; i < line.size();) {
-        size_t n = 1;
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c >= 0xF0)
-            n = 4;
-        else if (c >= 0xE0)
-            n = 3;
-        else if (c >= 0xC0)
-            n = 2;
-        cells.push_back(line.substr(i, n));
-        i += n;
-    }
-    return cells;
-}
+using support::cellsOf;
 
 // n cells of a snap's row from column col.
 inline std::string cellText(const ReplaySnap& s, int row, int col, int n) {
-    if (s.text.size() < static_cast<size_t>(row)) return {};
-    const std::vector<std::string> cells = cellsOf(s.text[row - 1]);
-    std::string out;
-    for (int c = col; c < col + n && c <= static_cast<int>(cells.size()); ++c) out += cells[c - 1];
-    return out;
+    return support::snapCells(s, row, col, n);
 }
 
 // The pixels of a written picture, top screen row first.

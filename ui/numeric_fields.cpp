@@ -101,7 +101,9 @@ double numberInText(const std::string& text) {
     return std::strtod(text.substr(0, i).c_str(), nullptr);
 }
 
-bool isNumberChar(char c) { return c == '-' || c == '.' || (c >= '0' && c <= '9'); }
+bool isNumberChar(char c) {
+    return c == '-' || c == '.' || (c >= '0' && c <= '9');
+}
 
 int32_t& fieldHoverFlag(ViewerState& st, FieldId field) {
     switch (field) {

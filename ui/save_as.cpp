@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "display/panel.h"
-#include "formats/bmp.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "platform/files.h"
 #include "ui/controls.h"
+#include "ui/page_picture.h"
 
 namespace {
 

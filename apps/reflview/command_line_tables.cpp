@@ -1,7 +1,7 @@
 // reflview's command line: its display modes, parameters and scale entry rules as the
 // parser and --help need them.
-#include "shell/command_line.h"
 #include "apps/programs.h"
+#include "shell/command_line.h"
 #include "ui/field_tables.h"
 
 namespace {

@@ -12,8 +12,7 @@ namespace support {
 class ScratchDir {
   public:
     ScratchDir() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "viewer-test-XXXXXX").string();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "viewer-test-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
         const char* made = mkdtemp(buf.data());

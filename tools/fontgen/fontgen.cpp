@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     if (argc != 3) return fail("usage: fontgen <font.psf> <font_data.cpp>");
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) return fail(std::string("cannot read ") + argv[1]);
-    std::vector<uint8_t> psf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> psf((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
 
     // PSF1 header: magic 0x36 0x04, mode (1: 512 glyphs, 2 or 4: Unicode table), bytes/glyph.
     if (psf.size() < 4 || psf[0] != 0x36 || psf[1] != 0x04) return fail("not a PSF1 font");
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
     std::fprintf(out, "const uint8_t kFontGlyphs[256][16] = {\n");
     for (int b = 0; b < 256; ++b) {
         std::fprintf(out, "    {");
-        for (int r = 0; r < 16; ++r) std::fprintf(out, "0x%02X%s", glyphs[b][r], r < 15 ? ", " : "");
+        for (int r = 0; r < 16; ++r)
+            std::fprintf(out, "0x%02X%s", glyphs[b][r], r < 15 ? ", " : "");
         std::fprintf(out, "},  // %02X\n", b);
     }
     std::fprintf(out, "};\n\nconst bool kFontHasGlyph[256] = {\n");

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/screen_text.h"
 #include "shell/run_viewer.h"
+#include "ui/page_picture.h"
 
 namespace fs = std::filesystem;
 

@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
         };
         if (a == "--program") {
             const std::string p = value();
-            prog = p == "reflview" ? &reflviewProgram() : p == "transview" ? &transviewProgram() : nullptr;
+            prog = p == "reflview"    ? &reflviewProgram()
+                   : p == "transview" ? &transviewProgram()
+                                      : nullptr;
         } else if (a == "--write-awkward-folder") {
             return writeAwkwardFolder(value()) ? 0 : 1;
         } else if (a == "--folder") {
@@ -46,8 +48,9 @@ int main(int argc, char** argv) {
         } else if (a == "--verbose") {
             options.verbose = true;
         } else {
-            std::fprintf(stderr, "usage: viewer-soak --program reflview|transview --folder DIR ... "
-                                 "[--first N] [--runs N] [--events N] [--passes N] [--verbose]\n");
+            std::fprintf(stderr,
+                         "usage: viewer-soak --program reflview|transview --folder DIR ... "
+                         "[--first N] [--runs N] [--events N] [--passes N] [--verbose]\n");
             return 2;
         }
     }
@@ -66,8 +69,11 @@ int main(int argc, char** argv) {
         options.firstRun += options.runs;
     } while (total.mainLoopPasses < passes && total.failures.empty());
     for (const std::string& f : total.failures) std::printf("FAIL %s\n", f.c_str());
-    std::printf("%s: %d runs, %llu main-loop passes, %llu snaps checked, %.1f s of virtual time, %zu failures\n",
-                prog->name, total.runs, static_cast<unsigned long long>(total.mainLoopPasses),
-                static_cast<unsigned long long>(total.snaps), total.virtualMs / 1000.0, total.failures.size());
+    std::printf(
+        "%s: %d runs, %llu main-loop passes, %llu snaps checked, %.1f s of virtual time, %zu "
+        "failures\n",
+        prog->name, total.runs, static_cast<unsigned long long>(total.mainLoopPasses),
+        static_cast<unsigned long long>(total.snaps), total.virtualMs / 1000.0,
+        total.failures.size());
     return total.failures.empty() ? 0 : 1;
 }

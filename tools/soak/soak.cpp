@@ -3,6 +3,9 @@
 // report).
 #include "tools/soak/soak.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +14,6 @@
 #include <random>
 #include <sstream>
 #include <system_error>
-
-#include <unistd.h>
-#include <algorithm>
 
 #include "apps/programs.h"
 #include "tools/replay/replay.h"
@@ -41,9 +41,8 @@ const Rect kSaveItem = {25, 177, 263, 192};
 const Rect kDialogExit = {25, 705, 119, 720};
 const Rect kWholeScreen = {0, 0, 1023, 767};
 
-
 class ScriptMaker {
-public:
+  public:
     explicit ScriptMaker(uint64_t runNumber) : rng_(runNumber * 0x9E3779B97F4A7C15ull + 12345) {}
 
     std::string make(int events) {
@@ -64,7 +63,7 @@ public:
         return out_.str();
     }
 
-private:
+  private:
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     bool chance(int percent) { return uniform(1, 100) <= percent; }
 
@@ -77,10 +76,10 @@ private:
     }
 
     void randomPoint(int& x, int& y) {
-        static const Rect* kTargets[] = {&kPanelFields, &kPanelFields, &kPanelFields, &kMenuCopy,
-                                         &kMenuHelp,    &kMenuFileAccess, &kGraph,     &kGraph,
-                                         &kChooserNames, &kChooserNames, &kScrollBar,  &kSaveName,
-                                         &kSaveItem,    &kDialogExit,     &kWholeScreen};
+        static const Rect* kTargets[] = {
+            &kPanelFields,    &kPanelFields, &kPanelFields, &kMenuCopy,     &kMenuHelp,
+            &kMenuFileAccess, &kGraph,       &kGraph,       &kChooserNames, &kChooserNames,
+            &kScrollBar,      &kSaveName,    &kSaveItem,    &kDialogExit,   &kWholeScreen};
         const int n = sizeof kTargets / sizeof kTargets[0];
         do {
             pointAt(*kTargets[uniform(0, n - 1)], x, y);
@@ -97,10 +96,10 @@ private:
     void key(const std::string& name) { out_ << "key " << name << "\n"; }
 
     void randomKey() {
-        static const char* kKeys[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                      ".", "-", "k", "m", "M", "n", "u", "p", "a", "b",
-                                      "_", "Z", "Backspace", "Backspace", "Enter", "Enter",
-                                      "Space", "F1", "Up", "Tab", "/", "e"};
+        static const char* kKeys[] = {
+            "0",         "1",         "2",     "3",     "4",     "5",  "6",  "7",   "8", "9", ".",
+            "-",         "k",         "m",     "M",     "n",     "u",  "p",  "a",   "b", "_", "Z",
+            "Backspace", "Backspace", "Enter", "Enter", "Space", "F1", "Up", "Tab", "/", "e"};
         key(kKeys[uniform(0, sizeof kKeys / sizeof kKeys[0] - 1)]);
     }
 
@@ -176,7 +175,8 @@ bool copyFolder(const fs::path& from, const fs::path& to) {
     if (ec) return false;
     for (const auto& entry : fs::directory_iterator(from, ec)) {
         if (!entry.is_regular_file(ec)) continue;  // special files are made by their own tests
-        fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(entry.path(), to / entry.path().filename(),
+                      fs::copy_options::overwrite_existing, ec);
         if (ec) return false;
     }
     return true;
@@ -194,7 +194,8 @@ std::string dataLines(int n, double f0, double st) {
     std::string s;
     char line[160];
     for (int k = 0; k < n; ++k) {
-        std::snprintf(line, sizeof line, "%.17g -1.5 %d -3 -45 -40 10 -2 30\n", f0 + st * k, -(k % 360));
+        std::snprintf(line, sizeof line, "%.17g -1.5 %d -3 -45 -40 10 -2 30\n", f0 + st * k,
+                      -(k % 360));
         s += line;
     }
     return s;
@@ -214,7 +215,8 @@ bool writeAwkwardFolder(const std::string& dir) {
         oneport += line;
     }
     for (int k = 0; k < 201; ++k) {
-        std::snprintf(line, sizeof line, "%.17g 0.9 %d\n", 0.001 * std::pow(10.0, k / 100.0), k % 360 - 180);
+        std::snprintf(line, sizeof line, "%.17g 0.9 %d\n", 0.001 * std::pow(10.0, k / 100.0),
+                      k % 360 - 180);
         logSweep += line;
     }
     for (int k = 0; k < 32767; ++k) {
@@ -232,12 +234,16 @@ bool writeAwkwardFolder(const std::string& dir) {
            writeText(d / "largest.s2p", "# MHZ S RI R 75\n" + ri) &&
            writeText(d / "too_many.s2p", hz + dataLines(40000, 1e6, 1e3)) &&
            writeText(d / "garbage.s2p", garbage) &&
-           writeText(d / "infinite.s2p", hz + dataLines(60, 1e6, 1e4) + "1e400 0 0 0 0 0 0 0 0\n") &&
-           writeText(d / "short.s1p", hz + oneport) && writeText(d / "log.s1p", "# GHZ S MA R 50\n" + logSweep) &&
+           writeText(d / "infinite.s2p",
+                     hz + dataLines(60, 1e6, 1e4) + "1e400 0 0 0 0 0 0 0 0\n") &&
+           writeText(d / "short.s1p", hz + oneport) &&
+           writeText(d / "log.s1p", "# GHZ S MA R 50\n" + logSweep) &&
            writeText(d / "empty.s1p", "");
 }
 
-std::string soakScript(uint64_t runNumber, int events) { return ScriptMaker(runNumber).make(events); }
+std::string soakScript(uint64_t runNumber, int events) {
+    return ScriptMaker(runNumber).make(events);
+}
 
 std::string checkInvariants(const Program& prog, const std::string& state) {
     const auto f = parseState(state);
@@ -262,9 +268,12 @@ std::string checkInvariants(const Program& prog, const std::string& state) {
     std::ostringstream why;
     if (mode < 0 || mode >= prog.modeCount) why << "displayMode " << mode << " out of range; ";
     if (param < 1 || param > 3) why << "paramChoice " << param << " out of range; ";
-    if (isRefl(prog) && ports == 1 && param != 1) why << "paramChoice " << param << " with one port; ";
-    if (m1 < 0 || m1 > points - 1) why << "marker1Index " << m1 << " outside " << points << " points; ";
-    if (m2 < 0 || m2 > points - 1) why << "marker2Index " << m2 << " outside " << points << " points; ";
+    if (isRefl(prog) && ports == 1 && param != 1)
+        why << "paramChoice " << param << " with one port; ";
+    if (m1 < 0 || m1 > points - 1)
+        why << "marker1Index " << m1 << " outside " << points << " points; ";
+    if (m2 < 0 || m2 > points - 1)
+        why << "marker2Index " << m2 << " outside " << points << " points; ";
     if (g1 && g2) why << "both markers caught; ";
     return why.str();
 }
@@ -272,16 +281,19 @@ std::string checkInvariants(const Program& prog, const std::string& state) {
 SoakReport runSoak(const Program& prog, const SoakOptions& options) {
     SoakReport report;
     std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec) / ("viewer-soak-" + std::to_string(::getpid()));
+    const fs::path base =
+        fs::temp_directory_path(ec) / ("viewer-soak-" + std::to_string(::getpid()));
     for (int r = 0; r < options.runs; ++r) {
         const uint64_t runNumber = options.firstRun + r;
         const std::string script = soakScript(runNumber, options.eventsPerRun);
         const fs::path dir = base / ("run" + std::to_string(runNumber));
         fs::remove_all(dir, ec);
-        const std::string& folder = options.folders.empty() ? std::string(".")
-                                    : options.folders[r % options.folders.size()];
+        const std::string& folder = options.folders.empty()
+                                        ? std::string(".")
+                                        : options.folders[r % options.folders.size()];
         if (!copyFolder(folder, dir)) {
-            report.failures.push_back("run " + std::to_string(runNumber) + ": cannot copy " + folder);
+            report.failures.push_back("run " + std::to_string(runNumber) + ": cannot copy " +
+                                      folder);
             continue;
         }
         ReplayOptions ro;
@@ -296,13 +308,16 @@ SoakReport runSoak(const Program& prog, const SoakOptions& options) {
         ++report.runs;
         report.mainLoopPasses += run.mousePolls;
         report.virtualMs += run.clockMs;
-        std::string prefix = std::string(prog.name) + " run " + std::to_string(runNumber) + " (" + folder + ")";
+        std::string prefix =
+            std::string(prog.name) + " run " + std::to_string(runNumber) + " (" + folder + ")";
         for (const std::string& b : broken) report.failures.push_back(prefix + ": " + b);
         if (run.exitStatus != 0)
-            report.failures.push_back(prefix + ": exit status " + std::to_string(run.exitStatus) + " " + run.error);
+            report.failures.push_back(prefix + ": exit status " + std::to_string(run.exitStatus) +
+                                      " " + run.error);
         if (options.verbose)
-            std::fprintf(stderr, "%s: status %d, %llu polls, %lld ms\n", prefix.c_str(), run.exitStatus,
-                         static_cast<unsigned long long>(run.mousePolls), static_cast<long long>(run.clockMs));
+            std::fprintf(stderr, "%s: status %d, %llu polls, %lld ms\n", prefix.c_str(),
+                         run.exitStatus, static_cast<unsigned long long>(run.mousePolls),
+                         static_cast<long long>(run.clockMs));
         if (broken.empty() && run.exitStatus == 0) fs::remove_all(dir, ec);
     }
     fs::remove(base, ec);

@@ -10,9 +10,9 @@
 #include "core/program.h"
 
 struct SoakOptions {
-    uint64_t firstRun = 1;      // runs are numbered; each number gives one random script
+    uint64_t firstRun = 1;  // runs are numbered; each number gives one random script
     int runs = 4;
-    int eventsPerRun = 1500;    // script commands per run (before the closing Escapes)
+    int eventsPerRun = 1500;           // script commands per run (before the closing Escapes)
     std::vector<std::string> folders;  // each run copies one of them (in turn) into a temp dir
     bool verbose = false;
 };
