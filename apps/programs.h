@@ -3,9 +3,14 @@
 #pragma once
 
 #include "core/program.h"
+#include "shell/command_line.h"
 
 const Program& reflviewProgram();
 const Program& transviewProgram();
+
+// What each program offers on its command line.
+const CommandLineProgram& reflviewCommandLine();
+const CommandLineProgram& transviewCommandLine();
 
 // For tests and tools that treat the two programs differently.
 inline bool isRefl(const Program& p) {

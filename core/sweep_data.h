@@ -37,8 +37,8 @@ struct SweepData {
     std::vector<float> s12Db = std::vector<float>(kStoreSize, 0.0f);
     std::vector<float> s12Deg = std::vector<float>(kStoreSize, 0.0f);
 
-    // The phase of s21 and s12 followed from point 0 to each point, for the group delay
-    // (transview): the whole turns of the steps between neighbouring points, each step taken
+    // The phase of s21 and s12 followed from point 0 to each point, for the group delay of a
+    // transmission: the whole turns of the steps between neighbouring points, each step taken
     // the short way, summed (exact integers; a step whose turn is unknown or too large to add
     // exactly is marked in the sum instead, see quantities/transmission.cpp). They cover the
     // first turnsPoints points; made on demand, and forgotten when a load rewrites the phases

@@ -27,7 +27,7 @@
 
 // What one program offers on its command line.
 struct CommandLineProgram {
-    const char* name;     // "reflview"
+    const char* name;     // the program's own name, as it is started
     const char* summary;  // what the program shows, for --help; may hold line breaks
     int modeCount;
     const char* const* modeNames;  // modeCount short descriptions, indexed by display mode
@@ -48,9 +48,6 @@ struct CommandLineProgram {
     std::function<double(int mode, int field, char letter)> unitMultiplier;
     const char* scaleNote;  // how scale limits are written, for --help, or nullptr
 };
-
-const CommandLineProgram& reflviewCommandLine();
-const CommandLineProgram& transviewCommandLine();
 
 // pathKindOnDisk (platform/files.h) asks the disk.
 using PathKindOf = std::function<PathKind(const std::string& path)>;
@@ -110,7 +107,7 @@ CommandLine parseCommandLine(const CommandLineProgram& prog, const std::vector<s
 
 // The --help text: every form and option, the program's modes and parameters, exit statuses.
 std::string usageText(const CommandLineProgram& prog);
-// "reflview 1.0.0" and a line break.
+// The program's name, the version ("1.0.0") and a line break.
 std::string versionText(const CommandLineProgram& prog);
 // The version of both programs, as the build sets it.
 const char* viewerVersion();

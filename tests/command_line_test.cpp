@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
