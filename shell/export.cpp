@@ -224,8 +224,8 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
         int error = 0;
         const WriteResult r = writePathReplacing(out.path, bytes, &error);
         if (r != WriteResult::Ok) {
-            errors += name + ": cannot write " + quoted(out.path) + ": " + writeFailure(r, error) +
-                      "\n";
+            errors +=
+                name + ": cannot write " + quoted(out.path) + ": " + writeFailure(r, error) + "\n";
             status = 1;
         }
     }

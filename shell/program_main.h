@@ -15,8 +15,8 @@
 class Console;
 
 // Opens the program's window on the console; nullptr and a message in `error` when it cannot.
-using WindowOpener =
-    std::function<std::unique_ptr<Device>(const Console& con, const char* title, std::string& error)>;
+using WindowOpener = std::function<std::unique_ptr<Device>(const Console& con, const char* title,
+                                                           std::string& error)>;
 
 // `args` are the arguments after the program's own name. Nothing is opened for --help,
 // --version, a usage error or an export; the usage text and the version go to `out`, every

@@ -10,6 +10,6 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-    return programMain(transviewProgram(), transviewCommandLine(), args, openWindowDevice, std::cout,
-                       std::cerr);
+    return programMain(transviewProgram(), transviewCommandLine(), args, openWindowDevice,
+                       std::cout, std::cerr);
 }

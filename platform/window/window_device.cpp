@@ -657,13 +657,20 @@ void WindowDevice::sleepMs(int ms) {
 
 // A window title is UTF-8: a file name that is not (names are bytes to the system) shows '?'
 // for each byte that does not belong to a whole character, and control bytes as '?' too.
+// The length of the UTF-8 character that starts with this byte; 0 for a byte that starts none.
+size_t utf8Length(unsigned char c) {
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return 2;
+    if (c >= 0xE0 && c <= 0xEF) return 3;
+    if (c >= 0xF0 && c <= 0xF4) return 4;
+    return 0;
+}
+
 std::string utf8Title(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
-                                : (c >= 0xF0 && c <= 0xF4)   ? 4
-                                                             : 0;
+        const size_t n = utf8Length(c);
         bool whole = n > 0 && i + n <= s.size();
         for (size_t k = 1; whole && k < n; ++k)
             whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
