@@ -73,9 +73,18 @@ int32_t apertureFor(double percent, int pointCount) {
     return a < 1 ? 1 : a;
 }
 
+// The shortest digits that read back as the same double, in the shorter of the plain and the
+// exponent form; a frequency always plain.
 void appendNumber(std::string& out, double v) {
-    char buf[64];
+    char buf[400];
     const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void appendFrequency(std::string& out, double hz) {
+    char buf[400];
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, hz, std::chars_format::fixed);
     out.append(buf, r.ptr);
 }
 
@@ -120,7 +129,7 @@ std::string exportCsv(const Viewer& v, const CommandLineProgram& cl) {
     out.reserve(out.size() + static_cast<size_t>(n) * (both ? 100 : 60));
     for (int k = 0; k < n; ++k) {
         const bool secondDefined = !delay || (k >= a - a / 2 && k <= n - 1 - a / 2);
-        appendNumber(out, sd.freqRead[k]);
+        appendFrequency(out, sd.freqRead[k]);
         appendCell(out, sd.curve1[k], true);
         appendCell(out, sd.curve2[k], secondDefined);
         if (both) {
