@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -403,6 +404,11 @@ bool WindowDevice::open(const char* title, std::string& error) {
     // choose otherwise.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The title is UTF-8 ("reflview — examples"), and X turns it into the window's name
+    // through the character type of the locale: in the "C" locale every program starts in,
+    // a title with a character beyond ASCII would not reach the window's UTF-8 name. C.UTF-8
+    // classifies ASCII as "C" does and changes nothing else the programs read.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() +
                 " (no display? on a machine without one, run it under xvfb-run)";
