@@ -41,9 +41,9 @@ and amplifiers (.s2p): gain, phase, group delay. Both export pictures (PNG,
 BMP) and data (CSV) from the command line without a window.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The runtime packages (SDL2, the C and C++ libraries) as the programs link them, and libpng,
-# which dpkg-shlibdeps finds only once a program calls it itself: the PNG writer needs the
-# whole-image writer of libpng 1.6.29 (Debian 13 renamed the package).
+# The runtime packages (SDL2, libpng, the C and C++ libraries) as the programs link them,
+# found by dpkg-shlibdeps. Its symbols file of libpng asks for 1.6.2 only, but the PNG writer
+# needs the whole-image writer of libpng 1.6.29.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16 (>= 1.6.29) | libpng16-16t64")
 set(CPACK_STRIP_FILES ON)

@@ -38,4 +38,10 @@ class Device {
     virtual void sleepMs(int ms) = 0;
     // Seconds since some fixed moment.
     virtual double seconds() = 0;
+
+    // The title of the program's window; a device without a window keeps none.
+    virtual void setTitle(const std::string& title) { (void)title; }
+    // The path of the last file or folder dropped on the window since the previous call, or
+    // empty. Each drop is returned once; one that a screen does not take is gone.
+    virtual std::string pollDrop() { return {}; }
 };

@@ -166,14 +166,21 @@ ReadResult readWholeFile(const std::string& name, std::vector<char>& out, uint64
     return ReadResult::Ok;
 }
 
-WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_t>& data) {
+namespace {
+
+// Writes `name` in the folder that `prefix` names: "" for the current directory, else the
+// folder's path with its '/'.
+WriteResult replaceInFolder(const std::string& prefix, const std::string& name,
+                            const std::vector<uint8_t>& data, int& error) {
+    error = 0;
     if (!isPlainName(name)) return WriteResult::CannotCreate;
+    const std::string target = prefix + name;
 
     mode_t mode;
     struct stat st;
-    if (::stat(name.c_str(), &st) == 0) {
+    if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return WriteResult::CannotCreate;
-        if (isReadOnly(name, st)) return WriteResult::ReadOnlyTarget;
+        if (isReadOnly(target, st)) return WriteResult::ReadOnlyTarget;
         // The permissions only: a picture is never made set-user-ID, set-group-ID or sticky.
         mode = st.st_mode & 0777;
     } else {
@@ -182,23 +189,77 @@ WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_
         mode = 0666 & ~mask;
     }
 
-    std::string tmp = "." + name + ".XXXXXX";
+    std::string tmp = prefix + "." + name + ".XXXXXX";
     int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
-    if (fd < 0) return WriteResult::CannotCreate;
+    if (fd < 0) {
+        error = errno;
+        return WriteResult::CannotCreate;
+    }
     bool ok;
     {
         const FileSizeSignalIgnored ignored;
         ok = writeAll(fd, data.data(), data.size());
     }
-    ok = ok && ::fchmod(fd, mode) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tmp.c_str(), name.c_str()) == 0;
+    if (!ok) error = errno;
+    // Each step runs only when the ones before it worked; the first failure's errno is kept.
+    auto step = [&ok, &error](auto&& call) {
+        if (!ok) return;
+        ok = call();
+        if (!ok) error = errno;
+    };
+    step([&] { return ::fchmod(fd, mode) == 0; });
+    step([&] { return ::fsync(fd) == 0; });
+    const bool closed = ::close(fd) == 0;
+    if (ok && !closed) {
+        error = errno;
+        ok = false;
+    }
+    step([&] { return ::rename(tmp.c_str(), target.c_str()) == 0; });
     if (!ok) {
         ::unlink(tmp.c_str());
         return WriteResult::CannotWrite;
     }
     return WriteResult::Ok;
+}
+
+}  // namespace
+
+WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_t>& data) {
+    int error = 0;
+    return replaceInFolder("", name, data, error);
+}
+
+WriteResult writePathReplacing(const std::string& path, const std::vector<uint8_t>& data,
+                               int* errorCode) {
+    const size_t slash = path.rfind('/');
+    const std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    int error = 0;
+    const WriteResult r = replaceInFolder(prefix, name, data, error);
+    if (errorCode) *errorCode = error;
+    return r;
+}
+
+PathParts splitPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+bool enterFolder(const std::string& path) {
+    return !path.empty() && ::chdir(path.c_str()) == 0;
+}
+
+std::string currentFolderName() {
+    std::vector<char> buf(4096);
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE || buf.size() > (1u << 20)) return {};
+        buf.resize(buf.size() * 2);
+    }
+    const std::string cwd = buf.data();
+    const size_t slash = cwd.rfind('/');
+    if (slash == std::string::npos || cwd.size() == 1) return cwd;
+    return cwd.substr(slash + 1);
 }
 
 PathKind pathKindOnDisk(const std::string& path) {

@@ -31,6 +31,26 @@ enum class WriteResult { Ok, CannotCreate, CannotWrite, ReadOnlyTarget };
 // file-size limit fails like any other, and no temporary file is left behind.
 WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_t>& data);
 
+// The same for a path relative to the current directory or absolute: the temporary file is
+// made in the target's own folder. When errorCode is given it receives the errno of the step
+// that failed (0 when the target itself was refused).
+WriteResult writePathReplacing(const std::string& path, const std::vector<uint8_t>& data,
+                               int* errorCode = nullptr);
+
+// A path cut at its last '/': the folder ("." when there is none, "/" for a path right under
+// the root) and the name after it.
+struct PathParts {
+    std::string folder;
+    std::string name;
+};
+PathParts splitPath(const std::string& path);
+
+// Makes the folder the current directory; false when it cannot be entered.
+bool enterFolder(const std::string& path);
+// The last component of the current directory's absolute path ("/" for the root itself),
+// or empty when the current directory cannot be read.
+std::string currentFolderName();
+
 // What a path of the command line names, following symbolic links: a folder, anything else
 // that exists (a plain file, or a FIFO or device that reading will refuse), or nothing.
 enum class PathKind { Missing, File, Folder };

@@ -51,6 +51,15 @@ ScriptTimeline& ScriptTimeline::snap(std::string name) {
     return *this;
 }
 
+ScriptTimeline& ScriptTimeline::drop(std::string path) {
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Drop;
+    e.due = endMs;
+    e.text = std::move(path);
+    events.push_back(std::move(e));
+    return *this;
+}
+
 ScriptedDevice::ScriptedDevice(ScriptTimeline timeline)
     : events_(std::move(timeline.events)), endMs_(timeline.endMs) {
     keyQueue_.reserve(64);
@@ -76,6 +85,9 @@ void ScriptedDevice::apply(const ScriptEvent& e) {
             break;
         case ScriptEvent::Kind::Snap:
             if (onSnap_) onSnap_(e.text);
+            break;
+        case ScriptEvent::Kind::Drop:
+            drop_ = e.text;
             break;
     }
 }
@@ -175,4 +187,10 @@ void ScriptedDevice::sleepMs(int ms) {
 double ScriptedDevice::seconds() {
     enter();
     return static_cast<double>(clock_) / 1000.0;
+}
+
+std::string ScriptedDevice::pollDrop() {
+    std::string d;
+    d.swap(drop_);
+    return d;
 }

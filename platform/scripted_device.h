@@ -11,7 +11,8 @@
 // pollMouse before a later mouse event replaces it - later mouse events wait until then, in
 // their order, as the window device holds a quick click; keys, wheel turns and snaps go on at
 // their own times. Keys wait in a queue until
-// the program reads them, one key per pollKey.
+// the program reads them, one key per pollKey. A drop waits for pollDrop, and a later drop
+// replaces one not yet taken.
 //
 // Stopping. Once every event has been applied, no key is waiting and the clock is more than
 // kGraceMs past the timeline's end, the next device call throws ScriptedDeviceStop. It is
@@ -28,12 +29,12 @@
 #include "platform/device.h"
 
 struct ScriptEvent {
-    enum class Kind : uint8_t { Mouse, Wheel, Key, Snap };
+    enum class Kind : uint8_t { Mouse, Wheel, Key, Snap, Drop };
     Kind kind = Kind::Key;
     int64_t due = 0;                // ms of virtual time
     int x = 0, y = 0, buttons = 0;  // Mouse
     int wheel = 0;                  // Wheel: added to the running count
-    std::string text;               // Key: one key text; Snap: the snapshot's name
+    std::string text;               // Key: one key text; Snap: the snapshot's name; Drop: a path
     int line = 0;                   // script line it came from (0 when built in code)
 };
 
@@ -50,6 +51,8 @@ struct ScriptTimeline {
     ScriptTimeline& type(std::string_view text);
     ScriptTimeline& wait(int64_t ms);
     ScriptTimeline& snap(std::string name);
+    // A file or folder dropped on the window (built in code only; scripts have no such line).
+    ScriptTimeline& drop(std::string path);
 };
 
 // Thrown by the device to stop the program; deliberately not a std::exception, so that no
@@ -78,8 +81,12 @@ class ScriptedDevice : public Device {
     std::string pollKey() override;
     void sleepMs(int ms) override;
     double seconds() override;
+    // Neither moves the clock nor applies events: a program that asks changes no timing.
+    void setTitle(const std::string& title) override { title_ = title; }
+    std::string pollDrop() override;
 
     // For tests and the replay tool.
+    const std::string& title() const { return title_; }
     int64_t clockMs() const { return clock_; }
     size_t keysWaiting() const { return keyQueue_.size() - keyHead_; }
     bool allApplied() const { return next_ == events_.size() && heldHead_ == heldMouse_.size(); }
@@ -116,4 +123,6 @@ class ScriptedDevice : public Device {
     size_t keyHead_ = 0;
 
     SnapHandler onSnap_;
+    std::string title_;
+    std::string drop_;  // the last drop not yet taken
 };

@@ -365,7 +365,10 @@ std::string usageText(const CommandLineProgram& prog) {
          "                    .png: the graph screen as an 8-bit PNG;\n"
          "                    .bmp: the picture Copy Screen to File saves;\n"
          "                    .csv: the frequency in Hz and both quantities of the\n"
-         "                    display mode for the chosen parameter(s), one row a point.\n"
+         "                    display mode for the chosen parameter(s), one row a point,\n"
+         "                    under a header naming each column and its unit (freq_Hz,\n";
+    t += std::string("                    ") + (prog.csvColumns ? prog.csvColumns[0] : "") +
+         " ...); an undefined value is an empty cell.\n"
          "  --mode N          display mode (default 0):\n";
     for (int m = 0; m < prog.modeCount; ++m) {
         char num[16];
@@ -392,7 +395,7 @@ std::string usageText(const CommandLineProgram& prog) {
         std::snprintf(max, sizeof max, "%g", prog.apertureMaxPercent);
         t += "  --aperture P      the group-delay aperture in percent of the sweep, as the\n"
              "                    panel's \"delay aper:\" shows it; above 0, at most " +
-             std::string(max) + "\n";
+             std::string(max) + ",\n                    to the nearest whole number of points\n";
     }
     if (prog.hasSmith) t += "  --smith           the Smith chart instead of the curves\n";
     t += "  Settings left out take the program's defaults after a load. OUT and FILE are\n"

@@ -47,6 +47,9 @@ struct CommandLineProgram {
     // 0 for a letter that does not. Empty: no letters.
     std::function<double(int mode, int field, char letter)> unitMultiplier;
     const char* scaleNote;  // how scale limits are written, for --help, or nullptr
+    // The CSV export's names of the two quantities of each display mode, 2 * modeCount
+    // entries: the quantity, then its unit, in ASCII ("Z_mag_ohm"; "Q" has no unit).
+    const char* const* csvColumns;
 };
 
 // pathKindOnDisk (platform/files.h) asks the disk.

@@ -6,7 +6,12 @@
 // the table, a caught marker, or nothing. Only that owner acts on it, once, and it stays the
 // owner until a poll with no button down, wherever the pointer goes meanwhile. A wheel turn
 // acts on the control under the pointer when the turn is read.
+//
+// A file dropped on the window is opened as a pick in the chooser would open it, a folder
+// dropped on it opens the chooser there; a drop while a number is typed, Help or Save As is
+// shown or the sweep is stepped is ignored.
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "core/markers.h"
@@ -31,6 +36,8 @@ constexpr int kWheelWaitMs = 100;
 constexpr int kLeft = 1;
 constexpr int kRight = 2;
 constexpr int kBoth = kLeft | kRight;
+// F1, as the keyboard gives it: 0, then its scan code.
+const std::string kF1Key("\0;", 2);
 
 bool noErrors(const ViewerState& st) {
     return st.scale1Error == 0 && st.scale2Error == 0 && st.freqError == 0;
@@ -370,6 +377,7 @@ class GraphScreen {
         st_.mouseY = m.y;
         st_.mouseWheel = m.wheel;
         st_.mouseButtons = m.buttons;
+        if (const std::optional<NextScreen> opened = takeDrop()) return *opened;
         v_.con.setTextForeground(15);
         // A poll with no button down ends the present press of both buttons, wherever the
         // pointer is. The latches show the modal screens whether the press was acted on.
@@ -390,6 +398,20 @@ class GraphScreen {
         v_.dev.sleepMs(kLoopWaitMs);
         return dispatchKey();
     }
+
+    // A drop since the last look: a file shown on this screen in place of the one before, with
+    // whatever press is going on belonging to nobody, as when the screen is entered; a folder's
+    // chooser; nothing for a path that is gone.
+    std::optional<NextScreen> takeDrop() {
+        const std::string path = v_.dev.pollDrop();
+        if (path.empty()) return std::nullopt;
+        const std::optional<NextScreen> next = openPath(v_, path);
+        if (next == NextScreen::MainLoop) press_ = Press::heldByNobody();
+        return next;
+    }
+
+    // Drops made while a modal screen or the stepping had the window are not acted on later.
+    void forgetDrops() { v_.dev.pollDrop(); }
 
     // A caught marker whose zone holds the pointer, else the shown control whose hit box does.
     int ownerUnderPointer() const {
@@ -415,6 +437,7 @@ class GraphScreen {
             for (int button : {kLeft, kRight}) {
                 if (!(c.buttons & button) || !isShown(v_, c) || !press_.take(id, button)) continue;
                 const NextScreen next = c.press(v_, button);
+                forgetDrops();
                 if (next != NextScreen::MainLoop) return next;
                 (button == kLeft ? st_.leftLatch : st_.rightLatch) = 1;
                 press_.consume();
@@ -529,6 +552,7 @@ class GraphScreen {
     NextScreen typedEntry(FieldId field) {
         st_.typedStart = 1;
         editScaleField(v_, field);
+        forgetDrops();
         press_.consume();
         validateScales(v_);
         if (st_.quitRequest == 1) return NextScreen::Exit;
@@ -542,9 +566,17 @@ class GraphScreen {
     NextScreen dispatchKey() {
         const std::string& key = st_.keyText;
         if (key.empty()) return NextScreen::MainLoop;
-        if (key == " " && noErrors(st_))
-            return stepPoints() ? NextScreen::MainLoop : NextScreen::Exit;
+        if (key == " " && noErrors(st_)) {
+            const bool goOn = stepPoints();
+            forgetDrops();
+            return goOn ? NextScreen::MainLoop : NextScreen::Exit;
+        }
         if (key[0] == keys::kEscape) return NextScreen::Exit;
+        if (key == kF1Key) {
+            pressHelp(v_, kLeft);
+            forgetDrops();
+            return NextScreen::MainLoop;
+        }
         if (key == "s") {
             toggleSmithView();
             return NextScreen::MainLoop;

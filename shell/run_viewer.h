@@ -2,6 +2,17 @@
 // returning, until the program ends. Returns the exit code (0 on every normal way out).
 #pragma once
 
+#include <string>
+
 #include "core/viewer.h"
 
+// What the program is started on: nothing (the chooser of the current directory), a
+// measurement file (opened at once, as a pick in the chooser opens it, after making its
+// folder the current directory) or a folder (its chooser). The path is relative to the
+// current directory or absolute.
+struct StartRequest {
+    std::string path;  // empty: nothing
+};
+
 int runViewer(Viewer& v);
+int runViewer(Viewer& v, const StartRequest& start);

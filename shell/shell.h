@@ -3,9 +3,11 @@
 // and the graph never deepens the call stack.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/viewer.h"
+#include "shell/load_sweep.h"
 
 enum class NextScreen { StartScreen, MainLoop, Exit };
 
@@ -19,9 +21,19 @@ void enterStartScreen(Viewer& v);
 // file that could not be loaded, Exit when the user leaves.
 NextScreen runStartScreen(Viewer& v);
 // Reads the named file and draws its first picture: MainLoop, or StartScreen after showing
-// why the file was refused.
+// why the file was refused. The window's title names the file once it is shown.
 NextScreen loadPickedFile(Viewer& v, const std::string& name);
+// Reads a measurement file (a path relative to the current directory or absolute) into the
+// viewer with loadSweep; a file that cannot be read is refused with the reason.
+LoadOutcome loadMeasurementFile(Viewer& v, const std::string& path);
+// A file or folder given on the command line or dropped on the window. A folder becomes the
+// current directory: StartScreen. A file's folder becomes the current directory and the file
+// is opened there as a pick opens it (enterStartScreen, then loadPickedFile): MainLoop, or
+// StartScreen after its refusal. Nothing (a path that is gone, a folder that cannot be
+// entered) leaves everything as it was.
+std::optional<NextScreen> openPath(Viewer& v, const std::string& path);
 // The graph screen's polling loop: StartScreen for "File Access", Exit when the user leaves.
+// A file dropped on it is opened in place, a folder dropped on it returns StartScreen.
 NextScreen runMainLoop(Viewer& v);
 // The one way out of either program; returns the exit code, 0. Files are closed by their
 // owners as the screens return.

@@ -1,6 +1,9 @@
 // The start screen: the program's title, the list of matching files with its scroll bar, and
 // the loading of the picked file. The list holds any number of names and shows 45 at a time.
+// A file dropped on the window is opened as a pick would open it; a folder dropped on it
+// lists that folder.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,7 +165,35 @@ void printExitButton(Console& con, bool highlighted) {
     con.printText(kExitText);
 }
 
-// Only Escape leaves the "no file" message; the mouse does nothing.
+// Between the program's name and what the window shows: " — ".
+const char* const kTitleDash = " \xE2\x80\x94 ";
+
+void setWindowTitle(Viewer& v, const std::string& what) {
+    v.dev.setTitle(std::string(v.prog.name) + kTitleDash + what);
+}
+
+// What a file or folder dropped on the window since the last look opens, if anything.
+std::optional<NextScreen> takeDrop(Viewer& v) {
+    const std::string path = v.dev.pollDrop();
+    if (path.empty()) return std::nullopt;
+    return openPath(v, path);
+}
+
+// The refusal of a file: the message with its reason, for a while, then the chooser.
+NextScreen showRefusal(Viewer& v, const std::string& reason) {
+    v.con.moveTextCursor(5, 5);
+    v.con.printText(" error : the file is not compatible  ");
+    // What was wrong, on the line under it.
+    v.con.moveTextCursor(6, 5);
+    v.con.printText(" " + reason.substr(0, kReasonCells) + " ");
+    v.con.moveTextCursor(7, 5);
+    v.con.printText(" Wait ");
+    // A key ends the wait early and stays waiting for the start screen.
+    v.dev.sleepMs(3000);
+    return NextScreen::StartScreen;
+}
+
+// Only Escape leaves the "no file" message, or a drop; the mouse does nothing.
 NextScreen showNoFile(Viewer& v, const ShellTexts& texts) {
     v.con.setTextColour(0, 6);
     v.con.moveTextCursor(26, 8);
@@ -173,6 +204,7 @@ NextScreen showNoFile(Viewer& v, const ShellTexts& texts) {
     for (;;) {
         v.st.keyText = v.dev.pollKey();
         if (!v.st.keyText.empty() && v.st.keyText[0] == keys::kEscape) return NextScreen::Exit;
+        if (const std::optional<NextScreen> next = takeDrop(v)) return *next;
         v.dev.sleepMs(15);
     }
 }
@@ -187,6 +219,7 @@ NextScreen runStartScreen(Viewer& v) {
     // A press still held from the screen before belongs to none of this screen's controls.
     press.track(st.mouseButtons, kNoOwner);
     press.consume();
+    setWindowTitle(v, currentFolderName());
 
     con.setTextColour(14, 0);
     con.moveTextCursor(6, 8);
@@ -233,6 +266,7 @@ NextScreen runStartScreen(Viewer& v) {
 
     for (;;) {
         pollMouseInto(v);
+        if (const std::optional<NextScreen> next = takeDrop(v)) return *next;
         const int x = st.mouseX;
         const int y = st.mouseY;
         const int buttons = st.mouseButtons;
@@ -350,11 +384,23 @@ NextScreen loadPickedFile(Viewer& v, const std::string& name) {
     st.chosenFile = name;
     v.con.clearScreen();
 
+    const LoadOutcome load = loadMeasurementFile(v, st.chosenFile);
+    if (!load.ok) return showRefusal(v, load.reason);
+
+    setWindowTitle(v, st.chosenFile);
+    fullRedraw(v);
+    clearHoverFlags(st);
+    st.pointIdx = 0;
+    st.recalc = 0;
+    return NextScreen::MainLoop;
+}
+
+LoadOutcome loadMeasurementFile(Viewer& v, const std::string& path) {
     std::vector<char> bytes;
     LoadOutcome load;
-    switch (readWholeFile(st.chosenFile, bytes, kMaxFileBytes)) {
+    switch (readWholeFile(path, bytes, kMaxFileBytes)) {
         case ReadResult::Ok:
-            load = loadSweep(v, bytes.data(), bytes.size(), st.chosenFile);
+            load = loadSweep(v, bytes.data(), bytes.size(), path);
             break;
         case ReadResult::CannotOpen:
             load.reason = "the file cannot be opened";
@@ -366,22 +412,21 @@ NextScreen loadPickedFile(Viewer& v, const std::string& name) {
             load.reason = "larger than 256 MB";
             break;
     }
-    if (!load.ok) {
-        v.con.moveTextCursor(5, 5);
-        v.con.printText(" error : the file is not compatible  ");
-        // What was wrong, on the line under it.
-        v.con.moveTextCursor(6, 5);
-        v.con.printText(" " + load.reason.substr(0, kReasonCells) + " ");
-        v.con.moveTextCursor(7, 5);
-        v.con.printText(" Wait ");
-        // A key ends the wait early and stays waiting for the start screen.
-        v.dev.sleepMs(3000);
-        return NextScreen::StartScreen;
-    }
+    return load;
+}
 
-    fullRedraw(v);
-    clearHoverFlags(st);
-    st.pointIdx = 0;
-    st.recalc = 0;
-    return NextScreen::MainLoop;
+std::optional<NextScreen> openPath(Viewer& v, const std::string& path) {
+    switch (pathKindOnDisk(path)) {
+        case PathKind::Missing:
+            return std::nullopt;
+        case PathKind::Folder:
+            if (!enterFolder(path)) return std::nullopt;
+            return NextScreen::StartScreen;
+        case PathKind::File:
+            break;
+    }
+    const PathParts parts = splitPath(path);
+    if (!enterFolder(parts.folder)) return std::nullopt;
+    enterStartScreen(v);
+    return loadPickedFile(v, parts.name);
 }

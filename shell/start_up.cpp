@@ -42,8 +42,13 @@ int exitProgram(Viewer& v) {
 }
 
 int runViewer(Viewer& v) {
+    return runViewer(v, StartRequest{});
+}
+
+int runViewer(Viewer& v, const StartRequest& start) {
     startUp(v);
     NextScreen next = NextScreen::StartScreen;
+    if (!start.path.empty()) next = openPath(v, start.path).value_or(NextScreen::StartScreen);
     for (;;) {
         switch (next) {
             case NextScreen::StartScreen:

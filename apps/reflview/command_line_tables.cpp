@@ -22,6 +22,23 @@ const char* const kModeNames[11] = {
 
 const char* const kParamNames[3] = {"s11", "s22", "s11,s22"};
 
+// The CSV columns of each display mode's two quantities, by mode.
+// clang-format off
+const char* const kCsvColumns[2 * 11] = {
+    "Z_mag_ohm", "Z_angle_deg",
+    "Z_re_ohm", "Z_im_ohm",
+    "C_series_pF", "Q",
+    "L_series_nH", "Q",
+    "S_mag_dB", "S_angle_deg",
+    "C_parallel_pF", "Q",
+    "L_parallel_nH", "Q",
+    "C_pF", "R_parallel_ohm",
+    "L_nH", "R_parallel_ohm",
+    "S_mag_ratio", "S_angle_deg",
+    "Z_mag_ohm", "Z_angle_deg",
+};
+// clang-format on
+
 bool typedAccepted(int mode, int field, double value) {
     return typedValueAccepted(reflviewProgram(), mode, field, value);
 }
@@ -54,6 +71,7 @@ const CommandLineProgram& reflviewCommandLine() {
         "                    A limit may end in a unit letter, as a typed entry may:\n"
         "                    k (x 1000) or m, M (x 1e6) for ohms; n (x 1000) or u (x 1e6)\n"
         "                    for pF; u (x 1000) or m, M (x 1e6) for nH.",
+        kCsvColumns,
     };
     return kRefl;
 }

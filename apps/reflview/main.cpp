@@ -1,22 +1,15 @@
 // Entry point of reflview.
-#include <cstdio>
-#include <memory>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "apps/programs.h"
-#include "core/viewer.h"
-#include "platform/console.h"
 #include "platform/window/window_device.h"
-#include "shell/run_viewer.h"
+#include "shell/command_line.h"
+#include "shell/program_main.h"
 
-int main() {
-    Console con;
-    std::string error;
-    std::unique_ptr<Device> dev = openWindowDevice(con, "reflview", error);
-    if (!dev) {
-        std::fprintf(stderr, "reflview: %s\n", error.c_str());
-        return 1;
-    }
-    auto viewer = std::make_unique<Viewer>(reflviewProgram(), con, *dev);
-    return runViewer(*viewer);
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    return programMain(reflviewProgram(), reflviewCommandLine(), args, openWindowDevice, std::cout,
+                       std::cerr);
 }

@@ -14,6 +14,15 @@ const char* const kModeNames[3] = {
 
 const char* const kParamNames[3] = {"s21", "s12", "s21,s12"};
 
+// The CSV columns of each display mode's two quantities, by mode.
+// clang-format off
+const char* const kCsvColumns[2 * 3] = {
+    "gain_dB", "phase_deg",
+    "gain_ratio", "phase_deg",
+    "gain_dB", "delay_us",
+};
+// clang-format on
+
 bool typedAccepted(int mode, int field, double value) {
     return typedValueAccepted(transviewProgram(), mode, field, value);
 }
@@ -35,6 +44,7 @@ const CommandLineProgram& transviewCommandLine() {
         typedAccepted,
         nullptr,
         nullptr,
+        kCsvColumns,
     };
     return kTrans;
 }

@@ -13,13 +13,15 @@
 // of the program's loop would otherwise be missed, and several keys can arrive between two
 // polls (up to sixteen wait, as in a keyboard buffer). Closing the window, SIGINT and SIGTERM (SDL
 // turns both into a quit event) make every later pollKey return Escape, so each loop of the program
-// leaves through its own Escape path and the program ends normally.
+// leaves through its own Escape path and the program ends normally. A file or folder dropped on
+// the window waits for the program to ask for it; a newer drop replaces one not yet taken.
 #include "platform/window/window_device.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -345,6 +347,8 @@ class WindowDevice : public Device {
     std::string pollKey() override;
     void sleepMs(int ms) override;
     double seconds() override;
+    void setTitle(const std::string& title) override;
+    std::string pollDrop() override;
 
   private:
     void pump();
@@ -379,6 +383,7 @@ class WindowDevice : public Device {
     int heldButtons_ = 0;  // presses seen in events since the last pollMouse
     int wheel_ = 0;
     bool quit_ = false;
+    std::string drop_;  // the last path dropped on the window and not yet taken
 };
 
 WindowDevice::~WindowDevice() {
@@ -399,6 +404,11 @@ bool WindowDevice::open(const char* title, std::string& error) {
     // choose otherwise.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The title is UTF-8 ("reflview — examples"), and X turns it into the window's name
+    // through the character type of the locale: in the "C" locale every program starts in,
+    // a title with a character beyond ASCII would not reach the window's UTF-8 name. C.UTF-8
+    // classifies ASCII as "C" does and changes nothing else the programs read.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() +
                 " (no display? on a machine without one, run it under xvfb-run)";
@@ -436,6 +446,7 @@ bool WindowDevice::open(const char* title, std::string& error) {
         presentGap_ = std::chrono::microseconds(1000000 / mode.refresh_rate);
     SDL_ShowCursor(SDL_ENABLE);
     SDL_StartTextInput();
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     showIfChanged();
     return true;
 }
@@ -472,6 +483,15 @@ void WindowDevice::handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             heldButtons_ |= buttonBit(e.button.button);
+            break;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                drop_ = e.drop.file;
+                SDL_free(e.drop.file);
+            }
+            break;
+        case SDL_DROPTEXT:  // dragged text, not a file: nothing to open
+            if (e.drop.file) SDL_free(e.drop.file);
             break;
         case SDL_MOUSEWHEEL: {
             const int dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -639,6 +659,55 @@ void WindowDevice::sleepMs(int ms) {
         pump();
         showIfChanged();
     }
+}
+
+// A window title is UTF-8: a file name that is not (names are bytes to the system) shows '?'
+// for each byte that does not belong to a whole character, and control bytes as '?' too.
+// The length of the UTF-8 character that starts with this byte; 0 for a byte that starts none.
+size_t utf8Length(unsigned char c) {
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return 2;
+    if (c >= 0xE0 && c <= 0xEF) return 3;
+    if (c >= 0xF0 && c <= 0xF4) return 4;
+    return 0;
+}
+
+std::string utf8Title(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t n = utf8Length(c);
+        bool whole = n > 0 && i + n <= s.size();
+        for (size_t k = 1; whole && k < n; ++k)
+            whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+        if (whole && n == 3) {  // no overlong forms and no surrogates
+            const unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
+            whole = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);
+        }
+        if (whole && n == 4) {
+            const unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
+            whole = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
+        }
+        if (!whole || (n == 1 && (c < 0x20 || c == 0x7F))) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out.append(s, i, n);
+        i += n;
+    }
+    return out;
+}
+
+void WindowDevice::setTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, utf8Title(title).c_str());
+}
+
+std::string WindowDevice::pollDrop() {
+    pump();
+    std::string d;
+    d.swap(drop_);
+    return d;
 }
 
 double WindowDevice::seconds() {

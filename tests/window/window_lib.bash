@@ -80,12 +80,13 @@ wl_examples() {
     cp -r "$WL_SRC/examples/." "$dest/"
 }
 
-# wl_start_program PROG DIR: starts the program with DIR as its current directory, as a user
-# would, and waits for its window ($WL_WID), moved to the screen's corner and focused.
+# wl_start_program PROG DIR [ARG...]: starts the program with DIR as its current directory and
+# the arguments, as a user would, and waits for its window ($WL_WID), moved to the screen's
+# corner and focused.
 wl_start_program() {
     local prog=$1 dir=$2
     [ -x "$WL_BUILD/$prog" ] || wl_die "$WL_BUILD/$prog is not built"
-    (cd "$dir" && exec "$WL_BUILD/$prog") >"$WL_TMP/$prog.out" 2>"$WL_TMP/$prog.err" &
+    (cd "$dir" && exec "$WL_BUILD/$prog" "${@:3}") >"$WL_TMP/$prog.out" 2>"$WL_TMP/$prog.err" &
     WL_PID=$!
     local i
     WL_WID=""

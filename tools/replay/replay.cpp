@@ -174,16 +174,25 @@ ReplayRun replayScript(const Program& prog, const std::string& dir, const std::s
 
 ReplayRun replayScript(const Program& prog, const std::string& dir, const std::string& script,
                        const std::string& outDir, const ReplayOptions& options) {
+    ScriptTimeline timeline;
+    std::string error;
+    if (!parseScript(script, timeline, error)) {
+        ReplayRun run;
+        run.exitStatus = 2;
+        run.error = error;
+        return run;
+    }
+    return replayTimeline(prog, dir, std::move(timeline), outDir, options);
+}
+
+ReplayRun replayTimeline(const Program& prog, const std::string& dir, ScriptTimeline timeline,
+                         const std::string& outDir, const ReplayOptions& options) {
     ReplayRun run;
     auto usageError = [&run](std::string message) {
         run.exitStatus = 2;
         run.error = std::move(message);
         return run;
     };
-
-    ScriptTimeline timeline;
-    std::string error;
-    if (!parseScript(script, timeline, error)) return usageError(error);
 
     std::error_code ec;
     // The output folder is named from where the tool was started, not from the program's
@@ -217,6 +226,7 @@ ReplayRun replayScript(const Program& prog, const std::string& dir, const std::s
         snap.name = name;
         snap.text = screenLines(con, page);
         snap.state = dumpState(*viewer);
+        snap.title = dev.title();
         if (!out.empty()) {
             std::string text;
             text.reserve(snap.text.size() * 140);
@@ -241,7 +251,7 @@ ReplayRun replayScript(const Program& prog, const std::string& dir, const std::s
     });
 
     try {
-        run.exitStatus = runViewer(*viewer);
+        run.exitStatus = runViewer(*viewer, options.start);
     } catch (const ScriptedDeviceStop& stop) {
         run.exitStatus = 3;
         run.error = stop.message;

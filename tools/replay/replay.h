@@ -9,6 +9,7 @@
 
 #include "core/program.h"
 #include "platform/scripted_device.h"
+#include "shell/run_viewer.h"
 
 struct Viewer;
 
@@ -17,6 +18,7 @@ struct ReplaySnap {
     std::vector<uint8_t> pixels;    // the visible page, 1024 x 768 palette indexes
     std::vector<std::string> text;  // the 48 decoded text lines (UTF-8)
     std::string state;              // the "name value" lines of NAME.state
+    std::string title;              // the window's title at the snap (not written to files)
 };
 
 struct ReplayRun {
@@ -33,6 +35,9 @@ struct ReplayOptions {
     bool keepSnaps = true;
     // Called at every snap (pixels left empty), e.g. to check the state as the run goes on.
     std::function<void(const ReplaySnap&)> onSnap;
+    // What the program is started on, as its command line's FILE or FOLDER, relative to the
+    // run's folder; empty: the chooser of the run's folder.
+    StartRequest start;
 };
 
 // Runs the program on the script with dir as the current directory (restored afterwards).
@@ -44,6 +49,11 @@ ReplayRun replayScript(const Program& prog, const std::string& dir, const std::s
                        const std::string& outDir);
 ReplayRun replayScript(const Program& prog, const std::string& dir, const std::string& script,
                        const std::string& outDir, const ReplayOptions& options);
+
+// The same run on a timeline built in code (which may hold what scripts cannot say, such as
+// drops).
+ReplayRun replayTimeline(const Program& prog, const std::string& dir, ScriptTimeline timeline,
+                         const std::string& outDir, const ReplayOptions& options);
 
 // Parses the text of a script into a timeline. On a malformed line returns false, with error
 // naming the line ("script line 3: ...").

@@ -1,0 +1,242 @@
+// The export of the command line (see export.h): the settings go where the panel's controls
+// put them, and the picture is the one fullRedraw leaves on the visible page.
+#include "shell/export.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "core/markers.h"
+#include "core/rounding.h"
+#include "core/viewer.h"
+#include "display/display_tables.h"
+#include "display/redraw.h"
+#include "formats/bmp.h"
+#include "formats/png.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/null_device.h"
+#include "quantities/derive_sweep.h"
+#include "shell/shell.h"
+
+namespace {
+
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+// The marker offset that puts a marker on the point nearest the frequency among the points a
+// marker can stand on (every point of a sweep of at most 801; on a longer one the points the
+// graph's pixels reach): the first such point in a tie, and of the offsets that choose it the
+// one nearest the point's own place on the axis, which is where a drag would leave it.
+int32_t markerOffsetFor(const ViewerState& st, const SweepData& sd, double hz) {
+    const int width = static_cast<int>(st.graphWidth);
+    int bestIndex = 0;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (int o = 0; o <= width; ++o) {
+        const int i = markerIndex(st, sd, o);
+        const double d = std::fabs(sd.freqRead[i] - hz);
+        if (d < bestDistance) {
+            bestDistance = d;
+            bestIndex = i;
+        }
+    }
+    const int intervals = sd.pointCount > 1 ? sd.pointCount - 1 : 1;
+    const double place = sd.ownFrequencies ? sd.pointX[bestIndex]
+                                           : static_cast<double>(bestIndex) * width / intervals;
+    int32_t best = 0;
+    double bestGap = std::numeric_limits<double>::infinity();
+    for (int o = 0; o <= width; ++o) {
+        if (markerIndex(st, sd, o) != bestIndex) continue;
+        const double gap = std::fabs(o - place);
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = o;
+        }
+    }
+    return best;
+}
+
+void putMarker(const ViewerState& st, const SweepData& sd, double hz, int32_t& offset,
+               int32_t& index) {
+    offset = markerOffsetFor(st, sd, hz);
+    placeMarker(st, sd, offset, index);
+}
+
+// The aperture of P percent of the sweep's intervals, to the nearest whole point and at least
+// one, so that a group delay is computed at all.
+int32_t apertureFor(double percent, int pointCount) {
+    const int32_t a = roundHalfEven(percent * (pointCount - 1) / 100.0);
+    return a < 1 ? 1 : a;
+}
+
+// The shortest digits that read back as the same double, in the shorter of the plain and the
+// exponent form; a frequency always plain.
+void appendNumber(std::string& out, double v) {
+    char buf[400];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void appendFrequency(std::string& out, double hz) {
+    char buf[400];
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, hz, std::chars_format::fixed);
+    out.append(buf, r.ptr);
+}
+
+void appendCell(std::string& out, double v, bool defined) {
+    out += ',';
+    if (defined && std::isfinite(v)) appendNumber(out, v);
+}
+
+std::string writeFailure(WriteResult r, int error) {
+    switch (r) {
+        case WriteResult::ReadOnlyTarget:
+            return "it exists and is read-only";
+        case WriteResult::CannotCreate:
+            return error != 0 ? std::strerror(error) : "it exists and is not a plain file";
+        default:
+            return error != 0 ? std::strerror(error) : "the write failed";
+    }
+}
+
+}  // namespace
+
+std::string exportCsv(const Viewer& v, const CommandLineProgram& cl) {
+    const ViewerState& st = v.st;
+    const SweepData& sd = v.sd;
+    const int m = st.displayMode >= 0 && st.displayMode < cl.modeCount ? st.displayMode : 0;
+    const bool both = st.paramChoice == kParamBoth;
+    const char* first = cl.csvColumns[2 * m];
+    const char* second = cl.csvColumns[2 * m + 1];
+
+    std::string out = "freq_Hz";
+    for (int p = 0; p < (both ? 2 : 1); ++p) {
+        const std::string prefix = both ? std::string(cl.paramNames[p]) + "_" : std::string();
+        out += "," + prefix + first + "," + prefix + second;
+    }
+    out += '\n';
+
+    const int n = sd.pointCount;
+    // A group delay over a points is written at the middle of its stretch: ceil(a / 2) points
+    // at the start and floor(a / 2) at the end have none.
+    const bool delay = v.prog.mode(m).delayCurve;
+    const int a = st.delayAperture > 0 ? st.delayAperture : 0;
+    out.reserve(out.size() + static_cast<size_t>(n) * (both ? 100 : 60));
+    for (int k = 0; k < n; ++k) {
+        const bool secondDefined = !delay || (k >= a - a / 2 && k <= n - 1 - a / 2);
+        appendFrequency(out, sd.freqRead[k]);
+        appendCell(out, sd.curve1[k], true);
+        appendCell(out, sd.curve2[k], secondDefined);
+        if (both) {
+            appendCell(out, sd.curve1B[k], true);
+            appendCell(out, sd.curve2B[k], secondDefined);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::vector<uint8_t> exportPng(const Viewer& v) {
+    PngColour palette[256];
+    for (int i = 0; i < 256; ++i) {
+        const Rgb c = v.con.getPaletteEntry(i);
+        palette[i] = {c.r, c.g, c.b};
+    }
+    return encodePng(v.con.page(v.con.visiblePage()), Console::kWidth, Console::kHeight, palette,
+                     256);
+}
+
+std::vector<uint8_t> exportBmp(const Viewer& v) {
+    return encodeBmp(v.con, v.con.visiblePage());
+}
+
+int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
+              std::string& errors) {
+    const std::string name = prog.name;
+    Console con;
+    NullDevice dev;
+    auto viewer = std::make_unique<Viewer>(prog, con, dev);
+    Viewer& v = *viewer;
+    ViewerState& st = v.st;
+    SweepData& sd = v.sd;
+
+    // The state a pick in the chooser starts from.
+    startUp(v);
+    enterStartScreen(v);
+    st.chosenFile = splitPath(cmd.path).name;
+    const LoadOutcome load = loadMeasurementFile(v, cmd.path);
+    if (!load.ok) {
+        errors += name + ": " + quoted(cmd.path) + " is refused: " + load.reason + "\n";
+        return 1;
+    }
+
+    const ExportSettings& s = cmd.settings;
+    if (s.mode) st.displayMode = *s.mode;
+    if (s.paramChoice) {
+        if (*s.paramChoice != kParamFirst && displayTables(prog).param.needsTwoPorts &&
+            st.portCount != 2) {
+            errors += name + ": --param " + quoted(cl.paramNames[*s.paramChoice - 1]) + ": " +
+                      quoted(cmd.path) + " is a one-port file, which has " + cl.paramNames[0] +
+                      " only\n";
+            return kUsageExitStatus;
+        }
+        st.paramChoice = *s.paramChoice;
+    }
+    const int m = st.displayMode;
+    if (s.scale1) {
+        st.scale1Min[m] = s.scale1->min;
+        st.scale1Max[m] = s.scale1->max;
+    }
+    if (s.scale2) {
+        st.scale2Min[m] = s.scale2->min;
+        st.scale2Max[m] = s.scale2->max;
+    }
+    if (s.markers) {
+        putMarker(st, sd, s.markers->marker1Hz, st.marker1Offset, st.marker1Index);
+        putMarker(st, sd, s.markers->marker2Hz, st.marker2Offset, st.marker2Index);
+    }
+    if (s.aperturePercent) st.delayAperture = apertureFor(*s.aperturePercent, sd.pointCount);
+    if (s.smith && prog.hasSmithView) st.smithView = 1;
+
+    // As the graph screen's recompute after a change in the panel.
+    recomputeAllPoints(prog, st, sd);
+    clearHoverFlags(st);
+    fullRedraw(v);
+    st.recalc = 0;
+
+    int status = 0;
+    for (const ExportOutput& out : cmd.exports) {
+        std::vector<uint8_t> bytes;
+        switch (out.format) {
+            case ExportFormat::Png:
+                bytes = exportPng(v);
+                break;
+            case ExportFormat::Bmp:
+                bytes = exportBmp(v);
+                break;
+            case ExportFormat::Csv: {
+                const std::string text = exportCsv(v, cl);
+                bytes.assign(text.begin(), text.end());
+                break;
+            }
+        }
+        if (bytes.empty()) {
+            errors += name + ": cannot write " + quoted(out.path) + ": the picture was not made\n";
+            status = 1;
+            continue;
+        }
+        int error = 0;
+        const WriteResult r = writePathReplacing(out.path, bytes, &error);
+        if (r != WriteResult::Ok) {
+            errors +=
+                name + ": cannot write " + quoted(out.path) + ": " + writeFailure(r, error) + "\n";
+            status = 1;
+        }
+    }
+    return status;
+}

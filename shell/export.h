@@ -1,0 +1,35 @@
+// The export of the command line: a measurement file loaded, the settings put in as the panel
+// would put them, and the graph screen drawn by the program's own code on a console with no
+// window behind it (no display is needed). Then each output is written: the picture as a PNG
+// or as the BMP of Save As, or the data of the display mode as CSV.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "shell/command_line.h"
+
+struct Viewer;
+
+// Runs an Export command line (cmd.action == CommandAction::Export) of the program whose
+// records these are. Returns the exit status: 0 when every output was written; 1 when the
+// measurement file is refused or an output cannot be written; 2 for a setting the file
+// cannot take (a second parameter of a one-port file). Each problem is one line appended to
+// `errors`, the program's name first. An output that cannot be written leaves no part of it
+// behind, and a file of that name as it was.
+int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
+              std::string& errors);
+
+// The CSV text of the loaded sweep in the viewer's display mode and parameter choice: the
+// header line "freq_Hz,<first>,<second>" (with both parameters shown each name is preceded by
+// its parameter, "s11_Z_mag_ohm"), then one line per point: the file's frequency in Hz and the
+// quantities as the program computed them, in the shortest digits that read back as the same
+// double. A value that is not defined there (a group delay whose aperture leaves the sweep, a
+// value that is not finite) is an empty cell.
+std::string exportCsv(const Viewer& v, const CommandLineProgram& cl);
+
+// The viewer's visible page as the PNG or the BMP file of the export.
+std::vector<uint8_t> exportPng(const Viewer& v);
+std::vector<uint8_t> exportBmp(const Viewer& v);

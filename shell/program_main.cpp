@@ -1,0 +1,42 @@
+// Either program's main() (see program_main.h).
+#include "shell/program_main.h"
+
+#include "core/viewer.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "shell/export.h"
+#include "shell/run_viewer.h"
+
+int programMain(const Program& prog, const CommandLineProgram& cl,
+                const std::vector<std::string>& args, const WindowOpener& openWindow,
+                std::ostream& out, std::ostream& err) {
+    const CommandLine cmd = parseCommandLine(cl, args, pathKindOnDisk);
+    switch (cmd.action) {
+        case CommandAction::Help:
+            out << usageText(cl);
+            return 0;
+        case CommandAction::Version:
+            out << versionText(cl);
+            return 0;
+        case CommandAction::UsageError:
+            err << cmd.message << "\n";
+            return cmd.exitStatus;
+        case CommandAction::Export: {
+            std::string errors;
+            const int status = runExport(prog, cl, cmd, errors);
+            err << errors;
+            return status;
+        }
+        case CommandAction::Interactive:
+            break;
+    }
+    Console con;
+    std::string error;
+    std::unique_ptr<Device> dev = openWindow(con, prog.name, error);
+    if (!dev) {
+        err << prog.name << ": " << error << "\n";
+        return 1;
+    }
+    auto viewer = std::make_unique<Viewer>(prog, con, *dev);
+    return runViewer(*viewer, StartRequest{cmd.path});
+}
