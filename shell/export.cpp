@@ -14,13 +14,12 @@
 #include "core/viewer.h"
 #include "display/display_tables.h"
 #include "display/redraw.h"
-#include "formats/bmp.h"
-#include "formats/png.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/null_device.h"
 #include "quantities/derive_sweep.h"
 #include "shell/shell.h"
+#include "ui/page_picture.h"
 
 namespace {
 
@@ -142,13 +141,7 @@ std::string exportCsv(const Viewer& v, const CommandLineProgram& cl) {
 }
 
 std::vector<uint8_t> exportPng(const Viewer& v) {
-    PngColour palette[256];
-    for (int i = 0; i < 256; ++i) {
-        const Rgb c = v.con.getPaletteEntry(i);
-        palette[i] = {c.r, c.g, c.b};
-    }
-    return encodePng(v.con.page(v.con.visiblePage()), Console::kWidth, Console::kHeight, palette,
-                     256);
+    return encodePng(v.con, v.con.visiblePage());
 }
 
 std::vector<uint8_t> exportBmp(const Viewer& v) {
