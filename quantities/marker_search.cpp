@@ -19,8 +19,14 @@ struct Lower {
 template <typename Better>
 int extremePoint(const double* v, int count, Better better) {
     int best = -1;
-    for (int k = 0; k < count; ++k)
-        if (std::isfinite(v[k]) && (best < 0 || better(v[k], v[best]))) best = k;
+    double bestValue = 0;
+    for (int k = 0; k < count; ++k) {
+        const double x = v[k];
+        if (std::isfinite(x) && (best < 0 || better(x, bestValue))) {
+            best = k;
+            bestValue = x;
+        }
+    }
     return best;
 }
 
