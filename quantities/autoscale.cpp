@@ -29,8 +29,10 @@ double ladderStep(int i) {
     return std::strtod(buf, nullptr);
 }
 
-// The largest e with 10^e <= x, for x > 0.
+// The largest e with 10^e <= x, for x > 0; x is held within 1e-300 ... 1e300.
 int decadeAtOrBelow(double x) {
+    if (!(x >= 1e-300)) x = 1e-300;
+    if (!(x <= 1e300)) x = 1e300;
     int e = static_cast<int>(std::floor(std::log10(x)));
     while (decade(e + 1) <= x) ++e;
     while (decade(e) > x) --e;
@@ -64,12 +66,15 @@ bool typedPair(double max, double min, const ScaleRules& r, ScaleLimits& out) {
 
 // Ten divisions of the smallest step that holds lo ... hi, the values' middle at or above the
 // scale's, so that the largest value lies in the upper half. Limits the fields would refuse
-// move inwards by whole steps; a step whose limits cannot be typed gives way to the next.
+// move inwards by whole steps; a step whose limits cannot be typed gives way to the next. Values
+// spread wider than any typable ten divisions get the widest ones there are, around their
+// middle.
 ScaleLimits linearLimits(double lo, double hi, const ScaleRules& r) {
-    ScaleLimits out;
-    if (lo < r.typedLow) lo = r.typedLow;
-    if (hi > r.typedHigh) hi = r.typedHigh;
-    if (lo > hi) lo = hi;
+    auto typable = [&r](double v) {
+        return v < r.typedLow ? r.typedLow : (v > r.typedHigh ? r.typedHigh : v);
+    };
+    lo = typable(lo);
+    hi = typable(hi);
     if (hi == lo) {  // a range of a fifth of the value around it, or of 1 around zero
         const double half = lo != 0 ? std::fabs(lo) / 10 : 0.5;
         lo -= half;
@@ -78,23 +83,31 @@ ScaleLimits linearLimits(double lo, double hi, const ScaleRules& r) {
     const double finest = decade(-r.decimals);
     const double wanted = (hi - lo) / kDivisions;
     int i = 3 * decadeAtOrBelow(wanted > finest ? wanted : finest);
-    const double widest = r.typedHigh - r.typedLow;
-    for (double s = ladderStep(i); s <= widest; s = ladderStep(++i)) {
+    // Ten divisions of the step must fit between the fields' limits.
+    auto fits = [&r](double s) {
+        return std::floor(r.typedLow / s) + 1 <= std::ceil(r.typedHigh / s) - 1 - kDivisions;
+    };
+    while (!fits(ladderStep(i)) && ladderStep(i - 1) >= finest * (1 - kSlack)) --i;
+    ScaleLimits widest;
+    for (double s = ladderStep(i); std::isfinite(s); s = ladderStep(++i)) {
         if (s < finest * (1 - kSlack)) continue;
-        const double kLow = std::ceil(hi / s - kSlack) - kDivisions;  // the Max reaches hi
-        const double kHigh = std::floor(lo / s + kSlack);             // the MIN reaches lo
-        if (kLow > kHigh) continue;
-        double k = std::floor((lo + hi) / (2 * s) - kDivisions / 2 + kSlack);
-        if (k < kLow) k = kLow;
-        if (k > kHigh) k = kHigh;
+        if (!fits(s)) break;  // no wider step fits the fields either
         const double kTypedLow = std::floor(r.typedLow / s) + 1;
         const double kTypedHigh = std::ceil(r.typedHigh / s) - 1 - kDivisions;
-        if (kTypedLow > kTypedHigh) break;
+        const double kLow = std::ceil(hi / s - kSlack) - kDivisions;  // the Max reaches hi
+        const double kHigh = std::floor(lo / s + kSlack);             // the MIN reaches lo
+        const bool holds = kLow <= kHigh;
+        double k = std::floor((lo + hi) / (2 * s) - kDivisions / 2 + kSlack);
+        if (holds && k < kLow) k = kLow;
+        if (holds && k > kHigh) k = kHigh;
         if (k < kTypedLow) k = kTypedLow;
         if (k > kTypedHigh) k = kTypedHigh;
-        if (typedPair((k + kDivisions) * s, k * s, r, out)) return out;
+        ScaleLimits out;
+        if (!typedPair((k + kDivisions) * s, k * s, r, out)) continue;
+        if (holds) return out;
+        widest = out;
     }
-    return ScaleLimits{};
+    return widest;
 }
 
 // Whole decades from the one at or below the lowest value to the one at or above the highest,

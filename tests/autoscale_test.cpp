@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -71,6 +72,35 @@ TEST(Autoscale, RoundLimitsAroundTheValues) {
         ASSERT_TRUE(l.found) << c.what;
         EXPECT_EQ(l.max, c.max) << c.what;
         EXPECT_EQ(l.min, c.min) << c.what;
+    }
+}
+
+// Values no field can hold, and values too close together for the panel to print, still get
+// limits the fields take.
+TEST(Autoscale, ExtremeValuesStillGetTypableLimits) {
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double huge = std::numeric_limits<double>::max();
+    const struct {
+        std::vector<double> values;
+        const ScaleRules& rules;
+    } cases[] = {
+        {{-huge, huge}, kLinear}, {{-huge, huge}, kGain},    {{huge}, kLinear},
+        {{-huge}, kGain},         {{tiny, 2 * tiny}, kGain}, {{-tiny}, kLinear},
+        {{huge}, kLog},           {{tiny, huge}, kLog},      {{-1e300, 1e300}, kPhase},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const ScaleLimits l = roundLimits(spanOf(c.values), c.rules);
+        const std::string what = "case " + std::to_string(i + 1);
+        ASSERT_TRUE(l.found) << what;
+        EXPECT_GT(l.max, l.min) << what;
+        for (double limit : {l.max, l.min}) {
+            EXPECT_GT(limit, c.rules.typedLow) << what;
+            EXPECT_LT(limit, c.rules.typedHigh) << what;
+            if (c.rules.logarithmic) {
+                EXPECT_GT(limit, c.rules.logFloor) << what;
+            }
+        }
     }
 }
 
