@@ -8,6 +8,7 @@
 #include "core/markers.h"
 #include "core/rounding.h"
 #include "display/display_tables.h"
+#include "display/panel.h"
 #include "quantities/autoscale.h"
 #include "quantities/marker_search.h"
 #include "ui/field_tables.h"
@@ -28,8 +29,8 @@ constexpr char kPgDn = 81;
 const char* const kNoFiniteValue = "no finite value here";
 
 void setNote(ViewerState& st, const char* first, const std::string& second = std::string()) {
-    st.markerNote[0] = first;
-    st.markerNote[1] = second;
+    st.markerNote[0] = std::string(first).substr(0, kPanelNoteWidth);
+    st.markerNote[1] = second.substr(0, kPanelNoteWidth);
 }
 
 // "     1200000000.0 Hz": a frequency in the readout's hertz with one decimal.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "apps/programs.h"
+#include "shell/graph_keys.h"
 #include "tests/shell_replay.h"
 #include "tests/viewer_run.h"
 
@@ -414,6 +415,35 @@ TEST(MarkerKeys, ScreensThatOwnTheKeyboardKeepTheKeys) {
             << c.what;
         if (std::string(c.what) == "save as") {
             EXPECT_TRUE(std::filesystem::exists(dir.file("pvPVbaA.bmp")));
+        }
+    }
+}
+
+// Every note fits its panel row in plain characters, even for a frequency of a petahertz.
+TEST(MarkerKeys, NotesArePlainAndFitTheirRows) {
+    auto expectPlain = [](const ViewerState& st, const std::string& what) {
+        EXPECT_FALSE(st.markerNote[0].empty()) << what;
+        for (const std::string& row : st.markerNote) {
+            EXPECT_LE(row.size(), 23u) << what << ": " << row;
+            for (char c : row) EXPECT_TRUE(c >= 32 && c <= 126) << what << ": " << row;
+        }
+    };
+    for (const Program* prog : {&reflviewProgram(), &transviewProgram()}) {
+        for (int m = 0; m < prog->modeCount; ++m) {
+            ViewerState st;
+            SweepData sd;
+            st.scanDone = 1;
+            st.displayMode = m;
+            sd.pointCount = 60;
+            for (int k = 0; k < 60; ++k) {
+                sd.freqPlot[k] = 1e15 + 1e12 * k;
+                sd.curve1[k] = -0.01 * k;  // a gain falling, a reflection rising: one side only
+            }
+            placeBandMarkers(*prog, st, sd);
+            expectPlain(st, std::string(prog->name) + " mode " + std::to_string(m));
+            for (int k = 0; k < 60; ++k) sd.curve1[k] = std::nan("");
+            searchMarker(st, sd, MarkerSearch::Largest);
+            expectPlain(st, "no finite value");
         }
     }
 }
