@@ -1,4 +1,5 @@
-// Marker positions: the sweep point a marker's pixel offset chooses.
+// Marker positions: the sweep point a marker's pixel offset chooses, and the offset of a
+// point a marker is put on from the keyboard.
 #pragma once
 
 #include <cmath>
@@ -34,4 +35,26 @@ inline void placeMarker(const ViewerState& st, const SweepData& sd, int32_t& off
                         int32_t& index) {
     index = markerIndex(st, sd, offset);
     if (sd.ownFrequencies) offset = static_cast<int32_t>(std::floor(sd.pointX[index] + 0.5));
+}
+
+// The pixel offset of point k on the frequency axis, where the curves draw it:
+// graphWidth * k / (pointCount - 1) to the nearest pixel, halves up, or, on a sweep of the
+// file's own frequencies, the point's place rounded the same way.
+inline int32_t pointOffset(const ViewerState& st, const SweepData& sd, int k) {
+    if (sd.ownFrequencies) return static_cast<int32_t>(std::floor(sd.pointX[k] + 0.5));
+    const int64_t intervals = sd.pointCount - 1;
+    if (intervals < 1) return 0;
+    const int64_t width = static_cast<int64_t>(st.graphWidth);
+    return static_cast<int32_t>((2 * width * k + intervals) / (2 * intervals));
+}
+
+// Puts a marker on point k (held within the sweep), its line where the curves draw the point.
+// The point is what the marker holds from then on: where several points share a pixel column,
+// each one is reached so.
+inline void putMarkerOnPoint(const ViewerState& st, const SweepData& sd, int k, int32_t& offset,
+                             int32_t& index) {
+    const int last = sd.pointCount - 1;
+    if (last < 0) return;
+    index = k < 0 ? 0 : (k > last ? last : k);
+    offset = pointOffset(st, sd, index);
 }

@@ -19,6 +19,11 @@ struct ModeDefaults {
     double scale2Min;
 };
 
+// How the -3 dB band of a mode's first quantity is found: around its largest value (a gain)
+// or its smallest (a reflection), in dB (3 dB away) or as a ratio (a factor of the square
+// root of 2 away); None in a mode without one.
+enum class BandSearch { None, PeakDb, PeakRatio, DipDb, DipRatio };
+
 // The small circuit drawn after the title of the component modes.
 enum class CircuitSymbol { None, SeriesC, SeriesL, ParallelC, ParallelL };
 
@@ -89,6 +94,11 @@ struct DisplayMode : ModeDefaults {
     // Converts point st.pointIdx of the sweep into curve1/curve2 (and curve1B/curve2B when
     // both parameters are shown).
     void (*convert)(ViewerState& st, SweepData& sd);
+
+    // The -3 dB band the `b` key finds on the first quantity.
+    BandSearch band = BandSearch::None;
+    // The right scale is an angle: autoscale keeps the default limits while every angle fits.
+    bool angleRight = false;
 };
 
 // One S-parameter that a program shows and the raw stores of SweepData its values fill, in

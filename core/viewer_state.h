@@ -53,6 +53,15 @@ struct ViewerState {
     int32_t marker2Offset = 200;
     int32_t marker1Index = 0;
     int32_t marker2Index = 0;
+    // The marker the keys move and search with (1 or 2): marker 1 after a load, then the one
+    // last dragged or moved, or chosen with Tab.
+    int32_t activeMarker = 1;
+    // 1 once a marker or scale key was used since the load: from then on the readout marks
+    // the active marker.
+    int32_t markerKeysUsed = 0;
+    // The two panel rows of what the last search or autoscale has to say (empty: nothing),
+    // kept until the next key or click.
+    std::string markerNote[2];
 
     // Files.
     std::string fileName = "noname";

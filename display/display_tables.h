@@ -36,6 +36,9 @@ struct DisplayTables {
     const char* rangeText;
     // The 23-character reason of the error box for crossed frequency limits.
     const char* freqReason;
+    // The panel note of the `b` key in a mode without a -3 dB band: two rows of at most 23
+    // plain characters saying which modes have one (nullptr: a note of its own).
+    const char* noBandNote[2] = {nullptr, nullptr};
 };
 
 inline const DisplayTables& displayTables(const Program& p) {

@@ -227,6 +227,18 @@ void drawSaveFailedNote(Viewer& v) {
     v.con.setTextColour(kTextColour, 0);
 }
 
+void drawMarkerNote(Viewer& v) {
+    const std::string* note = v.st.markerNote;
+    if (note[0].empty() && note[1].empty()) return;
+    v.con.setTextColour(0, kNoteColour);
+    for (int i = 0; i < 2; ++i) {
+        std::string row = note[i].substr(0, kPanelNoteWidth);
+        row.resize(kPanelNoteWidth, ' ');
+        at(v.con, kPanelMarkerNoteRow + i, kPanelTitleCol, row.c_str());
+    }
+    v.con.setTextColour(kTextColour, 0);
+}
+
 void drawPanel(Viewer& v) {
     Console& con = v.con;
     const ViewerState& st = v.st;

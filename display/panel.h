@@ -15,6 +15,10 @@ constexpr int kPanelParamRow = 24;
 constexpr int kPanelDisplayRow = 25;
 constexpr int kPanelErrorRow = 31;  // the error box: its title and, below it, its reason
 constexpr int kPanelNoteRow = 34;   // the note of a failed screen copy, two rows
+// The note of a marker search or autoscale, two rows.
+constexpr int kPanelMarkerNoteRow = 36;
+// The widest a panel note's row may be.
+constexpr int kPanelNoteWidth = 23;
 
 constexpr int kPanelTitleCol = 103;
 // The first column of the scale values, the typed entries, the aperture, parameter and
@@ -51,3 +55,6 @@ void drawErrorBox(Viewer& v);
 // The note of a screen copy that could not be written, below the error box in its colours,
 // while saveFailed is set.
 void drawSaveFailedNote(Viewer& v);
+// The note of the last marker search or autoscale in the same colours, two rows of at most
+// kPanelNoteWidth cells below the save note, while markerNote holds any text.
+void drawMarkerNote(Viewer& v);

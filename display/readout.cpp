@@ -13,6 +13,9 @@ namespace {
 constexpr int kFreqCol = 13;
 constexpr int kFreqWidth = 12;
 constexpr const char* kFreqPattern = "#########.##";
+constexpr int kActiveCol = 1;  // the free cell before "marker"
+constexpr const char* kActiveMark = ">";
+constexpr int kMarkerColours[2] = {12, 13};
 
 class Readout {
   public:
@@ -33,6 +36,7 @@ class Readout {
         markerRow(45, m1, delayMissing);
         markerRow(46, m2, delayMissing);
         differenceRow(m1, m2, delayMissing);
+        if (st_.markerKeysUsed == 1) activeMark();
     }
 
   private:
@@ -46,6 +50,15 @@ class Readout {
         const int a = st_.delayAperture > 0 ? st_.delayAperture : 0;
         const int last = st_.scanDone == 1 ? sd_.pointCount - 1 : st_.lastPoint;
         return m >= a - a / 2 && m <= last - a / 2;  // ceil(a / 2), even for the largest a
+    }
+
+    // The marker the keys move, in its colour before its row; the other row's cell is left blank.
+    void activeMark() {
+        const int i = st_.activeMarker == 2 ? 1 : 0;
+        con_.setTextColour(kMarkerColours[i], 0);
+        con_.moveTextCursor(45 + i, kActiveCol);
+        con_.printText(kActiveMark);
+        con_.setTextColour(15, 0);
     }
 
     void blanks(int row, int col, int width) {

@@ -52,7 +52,7 @@ for f in "${sources[@]}"; do
     pids+=($!)
 done
 for p in "${pids[@]}"; do wait "$p"; done
-clang++-14 "${flags[@]}" "${objects[@]}" -o "$out/screen_fuzz"
+clang++-14 "${flags[@]}" "${objects[@]}" $(pkg-config --libs libpng) -o "$out/screen_fuzz"
 
 exec "$out/screen_fuzz" -max_total_time="$seconds" -max_len=20000 -timeout=10 \
     -artifact_prefix="$out/artifacts/" -print_final_stats=1 -dict="$top/fuzz/screen.dict" "$@" \

@@ -2,9 +2,10 @@
 // file. The file is read as the viewer reads a picked file; when the viewer would show it
 // (accepted, at least 50 points) the settings are put in place the way the program's own
 // fields would leave them, and the screen is drawn the ways the program draws it: full
-// redraw, marker redraw, a step of the point stepping, the scale validation, and a switch to
-// another display mode. Used by the libFuzzer target (fuzz/screen_fuzz.cpp, built by
-// fuzz/run_screen.sh) and by the unit tests that replay fuzz/screen_corpus/.
+// redraw, marker redraw, a step of the point stepping, the scale validation, a switch to
+// another display mode, and the marker searches and autoscale of the keys on it. Used by the
+// libFuzzer target (fuzz/screen_fuzz.cpp, built by fuzz/run_screen.sh) and by the unit tests
+// that replay fuzz/screen_corpus/.
 //
 // Settings, one byte each unless noted (values are taken modulo their range):
 //   0      bit 0 transview; bit 1 a two-port file (reflview); bit 2 showMode 1; bit 3 the
@@ -37,6 +38,7 @@
 #include "display/redraw.h"
 #include "platform/console.h"
 #include "quantities/derive_sweep.h"
+#include "shell/graph_keys.h"
 #include "shell/load_sweep.h"
 #include "tests/support/null_device.h"
 #include "ui/validate.h"
@@ -202,6 +204,16 @@ inline bool drawWithSettings(Viewer& v, const Settings& s, const char* text, siz
     recomputeAllPoints(prog, st, v.sd);
     fullRedraw(v);
     validateScales(v);
+
+    // The marker and scale keys on that mode: the searches, the band, autoscale.
+    for (MarkerSearch m : {MarkerSearch::Largest, MarkerSearch::Smallest, MarkerSearch::NextPeak,
+                           MarkerSearch::NextValley})
+        searchMarker(st, v.sd, m);
+    placeBandMarkers(prog, st, v.sd);
+    markerRedraw(v);
+    autoscaleScales(prog, st, v.sd);
+    validateScales(v);
+    fullRedraw(v);
     return true;
 }
 

@@ -1,6 +1,6 @@
 // The graph screen's polling loop: the panel and menu as a table of controls walked by one
 // update, marker drags, the recompute on request, typed numbers, point stepping with the
-// space bar.
+// space bar, and the marker and scale keys (shell/graph_keys.h).
 //
 // A press belongs to whatever was under the pointer when the button went down: a control of
 // the table, a caught marker, or nothing. Only that owner acts on it, once, and it stays the
@@ -21,6 +21,7 @@
 #include "platform/console.h"
 #include "platform/device.h"
 #include "quantities/derive_sweep.h"
+#include "shell/graph_keys.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
 #include "ui/controls.h"
@@ -305,7 +306,7 @@ bool isShown(const Viewer& v, const Control& c) {
 }
 
 // The highlights the loop prints (the panel draws the others itself), then the error box and
-// the note of a failed copy.
+// the notes of a failed copy and of the marker keys.
 void drawOverlays(Viewer& v) {
     const bool byRedraw = displayTables(v.prog).panelDrawsHover;
     for (const Control& c : kControls) {
@@ -315,6 +316,7 @@ void drawOverlays(Viewer& v) {
     }
     drawErrorBox(v);
     drawSaveFailedNote(v);
+    drawMarkerNote(v);
 }
 
 // --- Markers --------------------------------------------------------------------------------
@@ -325,12 +327,13 @@ struct Marker {
     int32_t ViewerState::*grab;
     int32_t ViewerState::*otherGrab;
     int owner;
+    int number;  // as activeMarker counts
 };
 const Marker kMarkers[2] = {
     {&ViewerState::marker1Offset, &ViewerState::marker1Index, &ViewerState::marker1Grab,
-     &ViewerState::marker2Grab, kMarker1Owner},
+     &ViewerState::marker2Grab, kMarker1Owner, 1},
     {&ViewerState::marker2Offset, &ViewerState::marker2Index, &ViewerState::marker2Grab,
-     &ViewerState::marker1Grab, kMarker2Owner},
+     &ViewerState::marker1Grab, kMarker2Owner, 2},
 };
 
 // The Smith chart has no frequency axis to drag a marker along: there the zone is off.
@@ -385,7 +388,9 @@ class GraphScreen {
 
         for (const Marker& mk : kMarkers) catchOrRelease(st_, mk);
         const int under = ownerUnderPointer();
+        const bool click = st_.mouseButtons != 0 && press_.buttons == 0;
         press_.track(st_.mouseButtons, under);
+        if (click && endMarkerNote()) redrawMarkers(v_);
 
         const NextScreen next = updateControls(under);
         if (next != NextScreen::MainLoop) return next;
@@ -471,7 +476,10 @@ class GraphScreen {
             placeMarker(st_, v_.sd, st_.*mk.offset, st_.*mk.index);
             // On a sweep of its own frequencies the marker keeps to its point while the pointer
             // moves between two.
-            if (st_.*mk.offset != before) redrawMarkers(v_);
+            if (st_.*mk.offset != before) {
+                st_.activeMarker = mk.number;
+                redrawMarkers(v_);
+            }
         }
     }
 
@@ -548,6 +556,15 @@ class GraphScreen {
         redrawAll(v_);
     }
 
+    // The note of the marker keys stays until the next key or click. True when there was
+    // one: the picture loses it with the next redraw.
+    bool endMarkerNote() {
+        if (st_.markerNote[0].empty() && st_.markerNote[1].empty()) return false;
+        st_.markerNote[0].clear();
+        st_.markerNote[1].clear();
+        return true;
+    }
+
     // A digit, "-" or "." typed over a scale field opens its entry with that character.
     NextScreen typedEntry(FieldId field) {
         st_.typedStart = 1;
@@ -566,6 +583,13 @@ class GraphScreen {
     NextScreen dispatchKey() {
         const std::string& key = st_.keyText;
         if (key.empty()) return NextScreen::MainLoop;
+        const bool noteEnded = endMarkerNote();
+        const GraphKeyEffect effect = graphKey(v_, key);
+        // A change of scales is drawn by the recompute that follows, once they are in order.
+        if (effect == GraphKeyEffect::Markers ||
+            (noteEnded && (effect != GraphKeyEffect::Scales || !noErrors(st_))))
+            redrawMarkers(v_);
+        if (effect != GraphKeyEffect::NotOurs) return NextScreen::MainLoop;
         if (key == " " && noErrors(st_)) {
             const bool goOn = stepPoints();
             forgetDrops();

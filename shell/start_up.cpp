@@ -26,6 +26,10 @@ void enterStartScreen(Viewer& v) {
     st.marker2Offset = 200;
     st.marker1Index = markerIndex(st, v.sd, st.marker1Offset);
     st.marker2Index = markerIndex(st, v.sd, st.marker2Offset);
+    st.activeMarker = 1;
+    st.markerKeysUsed = 0;
+    st.markerNote[0].clear();
+    st.markerNote[1].clear();
     resetScales(v);
     // The start screen draws on the visible page, whatever a dialog left selected.
     v.con.setPages(0, 0);

@@ -17,6 +17,7 @@ const DisplayTables kDisplay = {
     9999999999.98,
     "  overscale  ",
     "  Freq Max < Freq Min  ",
+    {"no -3 dB band here:", "only |s11| in dB or U"},
 };
 
 }  // namespace reflview

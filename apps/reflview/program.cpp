@@ -46,7 +46,8 @@ const char* const kRWhy = "     R Max < R Min     ";
 
 // One display mode per block: default Max and MIN of both scales; title rows and circuit;
 // scale names and units; "/div:" lines, logarithmic left scale, group delay; display row;
-// readout; unit letters of both pairs of fields; error reasons; quantities.
+// readout; unit letters of both pairs of fields; error reasons; quantities; the -3 dB band of
+// |s11| and whether the right scale is an angle.
 const DisplayMode kModes[] = {
     // 0 |z| and arg(z)
     {{100, 0, 225, -225},
@@ -54,7 +55,7 @@ const DisplayMode kModes[] = {
      " \xB3z\xB3 ", " (\xEA) ", " arg ", "(deg)", true, false, false,
      " \xEA,deg        ", " \xEA            ",
      READOUT("             Hz                \xEA                deg ", "\xEA ", "deg"),
-     OHMS, NONE, kZWhy, kArgWhy, convertImpedance},
+     OHMS, NONE, kZWhy, kArgWhy, convertImpedance, BandSearch::None, true},
     // 1 Re(z) and Im(z)
     {{100, 0, 100, -100},
      {nullptr, kImpedance, "   Re(z)(\xEA) & Im(z)(\xEA)   "}, CircuitSymbol::None,
@@ -82,7 +83,7 @@ const DisplayMode kModes[] = {
      "\xB3s11\xB3", "(dB) ", " arg ", "(deg)", true, false, false,
      " dB,deg       ", " dB           ",
      READOUT("             Hz                dB               deg ", "dB", "deg"),
-     NONE, NONE, kS11Why, kArgWhy, convertS11Db},
+     NONE, NONE, kS11Why, kArgWhy, convertS11Db, BandSearch::DipDb, true},
     // 5 parallel C and Q
     {{100, 0, 100, 0},
      {nullptr, kCapacitance, " C & Q                   "}, CircuitSymbol::ParallelC,
@@ -117,14 +118,14 @@ const DisplayMode kModes[] = {
      "\xB3s11\xB3", " (U) ", " arg ", "(deg)", true, false, false,
      " U,deg        ", " U            ",
      READOUT("             Hz                U                deg ", "U ", "deg"),
-     NONE, NONE, kS11Why, kArgWhy, convertS11Ratio},
+     NONE, NONE, kS11Why, kArgWhy, convertS11Ratio, BandSearch::DipRatio, true},
     // 10 |z| on a logarithmic scale and arg(z): no "/div:" lines, the left scale is not linear
     {{100, 1, 225, -225},
      {nullptr, kImpedance, "    \xB3z\xB3(\xEA)  log scale    "}, CircuitSymbol::None,
      " \xB3z\xB3 ", " (\xEA) ", " arg ", "(deg)", false, true, false,
      " \xEA,deg        ", " \xEA            ",
      READOUT("             Hz                \xEA                deg ", "\xEA ", "deg"),
-     OHMS, NONE, kZWhy, kArgWhy, convertImpedance},
+     OHMS, NONE, kZWhy, kArgWhy, convertImpedance, BandSearch::None, true},
 };
 
 #undef READOUT

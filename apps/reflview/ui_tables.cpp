@@ -40,6 +40,9 @@ const HelpLine kReflHelp[] = {
     {24, 9, 6, "display"},
     {25, 4, 15, "To get a copy of the screen (a bmp file), use "},
     {25, 50, 6, "Copy Screen to File"},
+    {27, 4, 15,
+     "Keys: Tab other marker; arrows PgUp PgDn Home End move it; p/v max/min; P/V next "
+     "peak/valley; b -3 dB; a/A scale auto/default"},
 };
 }  // namespace
 

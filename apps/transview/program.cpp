@@ -31,7 +31,8 @@ const char* const kPhaseWhy = " Phase Max < Phase Min ";
 
 // One display mode per block: default Max and MIN of both scales; title rows and circuit;
 // scale names and units; "/div:" lines, logarithmic left scale, group delay; display row;
-// readout; unit letters of both pairs of fields; error reasons; quantities.
+// readout; unit letters of both pairs of fields; error reasons; quantities; the -3 dB band of
+// the gain and whether the right scale is an angle.
 const DisplayMode kModes[] = {
     // 0 gain in dB and phase
     {{0, -100, 225, -225},
@@ -39,21 +40,21 @@ const DisplayMode kModes[] = {
      "gain", "(dB)", "phase", "(deg)", true, false, false,
      " dB,deg       ", " dB           ",
      {kReadoutTail, "dB", 43, "deg", 59, kGainDb, kPhase, kGainBlank, {46, 12}},
-     NONE, NONE, kGainWhy, kPhaseWhy, convertGainDb},
+     NONE, NONE, kGainWhy, kPhaseWhy, convertGainDb, BandSearch::PeakDb, true},
     // 1 gain as a ratio and phase
     {{1, 0, 225, -225},
      {kPhaseTitle, "gain: linear scale (Unit)", "      U & degres         "}, CircuitSymbol::None,
      "gain", "(U)", "phase", "(deg)", true, false, false,
      " U,deg        ", " U            ",
      {kReadoutTail, " U", 43, "deg", 59, kGainRatio, kPhase, kGainBlank, {46, 12}},
-     NONE, NONE, kGainWhy, kPhaseWhy, convertGainRatio},
+     NONE, NONE, kGainWhy, kPhaseWhy, convertGainRatio, BandSearch::PeakRatio, true},
     // 2 gain in dB and group delay in microseconds
     {{0, -100, 100, 0},
      {"gain & delay vs frequency", kDbTitle, "      dB & us            "}, CircuitSymbol::None,
      "gain", "(dB)", "delay", "(us)", true, false, true,
      " dB,us        ", " dB           ",
      {kReadoutTail, "dB", 43, "  us", 59, kGainDb, kDelay, kGainBlank, {46, 13}},
-     NONE, NONE, kGainWhy, " Delay Max < Delay Min ", convertGainDelay},
+     NONE, NONE, kGainWhy, " Delay Max < Delay Min ", convertGainDelay, BandSearch::PeakDb},
 };
 
 #undef NONE

@@ -36,6 +36,9 @@ const HelpLine kTransHelp[] = {
     {20, 9, 6, "display"},
     {22, 4, 15, "To get a copy of the screen (a bmp file), use "},
     {22, 50, 6, "Copy Screen to File"},
+    {24, 4, 15,
+     "Keys: Tab other marker; arrows PgUp PgDn Home End move it; p/v max/min; P/V next "
+     "peak/valley; b -3 dB; a/A scale auto/default"},
 };
 }  // namespace
 

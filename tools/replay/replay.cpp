@@ -122,6 +122,10 @@ std::string dumpState(const Viewer& v) {
     w.put("marker2Offset", (long long)s.marker2Offset);
     w.put("marker1Index", (long long)s.marker1Index);
     w.put("marker2Index", (long long)s.marker2Index);
+    w.put("activeMarker", (long long)s.activeMarker);
+    w.put("markerKeysUsed", (long long)s.markerKeysUsed);
+    w.put("markerNote1", s.markerNote[0]);
+    w.put("markerNote2", s.markerNote[1]);
     w.put("fileName", s.fileName);
     w.put("chosenFile", s.chosenFile);
     w.put("recalc", (long long)s.recalc);

@@ -1,0 +1,291 @@
+// The graph screen's marker and scale keys: one table of keys, each with what it does; the
+// searches and the round limits themselves are in quantities/.
+#include "shell/graph_keys.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/markers.h"
+#include "core/rounding.h"
+#include "display/display_tables.h"
+#include "display/panel.h"
+#include "quantities/autoscale.h"
+#include "quantities/marker_search.h"
+#include "ui/field_tables.h"
+#include "ui/validate.h"
+
+namespace {
+
+// The second character of the cursor keys' texts (platform/device.h).
+namespace scan {
+constexpr char kHome = 71;
+constexpr char kPgUp = 73;
+constexpr char kLeft = 75;
+constexpr char kRight = 77;
+constexpr char kEnd = 79;
+constexpr char kPgDn = 81;
+}  // namespace scan
+
+const char* const kNoFiniteValue = "no finite value here";
+
+void setNote(ViewerState& st, const char* first, const std::string& second = std::string()) {
+    st.markerNote[0] = std::string(first).substr(0, kPanelNoteWidth);
+    st.markerNote[1] = second.substr(0, kPanelNoteWidth);
+}
+
+// "     1200000000.0 Hz": a frequency in the readout's hertz with one decimal.
+std::string frequencyNote(double f) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%17.1f Hz", f);
+    return buf;
+}
+
+int activeIndex(const ViewerState& st) {
+    return st.activeMarker == 2 ? st.marker2Index : st.marker1Index;
+}
+
+void putOn(ViewerState& st, const SweepData& sd, int marker, int k) {
+    if (marker == 2)
+        putMarkerOnPoint(st, sd, k, st.marker2Offset, st.marker2Index);
+    else
+        putMarkerOnPoint(st, sd, k, st.marker1Offset, st.marker1Index);
+}
+
+// --- What each key does --------------------------------------------------------------------
+
+GraphKeyEffect otherMarker(Viewer& v) {
+    v.st.activeMarker = v.st.activeMarker == 2 ? 1 : 2;
+    return GraphKeyEffect::Markers;
+}
+
+GraphKeyEffect stepBy(Viewer& v, int points) {
+    moveMarker(v.st, v.sd, v.st.activeMarker, activeIndex(v.st) + points);
+    return GraphKeyEffect::Markers;
+}
+
+// A tenth of the sweep in points, at least one.
+int tenth(const SweepData& sd) {
+    const int t = roundHalfEven((sd.pointCount - 1) / 10.0);
+    return t > 1 ? t : 1;
+}
+
+GraphKeyEffect oneUp(Viewer& v) {
+    return stepBy(v, +1);
+}
+GraphKeyEffect oneDown(Viewer& v) {
+    return stepBy(v, -1);
+}
+GraphKeyEffect tenthUp(Viewer& v) {
+    return stepBy(v, tenth(v.sd));
+}
+GraphKeyEffect tenthDown(Viewer& v) {
+    return stepBy(v, -tenth(v.sd));
+}
+
+GraphKeyEffect firstPoint(Viewer& v) {
+    moveMarker(v.st, v.sd, v.st.activeMarker, 0);
+    return GraphKeyEffect::Markers;
+}
+GraphKeyEffect lastPoint(Viewer& v) {
+    moveMarker(v.st, v.sd, v.st.activeMarker, v.sd.pointCount - 1);
+    return GraphKeyEffect::Markers;
+}
+
+template <MarkerSearch search>
+GraphKeyEffect searchKey(Viewer& v) {
+    searchMarker(v.st, v.sd, search);
+    return GraphKeyEffect::Markers;
+}
+
+GraphKeyEffect bandKey(Viewer& v) {
+    placeBandMarkers(v.prog, v.st, v.sd);
+    return GraphKeyEffect::Markers;
+}
+
+// The Smith chart shows no scales: there the scale keys do nothing.
+GraphKeyEffect autoscaleKey(Viewer& v) {
+    if (v.st.smithView == 1) return GraphKeyEffect::None;
+    autoscaleScales(v.prog, v.st, v.sd);
+    validateScales(v);
+    v.st.recalc = 1;
+    return GraphKeyEffect::Scales;
+}
+
+GraphKeyEffect defaultsKey(Viewer& v) {
+    if (v.st.smithView == 1) return GraphKeyEffect::None;
+    restoreDefaultScales(v.prog, v.st);
+    validateScales(v);
+    v.st.recalc = 1;
+    return GraphKeyEffect::Scales;
+}
+
+// A key: a character, or 0 and the scan code of a cursor key.
+struct GraphKey {
+    char first;
+    char scanCode;
+    GraphKeyEffect (*act)(Viewer& v);
+
+    bool is(const std::string& key) const {
+        if (first != 0) return key.size() == 1 && key[0] == first;
+        return key.size() == 2 && key[0] == 0 && key[1] == scanCode;
+    }
+};
+
+constexpr GraphKey kGraphKeys[] = {
+    {'\t', 0, otherMarker},
+    {0, scan::kRight, oneUp},
+    {0, scan::kLeft, oneDown},
+    {0, scan::kPgUp, tenthUp},
+    {0, scan::kPgDn, tenthDown},
+    {0, scan::kHome, firstPoint},
+    {0, scan::kEnd, lastPoint},
+    {'p', 0, searchKey<MarkerSearch::Largest>},
+    {'v', 0, searchKey<MarkerSearch::Smallest>},
+    {'P', 0, searchKey<MarkerSearch::NextPeak>},
+    {'V', 0, searchKey<MarkerSearch::NextValley>},
+    {'b', 0, bandKey},
+    {'a', 0, autoscaleKey},
+    {'A', 0, defaultsKey},
+};
+
+// --- Autoscale's rules from the program's tables -------------------------------------------
+
+// Decimals of the panel's scale pattern: the places after its point.
+int printedDecimals(const char* pattern) {
+    const char* point = std::strchr(pattern, '.');
+    return point ? static_cast<int>(std::strlen(point + 1)) : 0;
+}
+
+// What the pair of fields of one scale (1 left, 2 right) takes typed in the current mode.
+ScaleRules rulesOf(const Program& prog, const DisplayMode& md, int scale) {
+    const FieldTables& t = fieldTables(prog);
+    const FieldSpec& max = t.fields[scale == 1 ? kField1Max : kField2Max];
+    const FieldSpec& min = t.fields[scale == 1 ? kField1Min : kField2Min];
+    ScaleRules r{};
+    r.typedLow = max.typed.lo > min.typed.lo ? max.typed.lo : min.typed.lo;
+    r.typedHigh = max.typed.hi < min.typed.hi ? max.typed.hi : min.typed.hi;
+    r.decimals = printedDecimals(displayTables(prog).scalePattern);
+    r.typedChars = max.maxTyped < min.maxTyped ? max.maxTyped : min.maxTyped;
+    r.logarithmic = scale == 1 && md.logLeft;
+    r.logFloor = t.logFloor;
+    r.angle = scale == 2 && md.angleRight;
+    r.angleMax = md.scale2Max;
+    r.angleMin = md.scale2Min;
+    return r;
+}
+
+// Stores the limits of one scale where its fields take them typed; false when it has none.
+bool storeTyped(const Program& prog, int m, FieldId maxField, FieldId minField,
+                const ScaleLimits& l, double& max, double& min) {
+    if (!l.found) return false;
+    if (typedValueAccepted(prog, m, maxField, l.max)) max = l.max;
+    if (typedValueAccepted(prog, m, minField, l.min)) min = l.min;
+    return true;
+}
+
+}  // namespace
+
+GraphKeyEffect graphKey(Viewer& v, const std::string& key) {
+    for (const GraphKey& k : kGraphKeys) {
+        if (!k.is(key)) continue;
+        const GraphKeyEffect e = k.act(v);
+        if (e != GraphKeyEffect::None) v.st.markerKeysUsed = 1;
+        return e;
+    }
+    return GraphKeyEffect::NotOurs;
+}
+
+int shownPointCount(const ViewerState& st, const SweepData& sd) {
+    if (st.scanDone == 1) return sd.pointCount;
+    const int n = st.lastPoint + 1;
+    return n < sd.pointCount ? (n > 0 ? n : 0) : sd.pointCount;
+}
+
+void moveMarker(ViewerState& st, const SweepData& sd, int marker, int k) {
+    putOn(st, sd, marker, k);
+    st.activeMarker = marker == 2 ? 2 : 1;
+}
+
+bool searchMarker(ViewerState& st, const SweepData& sd, MarkerSearch search) {
+    const double* values = sd.curve1.data();
+    const int n = shownPointCount(st, sd);
+    int k = -1;
+    switch (search) {
+        case MarkerSearch::Largest:
+            k = largestPoint(values, n);
+            break;
+        case MarkerSearch::Smallest:
+            k = smallestPoint(values, n);
+            break;
+        case MarkerSearch::NextPeak:
+            k = nextPeak(values, n, activeIndex(st));
+            break;
+        case MarkerSearch::NextValley:
+            k = nextValley(values, n, activeIndex(st));
+            break;
+    }
+    if (k < 0) {
+        setNote(st, kNoFiniteValue);
+        return false;
+    }
+    moveMarker(st, sd, st.activeMarker, k);
+    return true;
+}
+
+bool placeBandMarkers(const Program& prog, ViewerState& st, const SweepData& sd) {
+    const BandSearch kind = prog.mode(st.displayMode).band;
+    if (kind == BandSearch::None) {
+        const char* const* note = displayTables(prog).noBandNote;
+        setNote(st, note[0] ? note[0] : "no -3 dB band here", note[1] ? note[1] : "");
+        return false;
+    }
+    const BandEdges b = bandEdges(sd.curve1.data(), shownPointCount(st, sd), kind);
+    if (b.centre < 0) {
+        setNote(st, kNoFiniteValue);
+        return false;
+    }
+    if (b.lower >= 0) putOn(st, sd, 1, b.lower);
+    if (b.upper >= 0) putOn(st, sd, 2, b.upper);
+    if (b.lower >= 0 && b.upper >= 0) return true;
+    const char* side = b.lower >= 0   ? "no -3 dB point above"
+                       : b.upper >= 0 ? "no -3 dB point below"
+                                      : "no -3 dB point around";
+    setNote(st, side, frequencyNote(sd.freqPlot[b.centre]));
+    return false;
+}
+
+bool autoscaleScales(const Program& prog, ViewerState& st, const SweepData& sd) {
+    const int m = st.displayMode;
+    if (m < 0 || m >= prog.modeCount || m >= kMaxModes) return false;
+    const DisplayMode& md = prog.modes[m];
+    const bool both = st.paramChoice == kParamBoth;
+    const int last = shownPointCount(st, sd) - 1;
+
+    ValueSpan left, right;
+    left.take(sd.curve1.data(), 0, last);
+    if (both) left.take(sd.curve1B.data(), 0, last);
+    // The group delay exists only where its whole aperture lies inside the points shown.
+    const int a = md.delayCurve && st.delayAperture > 0 ? st.delayAperture : 0;
+    right.take(sd.curve2.data(), a - a / 2, last - a / 2);
+    if (both) right.take(sd.curve2B.data(), a - a / 2, last - a / 2);
+
+    const bool leftFound =
+        storeTyped(prog, m, kField1Max, kField1Min, roundLimits(left, rulesOf(prog, md, 1)),
+                   st.scale1Max[m], st.scale1Min[m]);
+    const bool rightFound =
+        storeTyped(prog, m, kField2Max, kField2Min, roundLimits(right, rulesOf(prog, md, 2)),
+                   st.scale2Max[m], st.scale2Min[m]);
+    const bool found = leftFound || rightFound;
+    if (!found) setNote(st, kNoFiniteValue);
+    return found;
+}
+
+void restoreDefaultScales(const Program& prog, ViewerState& st) {
+    const int m = st.displayMode;
+    if (m < 0 || m >= prog.modeCount || m >= kMaxModes) return;
+    const DisplayMode& md = prog.modes[m];
+    st.scale1Max[m] = md.scale1Max;
+    st.scale1Min[m] = md.scale1Min;
+    st.scale2Max[m] = md.scale2Max;
+    st.scale2Min[m] = md.scale2Min;
+}

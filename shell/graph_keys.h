@@ -1,0 +1,51 @@
+// The graph screen's marker and scale keys, and the steps behind them, which draw nothing, so
+// that the export of the command line can take the same steps before it draws its picture.
+//
+// Keys (the texts pollKey gives): Tab makes the other marker the active one; Right and Left
+// move the active marker by one point, PgUp and PgDn by a tenth of the sweep (up: towards
+// higher frequencies), Home and End to the first and the last point; `p` and `v` put it on
+// the largest and the smallest value of the first quantity of the parameter the readout
+// shows, `P` and `V` on the next local peak and valley right of it (past the last point the
+// search goes on from the first); `b` puts marker 1 and marker 2 on the edges of the mode's
+// -3 dB band; `a` sets both scales of the mode to round limits that hold the values shown, `A`
+// gives them back their defaults (neither acts in the Smith chart view). Letters are read as
+// the characters they type, so Caps Lock turns `p` into `P`.
+#pragma once
+
+#include <string>
+
+#include "core/viewer.h"
+
+enum class GraphKeyEffect {
+    NotOurs,  // not one of these keys
+    Markers,  // markers, the readout or the note changed: a marker redraw shows them
+    Scales,   // the scales changed and were checked: a recompute and full redraw follow
+    None,     // a key of these that does nothing here
+};
+
+// Acts on one key of the graph screen.
+GraphKeyEffect graphKey(Viewer& v, const std::string& key);
+
+// The points the curves show now: every point of the sweep once it has all been read.
+int shownPointCount(const ViewerState& st, const SweepData& sd);
+
+// Puts marker 1 or 2 on point k (held within the sweep) and makes it the active marker.
+void moveMarker(ViewerState& st, const SweepData& sd, int marker, int k);
+
+enum class MarkerSearch { Largest, Smallest, NextPeak, NextValley };
+// Moves the active marker as the search finds on the first quantity; false, with a note, when
+// the curve holds no finite value.
+bool searchMarker(ViewerState& st, const SweepData& sd, MarkerSearch search);
+
+// Puts marker 1 on the lower and marker 2 on the upper edge of the current mode's -3 dB band.
+// A side the curve never reaches keeps its marker, and the note says which it is; in a mode
+// without a band the note says which modes have one. False when either edge was not found.
+bool placeBandMarkers(const Program& prog, ViewerState& st, const SweepData& sd);
+
+// Sets both scales of the current mode to round limits that hold every finite value shown
+// (quantities/autoscale.h), each stored as a typed entry would be: only where the field takes
+// it. The crossed-limits check is the caller's. False, with a note, when neither scale has
+// limits to take.
+bool autoscaleScales(const Program& prog, ViewerState& st, const SweepData& sd);
+// Gives both scales of the current mode their defaults.
+void restoreDefaultScales(const Program& prog, ViewerState& st);
