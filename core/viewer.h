@@ -5,6 +5,7 @@
 #include "core/program.h"
 #include "core/sweep_data.h"
 #include "core/viewer_state.h"
+#include "formats/touchstone.h"
 
 class Console;
 class Device;
@@ -19,4 +20,8 @@ struct Viewer {
     Device& dev;
     ViewerState st;
     SweepData sd;
+    // Every parameter of the loaded file, and the record the next load reads into; a file
+    // that is taken swaps the two, so their storage serves load after load.
+    Network network;
+    Network networkRead;
 };

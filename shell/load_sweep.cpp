@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/sweep_data.h"
 #include "quantities/derive_sweep.h"
@@ -65,7 +66,7 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
 
     int ports = prog.filePorts;
     if (ports == 0) ports = touchstonePortCount(name) == 2 ? 2 : 1;
-    Network net;
+    Network& net = v.networkRead;
     if (!readTouchstone(data, size, ports, net, out.reason)) return out;
     const int n = net.points();
     if (n < kMinPoints) {
@@ -100,6 +101,7 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     st.stepping = 0;
     st.scale1Error = st.scale2Error = st.freqError = 0;
     st.marker1Grab = st.marker2Grab = 0;
+    std::swap(v.network, v.networkRead);
     out.ok = true;
     return out;
 }
