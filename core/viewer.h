@@ -5,6 +5,7 @@
 #include "core/program.h"
 #include "core/sweep_data.h"
 #include "core/viewer_state.h"
+#include "formats/touchstone.h"
 
 class Console;
 class Device;
@@ -19,6 +20,10 @@ struct Viewer {
     Device& dev;
     ViewerState st;
     SweepData sd;
+    // Every parameter of the loaded file, and the record the next load reads into; a file
+    // that is taken swaps the two, so their storage serves load after load.
+    Network network;
+    Network networkRead;
 };
 
 // Every display mode's scale limits back to the program's defaults, as the start screen sets

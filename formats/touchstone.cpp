@@ -9,7 +9,10 @@
 //     second one is refused), a blank, a tab or a carriage return separates words, a number
 //     character starts a number, a line feed ends the data line, and any other byte starts a
 //     word of text.
-// A number is converted in one pass over its bytes where it lies.
+// A number is converted in one pass over its bytes where it lies. The lines that hold nothing
+// but a point's numbers between blanks - nearly every line of a file - are read by a shorter
+// path that takes them number by number and leaves every other line to the state machine;
+// both read each line the same.
 #include "formats/touchstone.h"
 
 #include <fast_float/fast_float.h>
@@ -62,6 +65,83 @@ bool wholeNumber(const char* w, size_t n, double& v) {
     }
     const auto r = fast_float::from_chars(p, end, v);
     return r.ec == std::errc() && r.ptr == end;
+}
+
+// The bytes a number of the usual shape may take, with a margin: the quick conversion below
+// reads this far without looking for the end of the bytes.
+constexpr ptrdiff_t kQuickReach = 72;
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+inline bool isDigit(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The number of the usual shape that starts at s - an optional sign, at most 19 significant
+// digits with an optional point, an optional exponent of one or two digits - ending at a
+// blank, tab, carriage return, line feed, "!" or "#": its value, correctly rounded, and where
+// it ends. nullptr for any other word, which the full conversion then decides; at least
+// kQuickReach bytes must follow s.
+//
+// This is the full conversion's own arithmetic without its generality: the digits gathered in
+// one 64-bit integer, eight at a time after the point; a product or quotient of two exact
+// doubles where that is exact, and otherwise the conversion's 128-bit approximation, whose
+// rare undecided cases also go to the full conversion.
+inline __attribute__((always_inline)) const char* quickNumber(const char* s, double& out) {
+    const char* p = s;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    const char* const lim = s + kQuickReach - 8;
+    uint64_t m = 0;
+    const char* const intStart = p;
+    while (p < lim && *p == '0') ++p;  // leading zeros are not significant
+    const char* const intDigits = p;
+    while (p < lim && isDigit(*p)) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+    bool anyDigit = p != intStart;
+    int64_t digits = p - intDigits;
+    int64_t exponent = 0;
+    if (*p == '.') {
+        ++p;
+        const char* const fracStart = p;
+        if (digits == 0)
+            while (p < lim && *p == '0') ++p;
+        const char* const sigStart = p;
+        while (p < lim && fast_float::is_made_of_eight_digits_fast(p)) {
+            m = m * 100000000 + fast_float::parse_eight_digits_unrolled(p);
+            p += 8;
+        }
+        while (p < lim && isDigit(*p)) m = m * 10 + static_cast<uint64_t>(*p++ - '0');
+        anyDigit = anyDigit || p != fracStart;
+        digits += p - sigStart;
+        exponent = fracStart - p;
+    }
+    if (!anyDigit || digits > 19 || p >= lim) return nullptr;
+    if ((*p | 0x20) == 'e') {
+        ++p;
+        const bool down = *p == '-';
+        if (*p == '-' || *p == '+') ++p;
+        if (!isDigit(*p)) return nullptr;
+        int e = *p++ - '0';
+        if (isDigit(*p)) e = e * 10 + (*p++ - '0');
+        if (isDigit(*p)) return nullptr;
+        exponent += down ? -e : e;
+    }
+    if (!endsNumber(static_cast<unsigned char>(*p))) return nullptr;
+    double v = 0.0;
+    if (m <= fast_float::binary_format<double>::max_mantissa_fast_path() && exponent >= -22 &&
+        exponent <= 22) {
+        v = static_cast<double>(m);
+        v = exponent < 0 ? v / kExactPowersOfTen[-exponent] : v * kExactPowersOfTen[exponent];
+    } else {
+        const fast_float::adjusted_mantissa am =
+            fast_float::compute_float<fast_float::binary_format<double>>(exponent, m);
+        if (am.power2 < 0) return nullptr;
+        fast_float::to_float(false, am, v);
+    }
+    out = negative ? -v : v;
+    return p;
 }
 
 // A word of the file as a reason names it: cut to fit the reason's line, with a "?" for each
@@ -119,6 +199,10 @@ class Reader {
                     if (e == LineEnd::Fail) return false;
                     if (e == LineEnd::Stop) return true;
                     ++line_;
+                    if (hashCount_ == 2) {
+                        p = plainLines(p, end);
+                        if (p == nullptr) return false;
+                    }
                     break;
                 }
                 case kBang: {
@@ -290,6 +374,14 @@ class Reader {
     const unsigned char* takeNumber(const unsigned char* s, const unsigned char* end) {
         const char* t = reinterpret_cast<const char*>(s);
         const char* e = reinterpret_cast<const char*>(end);
+        if (e - t > kQuickReach) {
+            double v = 0.0;
+            const char* q = quickNumber(t, v);
+            if (q != nullptr) {
+                vals_[col_ - 1] = v;
+                return reinterpret_cast<const unsigned char*>(q);
+            }
+        }
         const char* b = *t == '+' ? t + 1 : t;  // a plus sign, which the conversion lacks
         if (b == t || (b < e && *b != '+' && *b != '-')) {
             double v = 0.0;
@@ -307,6 +399,28 @@ class Reader {
         while (q < end && !endsNumber(*q)) ++q;
         refuseWord(s, q);
         return nullptr;
+    }
+
+    // Reads the data lines from p on that hold nothing but a point's numbers between blanks
+    // (the lines of nearly every file) without deciding each byte in turn, and returns where
+    // the first other line starts, or nullptr when the file is refused. Each line read so is
+    // read as the byte-by-byte reading would read it.
+    const unsigned char* plainLines(const unsigned char* p, const unsigned char* end) {
+        for (;;) {
+            const unsigned char* q = p;
+            for (int i = 0; i < expected_; ++i) {
+                while (q < end && kClass.c[*q] == kBlank) ++q;
+                if (end - q <= kQuickReach) return p;
+                const char* n = quickNumber(reinterpret_cast<const char*>(q), vals_[i]);
+                if (n == nullptr) return p;
+                q = reinterpret_cast<const unsigned char*>(n);
+            }
+            while (q < end && kClass.c[*q] == kBlank) ++q;
+            if (q == end || *q != '\n') return p;
+            if (!storePoint()) return nullptr;
+            ++line_;
+            p = q + 1;
+        }
     }
 
     // Refuses the line for the word w .. q, named (cut to fit the reason's line, a "?" for

@@ -94,10 +94,7 @@ void computeImpedances(const ViewerState& st, SweepData& sd) {
     const double r0 = sd.refImpedance;
     for (int i = 0; i < n && i < kStoreSize; ++i)
         impedance(r0, sd.s11Db[i], sd.s11Deg[i], sd.r11[i], sd.x11[i]);
-    if (st.portCount == 2) {
-        for (int i = 0; i < n && i < kStoreSize; ++i)
-            impedance(sd.refImpedance2, sd.s22Db[i], sd.s22Deg[i], sd.r22[i], sd.x22[i]);
-    }
+    sd.s22ImpedancePending = st.portCount == 2;
 }
 
 namespace {
@@ -106,6 +103,11 @@ namespace {
 void convertWith(Quantities q, ViewerState& st, SweepData& sd) {
     const int k = st.pointIdx;
     if (k < 0 || k >= kStoreSize) return;
+    if (sd.s22ImpedancePending && st.paramChoice != kParamFirst) {
+        for (int i = 0; i < sd.pointCount && i < kStoreSize; ++i)
+            impedance(sd.refImpedance2, sd.s22Db[i], sd.s22Deg[i], sd.r22[i], sd.x22[i]);
+        sd.s22ImpedancePending = false;
+    }
     guardZero(sd.x11[k]);
     guardZero(sd.r11[k]);
     guardZero(sd.r22[k]);

@@ -5,7 +5,8 @@
 #include "core/sweep_data.h"
 #include "core/viewer_state.h"
 
-// Writes r11/x11 (and r22/x22 for a two-port file) for every point of the loaded sweep.
+// Writes r11/x11 for every point of the loaded sweep; r22/x22 of a two-port file follow when a
+// conversion first shows s22.
 void computeImpedances(const ViewerState& st, SweepData& sd);
 
 // Each converts point st.pointIdx into curve1/curve2 of s11 or s22 (and curve1B/curve2B of s22

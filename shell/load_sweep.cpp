@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/sweep_data.h"
 #include "quantities/derive_sweep.h"
@@ -26,35 +27,80 @@ std::string lineReason(int line, const char* what) {
     return text;
 }
 
-}  // namespace
-
-bool pairToDbDeg(PairFormat format, const ParameterPair& pair, float& db, float& deg) {
+// One pair of format F in dB and degrees (see pairToDbDeg).
+template <PairFormat F>
+inline bool toDbDeg(const ParameterPair& pair, float& db, float& deg) {
     double a = pair.a;
     double b = pair.b;
     double d = 0.0;
     double g = 0.0;
-    switch (format) {
-        case PairFormat::DB:
-            d = a;
-            g = b;
-            break;
-        case PairFormat::MA:
-            if (a < 0.0) {  // a negative magnitude is the same number turned by 180 degrees
-                a = -a;
-                b += 180.0;
-                if (b > 180.0) b -= 360.0;
-            }
-            d = magnitudeToDb(a);
-            g = b;
-            break;
-        case PairFormat::RI:
-            d = magnitudeToDb(std::hypot(a, b));
-            g = std::atan2(b, a) * 180.0 / kPi;
-            break;
+    if (F == PairFormat::DB) {
+        d = a;
+        g = b;
+    } else if (F == PairFormat::MA) {
+        if (a < 0.0) {  // a negative magnitude is the same number turned by 180 degrees
+            a = -a;
+            b += 180.0;
+            if (b > 180.0) b -= 360.0;
+        }
+        d = magnitudeToDb(a);
+        g = b;
+    } else {
+        d = magnitudeToDb(std::hypot(a, b));
+        g = std::atan2(b, a) * 180.0 / kPi;
     }
     db = static_cast<float>(d);
     deg = static_cast<float>(g);
     return std::isfinite(db) && std::isfinite(deg);
+}
+
+// Converts S(row, col) of every point of net into the stores db and deg. Returns -1, or the
+// first point whose value they cannot hold.
+template <PairFormat F>
+int fillParameter(const Network& net, int row, int col, float* db, float* deg) {
+    const int n = net.points();
+    for (int k = 0; k < n; ++k)
+        if (!toDbDeg<F>(net.pair(k, row, col), db[k], deg[k])) return k;
+    return -1;
+}
+
+// Converts the program's parameters of every point of net into their stores in dB and
+// degrees. Returns -1, or the first point whose value they cannot hold (the stores then hold
+// a part of net).
+int fillStores(const Program& prog, const Network& net, SweepData& sd) {
+    for (const ShownParameter& p : prog.shown) {
+        if (p.row > net.portCount || p.col > net.portCount) continue;
+        float* db = (sd.*p.db).data();
+        float* deg = (sd.*p.deg).data();
+        int beyond = -1;
+        switch (net.format) {
+            case PairFormat::DB:
+                beyond = fillParameter<PairFormat::DB>(net, p.row, p.col, db, deg);
+                break;
+            case PairFormat::MA:
+                beyond = fillParameter<PairFormat::MA>(net, p.row, p.col, db, deg);
+                break;
+            case PairFormat::RI:
+                beyond = fillParameter<PairFormat::RI>(net, p.row, p.col, db, deg);
+                break;
+        }
+        if (beyond >= 0) return beyond;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool pairToDbDeg(PairFormat format, const ParameterPair& pair, float& db, float& deg) {
+    switch (format) {
+        case PairFormat::DB:
+            return toDbDeg<PairFormat::DB>(pair, db, deg);
+        case PairFormat::MA:
+            return toDbDeg<PairFormat::MA>(pair, db, deg);
+        case PairFormat::RI:
+            break;
+    }
+    return toDbDeg<PairFormat::RI>(pair, db, deg);
 }
 
 LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::string& name) {
@@ -65,7 +111,7 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
 
     int ports = prog.filePorts;
     if (ports == 0) ports = touchstonePortCount(name) == 2 ? 2 : 1;
-    Network net;
+    Network& net = v.networkRead;
     if (!readTouchstone(data, size, ports, net, out.reason)) return out;
     const int n = net.points();
     if (n < kMinPoints) {
@@ -75,17 +121,12 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
         return out;
     }
 
-    for (const ShownParameter& p : prog.shown) {
-        if (p.row > ports || p.col > ports) continue;
-        std::vector<float>& db = sd.*p.db;
-        std::vector<float>& deg = sd.*p.deg;
-        for (int k = 0; k < n; ++k) {
-            const size_t i = static_cast<size_t>(k);
-            if (!pairToDbDeg(net.format, net.pair(k, p.row, p.col), db[i], deg[i])) {
-                out.reason = lineReason(net.lines[i], "a value out of range");
-                return out;
-            }
-        }
+    const int beyond = fillStores(prog, net, sd);
+    if (beyond >= 0) {
+        out.reason = lineReason(net.lines[static_cast<size_t>(beyond)], "a value out of range");
+        // The loaded file's values back in the stores this one has written over.
+        fillStores(prog, v.network, sd);
+        return out;
     }
     for (int k = 0; k < n; ++k) sd.freqRead[static_cast<size_t>(k)] = net.frequencies[k];
     sd.refImpedance = net.referenceImpedances[0];
@@ -100,6 +141,7 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     st.stepping = 0;
     st.scale1Error = st.scale2Error = st.freqError = 0;
     st.marker1Grab = st.marker2Grab = 0;
+    std::swap(v.network, v.networkRead);
     out.ok = true;
     return out;
 }

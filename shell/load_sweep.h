@@ -21,9 +21,9 @@ struct LoadOutcome {
 // frequencies, the raw stores of the program's parameters, the reference impedance and
 // portCount, then the frequency range, the sweep law, the frequency grid and every point's
 // quantities. The markers follow their pixel offsets; no stepping runs, no limits are held
-// for crossed and no marker is caught. A refused file leaves the point count, the frequencies
-// and every derived store of the loaded sweep as they were (the raw dB and degree stores may
-// hold a part of it when a value beyond them refused it).
+// for crossed and no marker is caught. A refused file leaves the loaded sweep - its point
+// count, frequencies, raw and derived stores - as it was. v.network then holds every
+// parameter of the loaded file.
 LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::string& name);
 
 // One pair of the file's format in dB and degrees, rounded to the stores' single precision;

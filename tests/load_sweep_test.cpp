@@ -15,6 +15,7 @@
 #include "apps/programs.h"
 #include "core/program.h"
 #include "platform/screen_text.h"
+#include "quantities/derive_sweep.h"
 #include "shell/shell.h"
 #include "tests/display_fixture.h"
 #include "tests/support/load.h"
@@ -204,6 +205,8 @@ TEST(LoadSweep, EachReflectionTakesItsOwnPortsReference) {
     for (int k = 0; k < 60; ++k) text += std::to_string(1 + k) + " 0 0 0.5 10 0.5 10 0 0\n";
     Loaded l(reflviewProgram());
     ASSERT_TRUE(support::loadText(l.v, text, "m.s2p").ok);
+    l.v.st.paramChoice = kParamBoth;  // s22's impedance is computed once it is shown
+    recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
     for (int k : {0, 30, 59}) {
         EXPECT_NEAR(l.v.sd.r11[k], 50.0, 1e-9);
         EXPECT_NEAR(l.v.sd.x11[k], 0.0, 1e-9);
@@ -240,6 +243,8 @@ TEST(LoadSweep, FailedLoadLeavesTheLoadedSweepAlone) {
     ASSERT_TRUE(support::loadText(l.v, good, "good.s1p").ok);
     const std::vector<double> curve1 = l.v.sd.curve1;
     const std::vector<double> freqRead = l.v.sd.freqRead;
+    const std::vector<float> s11Db = l.v.sd.s11Db;
+    const std::vector<float> s11Deg = l.v.sd.s11Deg;
     const double fmax = l.v.st.freqMax;
     for (const std::string& bad :
          {std::string("# HZ S DB R 50\n1 2 3\n4 5\n"), "# HZ S DB R 50\n" + onePortLines(49),
@@ -249,6 +254,10 @@ TEST(LoadSweep, FailedLoadLeavesTheLoadedSweepAlone) {
         EXPECT_EQ(l.v.st.freqMax, fmax);
         EXPECT_EQ(l.v.sd.curve1, curve1);
         EXPECT_EQ(l.v.sd.freqRead, freqRead);
+        // The raw stores' points too, which a value beyond them has written over up to its
+        // line.
+        EXPECT_TRUE(std::equal(s11Db.begin(), s11Db.begin() + 60, l.v.sd.s11Db.begin()));
+        EXPECT_TRUE(std::equal(s11Deg.begin(), s11Deg.begin() + 60, l.v.sd.s11Deg.begin()));
         EXPECT_EQ(l.v.sd.refImpedance, 75.0);
     }
 }

@@ -146,6 +146,11 @@ TEST(TouchstoneReader, NumberTokensAreWholeDecimalNumbers) {
         {"-0", -0.0, ""},
         {"+12", 12.0, ""},
         {"1E+2", 100.0, ""},
+        {"18446744073709551616", 18446744073709551616.0, ""},
+        {"0.000000000000000000000000000012345678901234567", 1.2345678901234567e-29, ""},
+        {"000000000000000000000000000012345678901234567", 12345678901234567.0, ""},
+        {"9007199254740993", 9007199254740993.0, ""},
+        {"-2.2250738585072011e-308", -2.2250738585072011e-308, ""},
         {"-1,5", 0, "line 2: '-1,5' is not a number"},
         {"1,5", 0, "line 2: '1,5' is not a number"},
         {"0x1p3", 0, "line 2: '0x1p3' is not a number"},
@@ -167,16 +172,21 @@ TEST(TouchstoneReader, NumberTokensAreWholeDecimalNumbers) {
         {"1\x01", 0, "line 2: '1?' is not a number"},
         {"1234567890123456789012345x", 0, "line 2: '123456789012345678901...' is not a number"},
     };
+    // Each near the end of the bytes and far from it (a long comment follows).
+    const char* const far = "! far from the end of the bytes, where a number is read another way\n";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.token);
-        ReadOutcome r = readOnePort(std::string("# HZ S DB R 50\n1000 ") + c.token + " 7\n");
-        EXPECT_EQ(r.reason, c.refusal);
-        if (std::string(c.refusal).empty()) {
-            ASSERT_TRUE(r.ok);
-            ASSERT_EQ(r.net.points(), 1);
-            EXPECT_EQ(r.net.pair(0, 1, 1).a, c.value);
-            EXPECT_EQ(std::signbit(r.net.pair(0, 1, 1).a), std::signbit(c.value));
-            EXPECT_EQ(r.net.pair(0, 1, 1).b, 7.0);
+        for (const char* after : {"", far}) {
+            SCOPED_TRACE(c.token);
+            ReadOutcome r =
+                readOnePort(std::string("# HZ S DB R 50\n1000 ") + c.token + " 7\n" + after);
+            EXPECT_EQ(r.reason, c.refusal);
+            if (std::string(c.refusal).empty()) {
+                ASSERT_TRUE(r.ok);
+                ASSERT_EQ(r.net.points(), 1);
+                EXPECT_EQ(r.net.pair(0, 1, 1).a, c.value);
+                EXPECT_EQ(std::signbit(r.net.pair(0, 1, 1).a), std::signbit(c.value));
+                EXPECT_EQ(r.net.pair(0, 1, 1).b, 7.0);
+            }
         }
     }
     // A "nan" word no longer drops out of a line that would then hold the right count.
@@ -197,7 +207,7 @@ TEST(TouchstoneReader, EveryByteInsideANumberIsDecidedAlikeNearAndFarFromTheEnd)
             const std::string line =
                 std::string("1000 ") + mantissa + static_cast<char>(b) + "7 3\n";
             const std::string nearEnd = "# HZ S DB R 50\n" + line;
-            const std::string farFromEnd = nearEnd + "! " + std::string(40, 'x') + "\n";
+            const std::string farFromEnd = nearEnd + "! " + std::string(100, 'x') + "\n";
             ReadOutcome a = readOnePort(nearEnd);
             ReadOutcome c = readOnePort(farFromEnd);
             ASSERT_EQ(a.ok, c.ok);
@@ -271,10 +281,15 @@ OracleToken oracleToken(const std::string& tok) {
 }
 
 TEST(TouchstoneReader, NumberTokensFollowTheirRuleWrittenOutPlainly) {
-    // Random words of the characters that matter, each read as the last number of a line,
-    // both followed by more of the file and as its last bytes.
+    // Random words of the characters that matter, and numbers as programs print them, each
+    // read as the last number of a line in every place a line can stand: as the file's last
+    // bytes, followed by a long comment, and in a later line among others (where a line of
+    // plain numbers is read without deciding each byte in turn).
     const char alphabet[] = "0123456789+-.,eExin5";
+    const char* const printed[] = {"%.17g", "%.12g", "%.6e", "%.3f", "%.15E", "%.20f"};
+    const std::string tail = "! " + std::string(100, 'x') + "\n";
     std::mt19937 rng(12345);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
     for (int i = 0; i < 50000; ++i) {
         std::string tok;
         const int len = 1 + static_cast<int>(rng() % 24);
@@ -282,14 +297,26 @@ TEST(TouchstoneReader, NumberTokensFollowTheirRuleWrittenOutPlainly) {
         if (rng() % 4 == 0)
             tok = std::to_string(rng()) + "." + std::to_string(rng()) + "e-" +
                   std::to_string(rng() % 330);
+        if (rng() % 3 == 0) {
+            char text[400];
+            const double v = mantissa(rng) * std::pow(10.0, static_cast<int>(rng() % 60) - 30);
+            std::snprintf(text, sizeof text, printed[rng() % 6], v);
+            tok = text;
+        }
         SCOPED_TRACE(tok);
         const OracleToken expected = oracleToken(tok);
-        for (bool last : {false, true}) {
-            const std::string text = "# HZ S DB R 50\n1000 7 " + tok + (last ? "" : "\n");
+        for (int place = 0; place < 4; ++place) {
+            SCOPED_TRACE(place);
+            std::string text = "# HZ S DB R 50\n";
+            if (place == 3) text += "999 1 2\n";
+            text += "1000 7 " + tok;
+            if (place == 1) text += "\n";
+            if (place == 2) text += "\n" + tail;
+            if (place == 3) text += "\n1001 3 4\n" + tail;
             ReadOutcome r = readOnePort(text);
             ASSERT_EQ(r.ok, !expected.refused) << r.reason;
             if (r.ok) {
-                const double got = r.net.pair(0, 1, 1).b;
+                const double got = r.net.pair(place == 3 ? 1 : 0, 1, 1).b;
                 ASSERT_EQ(std::memcmp(&got, &expected.value, sizeof got), 0)
                     << got << " " << expected.value;
             }
