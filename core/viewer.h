@@ -2,10 +2,11 @@
 // its one SweepData. Tests make a fresh Viewer per case.
 #pragma once
 
+#include <memory>
+
 #include "core/program.h"
 #include "core/sweep_data.h"
 #include "core/viewer_state.h"
-#include "formats/touchstone.h"
 
 class Console;
 class Device;
@@ -20,10 +21,10 @@ struct Viewer {
     Device& dev;
     ViewerState st;
     SweepData sd;
-    // Every parameter of the loaded file, and the record the next load reads into; a file
-    // that is taken swaps the two, so their storage serves load after load.
-    Network network;
-    Network networkRead;
+    // The records of the loading step (shell/load_sweep.h: every parameter of the loaded
+    // file, and the record the next load reads into), kept with the viewer so that their
+    // storage serves load after load. Held without its type, which belongs to a layer above.
+    std::shared_ptr<void> loadRecords;
 };
 
 // Every display mode's scale limits back to the program's defaults, as the start screen sets

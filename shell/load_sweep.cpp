@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "core/sweep_data.h"
@@ -103,15 +104,36 @@ bool pairToDbDeg(PairFormat format, const ParameterPair& pair, float& db, float&
     return toDbDeg<PairFormat::RI>(pair, db, deg);
 }
 
+namespace {
+
+// Every parameter of the loaded file, and the record the next load reads into; a file that
+// is taken swaps the two.
+struct LoadRecords {
+    Network loaded;
+    Network read;
+};
+
+LoadRecords& loadRecordsOf(Viewer& v) {
+    if (!v.loadRecords) v.loadRecords = std::make_shared<LoadRecords>();
+    return *static_cast<LoadRecords*>(v.loadRecords.get());
+}
+
+}  // namespace
+
+const Network* loadedNetwork(const Viewer& v) {
+    return v.loadRecords ? &static_cast<const LoadRecords*>(v.loadRecords.get())->loaded : nullptr;
+}
+
 LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::string& name) {
     const Program& prog = v.prog;
+    LoadRecords& records = loadRecordsOf(v);
     ViewerState& st = v.st;
     SweepData& sd = v.sd;
     LoadOutcome out;
 
     int ports = prog.filePorts;
     if (ports == 0) ports = touchstonePortCount(name) == 2 ? 2 : 1;
-    Network& net = v.networkRead;
+    Network& net = records.read;
     if (!readTouchstone(data, size, ports, net, out.reason)) return out;
     const int n = net.points();
     if (n < kMinPoints) {
@@ -125,7 +147,7 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     if (beyond >= 0) {
         out.reason = lineReason(net.lines[static_cast<size_t>(beyond)], "a value out of range");
         // The loaded file's values back in the stores this one has written over.
-        fillStores(prog, v.network, sd);
+        fillStores(prog, records.loaded, sd);
         return out;
     }
     for (int k = 0; k < n; ++k) sd.freqRead[static_cast<size_t>(k)] = net.frequencies[k];
@@ -141,7 +163,7 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     st.stepping = 0;
     st.scale1Error = st.scale2Error = st.freqError = 0;
     st.marker1Grab = st.marker2Grab = 0;
-    std::swap(v.network, v.networkRead);
+    std::swap(records.loaded, records.read);
     out.ok = true;
     return out;
 }

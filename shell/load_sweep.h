@@ -22,9 +22,11 @@ struct LoadOutcome {
 // portCount, then the frequency range, the sweep law, the frequency grid and every point's
 // quantities. The markers follow their pixel offsets; no stepping runs, no limits are held
 // for crossed and no marker is caught. A refused file leaves the loaded sweep - its point
-// count, frequencies, raw and derived stores - as it was. v.network then holds every
-// parameter of the loaded file.
+// count, frequencies, raw and derived stores - as it was.
 LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::string& name);
+
+// Every parameter of the file loaded last; nullptr before the first load.
+const Network* loadedNetwork(const Viewer& v);
 
 // One pair of the file's format in dB and degrees, rounded to the stores' single precision;
 // false when either is not finite there.
