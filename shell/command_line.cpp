@@ -74,9 +74,10 @@ struct Option {
     bool takesValue;
 };
 const Option kOptions[] = {
-    {"--help", false},    {"--version", false}, {"--export", true}, {"--mode", true},
-    {"--param", true},    {"--scale1", true},   {"--scale2", true}, {"--markers", true},
-    {"--aperture", true}, {"--smith", false},
+    {"--help", false},      {"--version", false}, {"--export", true},     {"--mode", true},
+    {"--param", true},      {"--scale1", true},   {"--scale2", true},     {"--markers", true},
+    {"--aperture", true},   {"--smith", false},   {"--autoscale", false}, {"--peak", false},
+    {"--bandwidth", false},
 };
 
 const Option* findOption(const std::string& name) {
@@ -182,6 +183,12 @@ class Reader {
         } else if (once(name)) {
             if (name == "--smith") {
                 out_.settings.smith = true;
+            } else if (name == "--autoscale") {
+                out_.settings.autoscale = true;
+            } else if (name == "--peak") {
+                out_.settings.peak = true;
+            } else if (name == "--bandwidth") {
+                out_.settings.bandwidth = true;
             } else {
                 values_.push_back({name, value});
             }
@@ -223,6 +230,7 @@ class Reader {
         if (out_.pathKind == PathKind::Folder)
             return fail(quoted(out_.path) + " is a folder; --export needs a measurement FILE");
         out_.action = CommandAction::Export;
+        if (!keysFit()) return;
         for (const auto& [name, value] : values_)
             if (name == "--mode") modeValue(value);
         for (const auto& [name, value] : values_) {
@@ -233,6 +241,26 @@ class Reader {
             if (name == "--markers") markersValue(value);
             if (name == "--aperture") apertureValue(value);
         }
+    }
+
+    bool given(const char* name) const {
+        for (const std::string& s : settingsGiven_)
+            if (s == name) return true;
+        return false;
+    }
+
+    // The keys' settings that would undo each other or have nothing to act on.
+    bool keysFit() {
+        static const char* const kClashes[][2] = {
+            {"--autoscale", "--scale1"}, {"--autoscale", "--scale2"},  {"--autoscale", "--smith"},
+            {"--peak", "--markers"},     {"--bandwidth", "--markers"}, {"--peak", "--bandwidth"},
+        };
+        for (const auto& c : kClashes)
+            if (given(c[0]) && given(c[1])) {
+                fail(std::string(c[0]) + " and " + c[1] + " cannot be given together");
+                return false;
+            }
+        return true;
     }
 
     void modeValue(const std::string& value) {
@@ -398,6 +426,20 @@ std::string usageText(const CommandLineProgram& prog) {
              std::string(max) + ",\n                    to the nearest whole number of points\n";
     }
     if (prog.hasSmith) t += "  --smith           the Smith chart instead of the curves\n";
+    t += "  --autoscale       both scales of the display mode to round limits that hold\n"
+         "                    every value shown, as the key a does; not with --scale1";
+    t += prog.hasSmith ? ",\n                    --scale2 or --smith\n"
+                       : "\n                    or --scale2\n";
+    t += "  --peak            marker 1 to the largest value of the first (yellow)\n"
+         "                    curve, as the key p does; not with --markers\n"
+         "  --bandwidth       marker 1 and marker 2 to the -3 dB points on either side\n"
+         "                    of the band, as the key b does; not with --markers or\n"
+         "                    --peak. A side that never gets 3 dB from the centre's\n"
+         "                    value keeps its marker and is named on standard error\n"
+         "                    as a warning.\n";
+    if (prog.bandNote) t += std::string(prog.bandNote) + "\n";
+    t += "  --autoscale comes first, as if a were pressed before p or b; with any of the\n"
+         "  three the readout marks the active marker, as the screen does after the keys.\n";
     t += "  Settings left out take the program's defaults after a load. OUT and FILE are\n"
          "  relative to the current folder; each output is written whole or not at all.\n\n";
     t += "Other options:\n"

@@ -2,7 +2,8 @@
 //
 //   PROGRAM [FILE | FOLDER]
 //   PROGRAM --export OUT [--export OUT]... [--mode N] [--param P] [--scale1 MIN:MAX]
-//           [--scale2 MIN:MAX] [--markers F1,F2] [--aperture P] [--smith] FILE
+//           [--scale2 MIN:MAX] [--markers F1,F2] [--aperture P] [--smith]
+//           [--autoscale] [--peak | --bandwidth] FILE
 //   PROGRAM --help | --version
 //
 // parseCommandLine turns the arguments into a CommandLine record or a one-line usage error.
@@ -15,7 +16,9 @@
 // An option's value is the next argument (so "--scale1 -10:10" works) or follows an '='
 // ("--mode=2"). "--" ends the options. Each setting may be given once; "--export" as often as
 // there are distinct outputs. Settings without "--export" are a usage error, and so is an
-// export without a measurement FILE.
+// export without a measurement FILE. --autoscale sets both scales, so neither --scale1 nor
+// --scale2 goes with it, nor --smith, which shows no scales; --peak and --bandwidth place the
+// markers, so neither goes with --markers nor with the other.
 #pragma once
 
 #include <functional>
@@ -50,6 +53,9 @@ struct CommandLineProgram {
     // The CSV export's names of the two quantities of each display mode, 2 * modeCount
     // entries: the quantity, then its unit, in ASCII ("Z_mag_ohm"; "Q" has no unit).
     const char* const* csvColumns;
+    // Where --bandwidth finds a band, for --help: a line or two, each indented as the
+    // option texts are, or nullptr.
+    const char* bandNote = nullptr;
 };
 
 // pathKindOnDisk (platform/files.h) asks the disk.
@@ -90,6 +96,12 @@ struct ExportSettings {
     std::optional<MarkerFrequencies> markers;
     std::optional<double> aperturePercent;  // 0 < P <= apertureMaxPercent
     bool smith = false;
+    // The graph screen's keys, taken after the load and the settings above, in this order:
+    // `a` (both scales of the mode to round limits), then `p` (the active marker, marker 1,
+    // to the largest value of the first quantity) or `b` (markers 1 and 2 to the -3 dB band).
+    bool autoscale = false;
+    bool peak = false;
+    bool bandwidth = false;
 };
 
 struct CommandLine {

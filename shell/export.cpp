@@ -13,13 +13,16 @@
 #include "core/rounding.h"
 #include "core/viewer.h"
 #include "display/display_tables.h"
+#include "display/panel.h"
 #include "display/redraw.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/null_device.h"
 #include "quantities/derive_sweep.h"
+#include "shell/graph_keys.h"
 #include "shell/shell.h"
 #include "ui/page_picture.h"
+#include "ui/validate.h"
 
 namespace {
 
@@ -103,6 +106,63 @@ std::string writeFailure(WriteResult r, int error) {
     }
 }
 
+// "modes 4 and 9 have one": the display modes whose first quantity has a -3 dB band.
+std::string bandModes(const Program& prog) {
+    std::vector<int> modes;
+    for (int m = 0; m < prog.modeCount && m < kMaxModes; ++m)
+        if (prog.modes[m].band != BandSearch::None) modes.push_back(m);
+    std::string list = modes.size() == 1 ? "mode " : "modes ";
+    for (size_t k = 0; k < modes.size(); ++k)
+        list += std::string(k == 0                  ? ""
+                            : k + 1 == modes.size() ? " and "
+                                                    : ", ") +
+                std::to_string(modes[k]);
+    return list + (modes.size() == 1 ? " has one" : " have one");
+}
+
+// A note of the marker keys on one line: both rows without the padding of the panel.
+std::string noteLine(const std::string (&note)[2]) {
+    std::string line;
+    for (const std::string& row : note) {
+        const size_t first = row.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        const size_t last = row.find_last_not_of(' ');
+        line += (line.empty() ? "" : " ") + row.substr(first, last - first + 1);
+    }
+    return line;
+}
+
+// The graph screen's keys the settings ask for, each as the screen takes it: the note of one
+// key ends with the next, and a change of scales is followed by the recompute the screen
+// makes once they are in order. Each note a key leaves is a warning on `errors`.
+void pressKeys(Viewer& v, const ExportSettings& s, const std::string& name, std::string& errors) {
+    ViewerState& st = v.st;
+    struct Key {
+        bool wanted;
+        const char* key;
+        const char* option;
+        const char* consequence;
+    };
+    const Key keys[] = {
+        {s.autoscale, "a", "--autoscale", ""},
+        {s.peak, "p", "--peak", "; marker 1 stays where it was"},
+        {s.bandwidth, "b", "--bandwidth", "; a marker with no such point stays where it was"},
+    };
+    for (const Key& k : keys) {
+        if (!k.wanted) continue;
+        st.markerNote[0].clear();
+        st.markerNote[1].clear();
+        graphKey(v, k.key);
+        if (st.recalc == 1 && st.scale1Error == 0 && st.scale2Error == 0 && st.freqError == 0) {
+            recomputeAllPoints(v.prog, st, v.sd);
+            st.recalc = 0;
+        }
+        const std::string note = noteLine(st.markerNote);
+        if (!note.empty())
+            errors += name + ": warning: " + k.option + ": " + note + k.consequence + "\n";
+    }
+}
+
 }  // namespace
 
 std::string exportCsv(const Viewer& v, const CommandLineProgram& cl) {
@@ -158,6 +218,14 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     ViewerState& st = v.st;
     SweepData& sd = v.sd;
 
+    const ExportSettings& s = cmd.settings;
+    const int mode = s.mode.value_or(0);
+    if (s.bandwidth && prog.mode(mode).band == BandSearch::None) {
+        errors += name + ": --bandwidth: display mode " + std::to_string(mode) +
+                  " has no -3 dB band; " + bandModes(prog) + "\n";
+        return kUsageExitStatus;
+    }
+
     // The state a pick in the chooser starts from.
     startUp(v);
     enterStartScreen(v);
@@ -168,7 +236,6 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
         return 1;
     }
 
-    const ExportSettings& s = cmd.settings;
     if (s.mode) st.displayMode = *s.mode;
     if (s.paramChoice) {
         if (*s.paramChoice != kParamFirst && displayTables(prog).param.needsTwoPorts &&
@@ -198,9 +265,16 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
 
     // As the graph screen's recompute after a change in the panel.
     recomputeAllPoints(prog, st, sd);
+    const bool keys = s.autoscale || s.peak || s.bandwidth;
+    if (keys) pressKeys(v, s, name, errors);
     clearHoverFlags(st);
     fullRedraw(v);
     st.recalc = 0;
+    // What the screen draws over every redraw: the error box and the note of the keys.
+    if (keys) {
+        drawErrorBox(v);
+        drawMarkerNote(v);
+    }
 
     int status = 0;
     for (const ExportOutput& out : cmd.exports) {

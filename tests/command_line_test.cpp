@@ -218,6 +218,40 @@ std::vector<Case> cases() {
              EXPECT_EQ(c.settings.markers->marker2Hz, 2.5e6);
              EXPECT_TRUE(c.settings.smith);
          }},
+        // The graph screen's keys.
+        {"the keys' settings", true, tex({"--autoscale", "--bandwidth", "--mode", "1"}), A::Export,
+         "",
+         [](const CommandLine& c) {
+             EXPECT_TRUE(c.settings.autoscale);
+             EXPECT_TRUE(c.settings.bandwidth);
+             EXPECT_FALSE(c.settings.peak);
+             EXPECT_FALSE(c.settings.scale1 || c.settings.scale2 || c.settings.markers);
+         }},
+        {"the peak with the Smith chart", false, ex({"--smith", "--peak"}), A::Export, "",
+         [](const CommandLine& c) { EXPECT_TRUE(c.settings.peak && c.settings.smith); }},
+        {"a key's setting without --export",
+         false,
+         {"--peak", kFile},
+         A::UsageError,
+         "reflview: '--peak' is only read with --export"},
+        {"a key's setting twice", true, tex({"--autoscale", "--autoscale"}), A::UsageError,
+         "transview: '--autoscale' is given twice"},
+        {"a key's setting with a value", false, ex({"--bandwidth=3"}), A::UsageError,
+         "reflview: option '--bandwidth' takes no value"},
+        {"autoscale and a scale of one's own", false, ex({"--scale2", "-90:90", "--autoscale"}),
+         A::UsageError, "reflview: --autoscale and --scale2 cannot be given together"},
+        {"autoscale and the left scale", true, tex({"--autoscale", "--scale1", "-10:10"}),
+         A::UsageError, "transview: --autoscale and --scale1 cannot be given together"},
+        {"autoscale of the Smith chart, which has no scales", false, ex({"--smith", "--autoscale"}),
+         A::UsageError, "reflview: --autoscale and --smith cannot be given together"},
+        {"the peak and markers of one's own", true, tex({"--markers", "1e6,2e6", "--peak"}),
+         A::UsageError, "transview: --peak and --markers cannot be given together"},
+        {"the band and markers of one's own", false, ex({"--bandwidth", "--markers", "1e6,2e6"}),
+         A::UsageError, "reflview: --bandwidth and --markers cannot be given together"},
+        {"the peak and the band", true, tex({"--bandwidth", "--peak"}), A::UsageError,
+         "transview: --peak and --bandwidth cannot be given together"},
+        {"a clash named before a bad value", false, ex({"--autoscale", "--scale1", "x:y"}),
+         A::UsageError, "reflview: --autoscale and --scale1 cannot be given together"},
         {"reflview's last mode", false, ex({"--mode", "10"}), A::Export, ""},
         {"a mode past reflview's last", false, ex({"--mode", "11"}), A::UsageError,
          "reflview: --mode '11': the display modes are 0 to 10"},
@@ -325,8 +359,9 @@ std::set<std::string> optionsIn(const std::string& text) {
 
 // Every option the parser reads is in --help, and nothing else is.
 TEST(CommandLine, HelpNamesEveryOptionOfEachProgram) {
-    const std::set<std::string> both = {"--export", "--mode",    "--param", "--scale1",
-                                        "--scale2", "--markers", "--help",  "--version"};
+    const std::set<std::string> both = {"--export",    "--mode",    "--param",    "--scale1",
+                                        "--scale2",    "--markers", "--help",     "--version",
+                                        "--autoscale", "--peak",    "--bandwidth"};
     std::set<std::string> refl = both, trans = both;
     refl.insert("--smith");
     trans.insert("--aperture");

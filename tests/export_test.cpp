@@ -186,7 +186,14 @@ struct PictureCase {
     const char* file;
     std::function<std::vector<std::string>()> settings;
     std::function<std::string()> steps;  // the same settings made on the graph screen
+    const char* warning = "";            // how standard error starts; empty: nothing on it
 };
+
+std::string keys(const std::string& names) {
+    std::string s;
+    for (char c : names) s += std::string("key ") + c + "\nwait 100\n";
+    return s;
+}
 
 TEST(Export, PngAndBmpHoldThePictureOfTheScreenWithTheSameSettings) {
     if (std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") != 0)
@@ -235,6 +242,24 @@ TEST(Export, PngAndBmpHoldThePictureOfTheScreenWithTheSameSettings) {
          [] {
              return clicks(kTitleY, 1) + clicks(kParamY, 1) + typed(kScale1MaxY, "0.01\r") + kRest;
          }},
+        // The keys of the graph screen: the readout marks the active marker from then on.
+        {"transview's markers on the band-pass filter's -3 dB band", true, "bandpass_filter.s2p",
+         [] { return std::vector<std::string>{"--bandwidth"}; }, [] { return keys("b") + kRest; }},
+        {"transview's amplifier gain autoscaled", true, "amplifier.s2p",
+         [] { return std::vector<std::string>{"--autoscale"}; }, [] { return keys("a") + kRest; }},
+        {"autoscale, then the peak of the gain as a ratio", true, "bandpass_filter.s2p",
+         [] {
+             return std::vector<std::string>{"--peak", "--mode", "1", "--autoscale"};
+         },
+         [] { return clicks(kTitleY, 1) + keys("ap") + kRest; }},
+        // The amplifier's |s11| rises 3 dB above its smallest value only on the higher side:
+        // the note stays on the picture, and standard error says the same.
+        {"a band with no lower side, with its note", false, "amplifier.s2p",
+         [] {
+             return std::vector<std::string>{"--mode", "4", "--bandwidth"};
+         },
+         [] { return clicks(kTitleY, 4) + keys("b") + kRest; },
+         "reflview: warning: --bandwidth: no -3 dB point below "},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,7 +270,12 @@ TEST(Export, PngAndBmpHoldThePictureOfTheScreenWithTheSameSettings) {
         args.push_back(c.file);
         const Exported e = runMain(c.trans, dir.path(), args);
         ASSERT_EQ(e.status, 0) << e.err;
-        EXPECT_EQ(e.err, "");
+        const std::string warning = c.warning;
+        if (warning.empty())
+            EXPECT_EQ(e.err, "");
+        else
+            EXPECT_EQ(e.err.substr(0, warning.size()), warning) << e.err;
+        EXPECT_EQ(e.err.find('\n'), e.err.empty() ? std::string::npos : e.err.size() - 1);
 
         ReplayOptions options;
         options.start.path = c.file;
@@ -491,6 +521,10 @@ TEST(Export, FailuresGiveTheirStatusAndLeaveNothingBehind) {
          {"--export", "a.png", "--param", "s22", "rlc.s1p"},
          2,
          "reflview: --param 's22': 'rlc.s1p' is a one-port file, which has s11 only\n"},
+        {"a -3 dB band in a mode that has none",
+         {"--export", "a.png", "--mode", "2", "--bandwidth", "rlc.s1p"},
+         2,
+         "reflview: --bandwidth: display mode 2 has no -3 dB band; modes 4 and 9 have one\n"},
         {"an output in a folder that is not there",
          {"--export", "no/a.png", "rlc.s1p"},
          1,

@@ -72,6 +72,8 @@ const CommandLineProgram& reflviewCommandLine() {
         "                    k (x 1000) or m, M (x 1e6) for ohms; n (x 1000) or u (x 1e6)\n"
         "                    for pF; u (x 1000) or m, M (x 1e6) for nH.",
         kCsvColumns,
+        "                    A band is found in display modes 4 and 9 only, around the\n"
+        "                    smallest |s11| (in mode 9 the points at sqrt(2) of it).",
     };
     return kRefl;
 }

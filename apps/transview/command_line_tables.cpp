@@ -45,6 +45,8 @@ const CommandLineProgram& transviewCommandLine() {
         nullptr,
         nullptr,
         kCsvColumns,
+        "                    A band is found in every display mode, around the\n"
+        "                    largest gain (in mode 1 the points at 1/sqrt(2) of it).",
     };
     return kTrans;
 }
