@@ -22,21 +22,13 @@
 #include "quantities/marker_search.h"
 #include "shell/graph_keys.h"
 #include "shell/load_sweep.h"
+#include "tests/support/null_device.h"
 
 namespace {
 
-class IdleDevice : public Device {
-  public:
-    MouseState pollMouse() override { return {}; }
-    void placeMouse(int, int) override {}
-    std::string pollKey() override { return {}; }
-    void sleepMs(int) override {}
-    double seconds() override { return 0; }
-};
-
 struct Bench {
     Console con;
-    IdleDevice dev;
+    support::NullDevice dev;
     Viewer v;
 
     Bench(const Program& p, int points) : v(p, con, dev) {

@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "quantities/derive_sweep.h"
 #include "shell/load_sweep.h"
+#include "tests/support/null_device.h"
 
 namespace {
 
@@ -100,19 +101,10 @@ void BM_PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-class IdleDevice : public Device {
-  public:
-    MouseState pollMouse() override { return {}; }
-    void placeMouse(int, int) override {}
-    std::string pollKey() override { return {}; }
-    void sleepMs(int) override {}
-    double seconds() override { return 0; }
-};
-
 // A viewer of either program, made once for the whole run as a running program has one.
 Viewer& viewer(bool refl) {
     static Console con;
-    static IdleDevice dev;
+    static support::NullDevice dev;
     static Viewer r(reflviewProgram(), con, dev);
     static Viewer t(transviewProgram(), con, dev);
     return refl ? r : t;

@@ -26,17 +26,9 @@
 #include "platform/device.h"
 #include "quantities/derive_sweep.h"
 #include "shell/load_sweep.h"
+#include "tests/support/null_device.h"
 
 namespace {
-
-class IdleDevice : public Device {
-  public:
-    MouseState pollMouse() override { return {}; }
-    void placeMouse(int, int) override {}
-    std::string pollKey() override { return {}; }
-    void sleepMs(int) override {}
-    double seconds() override { return 0; }
-};
 
 void toDbDeg(std::complex<double> s, float& db, float& deg) {
     db = static_cast<float>(20 * std::log10(std::abs(s)));
@@ -45,7 +37,7 @@ void toDbDeg(std::complex<double> s, float& db, float& deg) {
 
 struct Bench {
     Console con;
-    IdleDevice dev;
+    support::NullDevice dev;
     Viewer v;
 
     Bench() : v(reflviewProgram(), con, dev) {
