@@ -184,10 +184,12 @@ class Chain {
 // One or two chains over the same points, from point `from` to point `to`, for a graph that
 // lies on the page: per block of points the columns are stepped once, each chain's rows are
 // worked out in a tight loop, and the console draws the block's segments chain after chain,
-// segment after segment, in the order drawLine would have drawn them.
+// segment after segment, in the order drawLine would have drawn them. A block holds a quarter
+// of the longest sweep, so that the console sees the many points a long sweep has in each
+// pixel column together and sets each column's pixels once.
 void drawChains(Console& con, const PointColumns& xs, const ScaleMap& map,
                 const double* const* values, const int* colours, int chains, int from, int to) {
-    constexpr int kBlock = 512;
+    constexpr int kBlock = 8192;
     int32_t cols[kBlock + 1];
     int32_t rows[2][kBlock + 1];
     Console::PixelPolyline lines[2];

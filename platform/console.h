@@ -112,6 +112,9 @@ class Console {
     void drawGlyph(uint8_t ch);
 
     std::vector<uint8_t> pages_;
+    // A page's worth of bytes held column by column, the way dense polylines are set down
+    // before they are laid over the page (made at the first such polyline).
+    std::vector<uint8_t> columns_;
     Rgb palette_[256];
     int work_ = 0;
     int visible_ = 0;

@@ -574,6 +574,71 @@ TEST(ConsoleLines, PixelPolylinesDrawTheirSegmentsInTurn) {
     }
 }
 
+// Polylines of many points per pixel column, as the curves of long sweeps are: the page ends as
+// drawing every segment in turn leaves it, whether a column's pixels are set straight or
+// through the column buffer (a curve that covers much of its box), for one line and for two
+// interleaved ones whose pixels cross, with missing points inside a column and columns that
+// run backwards.
+TEST(ConsoleLines, PixelPolylinesOfLongSweepsAsSegmentBySegment) {
+    struct Shape {
+        const char* name;
+        int points;
+        int lines;
+        int (*col)(int i, int n);
+        int (*row)(int line, int i);
+        int gapEvery;  // a missing point every so many points; 0: none
+    };
+    const Shape shapes[] = {
+        {"swinging across at every point", 20000, 1,
+         [](int i, int n) { return 3 + 800 * i / (n - 1); },
+         [](int, int i) { return i % 2 ? 690 - (i * 7) % 300 : 3 + (i * 13) % 200; }, 0},
+        {"two swinging lines crossing", 20000, 2,
+         [](int i, int n) { return 3 + 800 * i / (n - 1); },
+         [](int l, int i) { return (i + l) % 2 ? 600 - (i * 7) % 300 : 50 + (i * 11) % 400; }, 0},
+        {"smooth and dense", 32767, 2, [](int i, int n) { return 3 + 800 * i / (n - 1); },
+         [](int l, int i) { return 350 + static_cast<int>(300 * std::sin(i * 0.0004 + l)); }, 0},
+        {"dense with missing points", 20000, 2, [](int i, int n) { return 3 + 800 * i / (n - 1); },
+         [](int l, int i) { return (i * (5 + l)) % 700 + 2; }, 7},
+        {"columns to and fro", 9000, 2,
+         [](int i, int) { return 400 + static_cast<int>(380 * std::sin(i * 0.01)); },
+         [](int l, int i) { return (i * (3 + 2 * l) + 5 * l) % 760; }, 0},
+        {"one point per column, swinging", 801, 2, [](int i, int) { return 3 + i; },
+         [](int l, int i) { return (i + l) % 2 ? 690 : 3 + l * 100; }, 0},
+        {"far apart, shallow and steep", 40, 2, [](int i, int) { return 1000 * i / 39; },
+         [](int l, int i) { return (i * 97 + l * 300) % 768; }, 0},
+    };
+    for (const Shape& sh : shapes) {
+        std::vector<int32_t> cols(sh.points), rows[2];
+        for (int i = 0; i < sh.points; ++i) cols[i] = sh.col(i, sh.points);
+        for (int l = 0; l < sh.lines; ++l) {
+            rows[l].resize(sh.points);
+            for (int i = 0; i < sh.points; ++i)
+                rows[l][i] = sh.gapEvery && (i + 3 * l) % sh.gapEvery == 0 ? Console::kNoPixel
+                                                                           : sh.row(l, i);
+        }
+        const int colours[2] = {10, 2};
+        Console con;
+        con.fillBox(0, 0, 1023, 767, 7);  // a background the lines must keep where they are not
+        Console::PixelPolyline lines[2];
+        for (int l = 0; l < sh.lines; ++l) lines[l] = {cols.data(), rows[l].data(), colours[l]};
+        con.drawPixelPolylines(lines, sh.lines, sh.points);
+
+        std::vector<uint8_t> expected(Console::kPageBytes, 7);
+        for (int i = 0; i + 1 < sh.points; ++i)
+            for (int l = 0; l < sh.lines; ++l) {
+                if (rows[l][i] == Console::kNoPixel || rows[l][i + 1] == Console::kNoPixel)
+                    continue;
+                for (const Pixel& p :
+                     referenceLine(cols[i], rows[l][i], cols[i + 1], rows[l][i + 1]))
+                    expected[static_cast<size_t>(p.second) * Console::kWidth + p.first] =
+                        static_cast<uint8_t>(colours[l]);
+            }
+        int differ = 0;
+        for (int i = 0; i < Console::kPageBytes; ++i) differ += con.page(0)[i] != expected[i];
+        EXPECT_EQ(differ, 0) << sh.name;
+    }
+}
+
 // Vertical lines drawn together leave what drawing them one by one leaves: the later of two
 // lines in one column wins, ends round half up, and lines with an end off the page (or not a
 // number) still clip as single lines do.
