@@ -1,7 +1,9 @@
 // Viewer: one running program - its table, its console and device, its one ViewerState and
-// its one SweepData. Tests make a fresh Viewer per case.
+// its one SweepData, and what its graph screen's pages hold. Tests make a fresh Viewer per
+// case.
 #pragma once
 
+#include "core/graph_pages.h"
 #include "core/program.h"
 #include "core/sweep_data.h"
 #include "core/viewer_state.h"
@@ -19,6 +21,7 @@ struct Viewer {
     Device& dev;
     ViewerState st;
     SweepData sd;
+    GraphPages graphPages;
 };
 
 // Every display mode's scale limits back to the program's defaults, as the start screen sets

@@ -817,16 +817,17 @@ std::string formatGeneral(double value) {
 
 // --- the console ------------------------------------------------------------------------------
 
-Console::Console() : pages_(static_cast<size_t>(kPages) * kPageBytes, 0) {
+Console::Console() : pages_(static_cast<size_t>(kLayerPage + 1) * kPageBytes, 0) {
     defaultPalette(palette_);
 }
 
 void Console::touch(int pageIndex) {
+    ++pageVersions_[pageIndex];
     if (pageIndex == visible_) ++version_;
 }
 
 void Console::setPages(int work, int visible) {
-    if (work < 0 || work >= kPages || visible < 0 || visible >= kPages) return;
+    if (work < 0 || work > kLayerPage || visible < 0 || visible >= kPages) return;
     work_ = work;
     if (visible != visible_) {
         visible_ = visible;
@@ -835,7 +836,7 @@ void Console::setPages(int work, int visible) {
 }
 
 void Console::copyPage(int src, int dst) {
-    if (src < 0 || src >= kPages || dst < 0 || dst >= kPages || src == dst) return;
+    if (src < 0 || src > kLayerPage || dst < 0 || dst > kLayerPage || src == dst) return;
     std::memcpy(&pages_[static_cast<size_t>(dst) * kPageBytes],
                 &pages_[static_cast<size_t>(src) * kPageBytes], kPageBytes);
     touch(dst);
@@ -849,8 +850,46 @@ void Console::clearScreen() {
 }
 
 const uint8_t* Console::page(int p) const {
-    if (p < 0 || p >= kPages) return nullptr;
+    if (p < 0 || p > kLayerPage) return nullptr;
     return &pages_[static_cast<size_t>(p) * kPageBytes];
+}
+
+void Console::copyBox(int src, int dst, int x0, int y0, int x1, int y1) {
+    if (src < 0 || src > kLayerPage || dst < 0 || dst > kLayerPage || src == dst) return;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, kWidth - 1);
+    y1 = std::min(y1, kHeight - 1);
+    if (x0 > x1 || y0 > y1) return;
+    const uint8_t* from = &pages_[static_cast<size_t>(src) * kPageBytes];
+    uint8_t* to = &pages_[static_cast<size_t>(dst) * kPageBytes];
+    const size_t n = static_cast<size_t>(x1 - x0 + 1);
+    for (int y = y0; y <= y1; ++y) {
+        const size_t at = static_cast<size_t>(y) * kWidth + x0;
+        if (n == 1)
+            to[at] = from[at];
+        else
+            std::memcpy(to + at, from + at, n);
+    }
+    touch(dst);
+}
+
+void Console::overlayBox(int src, int dst, int clear, int x0, int y0, int x1, int y1) {
+    if (src < 0 || src > kLayerPage || dst < 0 || dst > kLayerPage || src == dst) return;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, kWidth - 1);
+    y1 = std::min(y1, kHeight - 1);
+    if (x0 > x1 || y0 > y1) return;
+    const uint8_t* from = &pages_[static_cast<size_t>(src) * kPageBytes];
+    uint8_t* to = &pages_[static_cast<size_t>(dst) * kPageBytes];
+    const uint8_t c = colourIndex(clear);
+    for (int y = y0; y <= y1; ++y) {
+        const size_t at = static_cast<size_t>(y) * kWidth;
+        for (int x = x0; x <= x1; ++x)
+            if (from[at + x] != c) to[at + x] = from[at + x];
+    }
+    touch(dst);
 }
 
 void Console::setPaletteEntry(int index, int r, int g, int b) {

@@ -339,6 +339,73 @@ TEST(ConsolePages, VisibleVersionMovesExactlyWhenTheVisiblePictureMayChange) {
     }
 }
 
+// Each page's version moves with every operation that writes it and with no other; the layer
+// page takes drawings as a work page but is never shown.
+TEST(ConsolePages, PageVersionsMoveWithWritesToTheirPageOnly) {
+    struct Step {
+        const char* what;
+        void (*act)(Console&);
+        int written;  // the page written, -1 none
+    };
+    const Step steps[] = {
+        {"a box on page 1",
+         [](Console& c) {
+             c.setPages(1, 0);
+             c.fillBox(0, 0, 9, 9, 3);
+         },
+         1},
+        {"a line on the layer page",
+         [](Console& c) {
+             c.setPages(Console::kLayerPage, 0);
+             c.drawLine(0, 0, 5, 5, 2);
+         },
+         Console::kLayerPage},
+        {"a copy onto page 2", [](Console& c) { c.copyPage(0, 2); }, 2},
+        {"a box copied onto page 0", [](Console& c) { c.copyBox(1, 0, 3, 3, 4, 9); }, 0},
+        {"a box laid over page 1",
+         [](Console& c) { c.overlayBox(Console::kLayerPage, 1, 0, 0, 0, 9, 9); }, 1},
+        {"a box off the page", [](Console& c) { c.copyBox(1, 0, 2000, 0, 3000, 9); }, -1},
+        {"a line off the page",
+         [](Console& c) {
+             c.setPages(1, 0);
+             c.drawLine(-50, -50, -10, -10, 2);
+         },
+         -1},
+        {"showing another page", [](Console& c) { c.setPages(0, 1); }, -1},
+        {"the layer page cannot be shown", [](Console& c) { c.setPages(0, Console::kLayerPage); },
+         -1},
+    };
+    for (const Step& s : steps) {
+        Console con;
+        uint64_t before[Console::kLayerPage + 1];
+        for (int p = 0; p <= Console::kLayerPage; ++p) before[p] = con.pageVersion(p);
+        s.act(con);
+        for (int p = 0; p <= Console::kLayerPage; ++p)
+            EXPECT_EQ(con.pageVersion(p) != before[p], p == s.written) << s.what << ", page " << p;
+        EXPECT_NE(con.visiblePage(), Console::kLayerPage) << s.what;
+    }
+}
+
+// A box copied takes every pixel of the box and nothing else, clipped to the page; laid over,
+// it takes only the pixels that are not of the clear colour.
+TEST(ConsolePages, BoxesCopyAndLayOverExactlyTheirPixels) {
+    Console con;
+    con.setPages(Console::kLayerPage, 0);
+    con.fillBox(0, 0, 1023, 767, 255);
+    con.drawLine(0, 10, 1023, 10, 14);  // a row of colour 14 through the clear layer
+    con.setPages(1, 0);
+    con.fillBox(0, 0, 1023, 767, 7);
+    con.overlayBox(Console::kLayerPage, 1, 255, 100, 5, 102, 20);
+    con.copyBox(1, 2, 1020, 760, 2000, 900);  // clipped to the page's corner
+    for (int y = 0; y < Console::kHeight; ++y)
+        for (int x = 0; x < Console::kWidth; ++x) {
+            const size_t at = static_cast<size_t>(y) * Console::kWidth + x;
+            const int laid = (y == 10 && x >= 100 && x <= 102) ? 14 : 7;
+            ASSERT_EQ(con.page(1)[at], laid) << x << "," << y;
+            ASSERT_EQ(con.page(2)[at], (x >= 1020 && y >= 760) ? 7 : 0) << x << "," << y;
+        }
+}
+
 TEST(ConsolePages, CopyPageCopiesEveryPixelAndPaletteReadsBack) {
     Console con;
     con.setPages(2, 0);
