@@ -1,12 +1,11 @@
-// What a user waits for, at 401, 801 and 32767 points, each beside one page copy of the same
-// run: loading a file (read, derive, convert), a full redraw, a marker redraw, writing the BMP
-// copy of the screen and one window present of the redrawn screen. bench/README.md is made
-// from these figures by scripts/perf-report.sh.
+// What a user waits for besides the redraws (bench/redraw_bench.cpp) and the window's present
+// (bench/window_present_bench.cpp), at 401, 801 and 32767 points, each beside one page copy of
+// the same run: loading a file (read, derive, convert) and writing the BMP copy of the screen.
+// bench/README.md is made from these figures by scripts/perf-report.sh.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,13 +13,9 @@
 
 #include "apps/programs.h"
 #include "bench/page_copy.h"
-#include "core/markers.h"
 #include "core/viewer.h"
-#include "display/redraw.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/present.h"
-#include "quantities/derive_sweep.h"
 #include "shell/load_sweep.h"
 #include "tests/support/loaded_viewer.h"
 #include "tests/support/scratch_dir.h"
@@ -80,23 +75,6 @@ void BM_Session_Load(benchmark::State& state) {
         if (!s.load()) state.SkipWithError("the file was refused");
 }
 
-void BM_Session_FullRedraw(benchmark::State& state) {
-    Session s(static_cast<int>(state.range(0)));
-    for (auto _ : state) fullRedraw(s.lv.v);
-}
-
-void BM_Session_MarkerRedraw(benchmark::State& state) {
-    Session s(static_cast<int>(state.range(0)));
-    Viewer& v = s.lv.v;
-    int offset = 100;
-    for (auto _ : state) {
-        offset = offset == 100 ? 101 : 100;
-        v.st.marker1Offset = offset;
-        v.st.marker1Index = markerIndex(v.st, v.sd, offset);
-        markerRedraw(v);
-    }
-}
-
 void BM_Session_BmpWrite(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)));
     char here[4096];
@@ -108,53 +86,8 @@ void BM_Session_BmpWrite(benchmark::State& state) {
     if (chdir(here) != 0) state.SkipWithError("cannot return to the folder");
 }
 
-// One present of a freshly redrawn screen: the whole page converted through the palette.
-void BM_Session_PresentFull(benchmark::State& state) {
-    Session s(static_cast<int>(state.range(0)));
-    Presenter p;
-    for (auto _ : state) {
-        p.invalidate();
-        benchmark::DoNotOptimize(p.update(s.lv.con));
-    }
-}
-
-// One present during a marker drag: only what the move changed is converted. The two
-// screens of the drag, the first marker at 100 and at 104 pixels, are drawn once beforehand
-// (a marker redraw of a long sweep takes far longer than the present).
-void BM_Session_PresentMarkerMove(benchmark::State& state) {
-    Session s(static_cast<int>(state.range(0)));
-    Viewer& v = s.lv.v;
-    std::vector<uint8_t> screens[2];
-    for (int i = 0; i < 2; ++i) {
-        v.st.marker1Offset = i == 0 ? 100 : 104;
-        v.st.marker1Index = markerIndex(v.st, v.sd, v.st.marker1Offset);
-        markerRedraw(v);
-        const uint8_t* page = s.lv.con.page(s.lv.con.visiblePage());
-        screens[i].assign(page, page + Console::kPageBytes);
-    }
-    // The palette is read on every present, as the window device's present reads it.
-    uint32_t palette[256];
-    Presenter::paletteOf(s.lv.con, palette);
-    Presenter p;
-    p.update(screens[0].data(), palette);
-    int shown = 0;
-    for (auto _ : state) {
-        shown = 1 - shown;
-        Presenter::paletteOf(s.lv.con, palette);
-        benchmark::DoNotOptimize(p.update(screens[shown].data(), palette));
-    }
-}
-
 }  // namespace
 
 BENCHMARK(BM_Session_PageCopy);
 BENCHMARK(BM_Session_Load)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Session_FullRedraw)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Session_MarkerRedraw)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Session_BmpWrite)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Session_PresentFull)->Arg(401)->Arg(801)->Arg(32767)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Session_PresentMarkerMove)
-    ->Arg(401)
-    ->Arg(801)
-    ->Arg(32767)
-    ->Unit(benchmark::kMicrosecond);

@@ -1,9 +1,11 @@
 // Viewer: one running program - its table, its console and device, its one ViewerState and
-// its one SweepData. Tests make a fresh Viewer per case.
+// its one SweepData, and what its graph screen's pages hold. Tests make a fresh Viewer per
+// case.
 #pragma once
 
 #include <memory>
 
+#include "core/graph_pages.h"
 #include "core/program.h"
 #include "core/sweep_data.h"
 #include "core/viewer_state.h"
@@ -25,6 +27,7 @@ struct Viewer {
     // file, and the record the next load reads into), kept with the viewer so that their
     // storage serves load after load. Held without its type, which belongs to a layer above.
     std::shared_ptr<void> loadRecords;
+    GraphPages graphPages;
 };
 
 // Every display mode's scale limits back to the program's defaults, as the start screen sets

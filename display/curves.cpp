@@ -184,10 +184,12 @@ class Chain {
 // One or two chains over the same points, from point `from` to point `to`, for a graph that
 // lies on the page: per block of points the columns are stepped once, each chain's rows are
 // worked out in a tight loop, and the console draws the block's segments chain after chain,
-// segment after segment, in the order drawLine would have drawn them.
+// segment after segment, in the order drawLine would have drawn them. A block holds a quarter
+// of the longest sweep, so that the console sees the many points a long sweep has in each
+// pixel column together and sets each column's pixels once.
 void drawChains(Console& con, const PointColumns& xs, const ScaleMap& map,
                 const double* const* values, const int* colours, int chains, int from, int to) {
-    constexpr int kBlock = 512;
+    constexpr int kBlock = 8192;
     int32_t cols[kBlock + 1];
     int32_t rows[2][kBlock + 1];
     Console::PixelPolyline lines[2];
@@ -232,48 +234,54 @@ void drawScaleCurves(Console& con, const PointColumns& xs, const ScaleMap& map, 
 
 }  // namespace
 
-void drawCurves(Viewer& v) {
+void drawMarkerLines(Viewer& v) {
+    const ViewerState& st = v.st;
+    const double x0 = st.graphOrigin, y0 = st.graphOrigin, h = st.graphHeight;
+    v.con.drawLine(x0 + st.marker1Offset, y0, x0 + st.marker1Offset, y0 + h, kMarker1Colour);
+    v.con.drawLine(x0 + st.marker2Offset, y0, x0 + st.marker2Offset, y0 + h, kMarker2Colour);
+}
+
+void drawCurveLines(Viewer& v) {
     Console& con = v.con;
     const ViewerState& st = v.st;
     const SweepData& sd = v.sd;
     const DisplayMode& md = v.prog.mode(st.displayMode);
-    const double x0 = st.graphOrigin, y0 = st.graphOrigin, h = st.graphHeight;
-
-    con.drawLine(x0 + st.marker1Offset, y0, x0 + st.marker1Offset, y0 + h, kMarker1Colour);
-    con.drawLine(x0 + st.marker2Offset, y0, x0 + st.marker2Offset, y0 + h, kMarker2Colour);
 
     const int count = sd.pointCount;
     int last = st.scanDone == 1 ? count - 1 : st.lastPoint;
     if (last > count - 1) last = count - 1;
     if (last > kMaxPoints) last = kMaxPoints;
+    if (count < 2 || last < 1) return;
 
-    if (count >= 2 && last >= 1) {
-        const int m = (st.displayMode >= 0 && st.displayMode < kMaxModes) ? st.displayMode : 0;
-        const ScaleMap left(st, st.scale1Max[m], st.scale1Min[m], md.logLeft);
-        const ScaleMap right(st, st.scale2Max[m], st.scale2Min[m], false);
-        const bool both = st.paramChoice == kParamBoth;
+    const int m = (st.displayMode >= 0 && st.displayMode < kMaxModes) ? st.displayMode : 0;
+    const ScaleMap left(st, st.scale1Max[m], st.scale1Min[m], md.logLeft);
+    const ScaleMap right(st, st.scale2Max[m], st.scale2Min[m], false);
+    const bool both = st.paramChoice == kParamBoth;
 
-        const PointColumns xs(st.graphOrigin, static_cast<int>(st.graphWidth), count - 1,
-                              sd.ownFrequencies ? sd.pointX.data() : nullptr);
-        const int width = static_cast<int>(st.graphWidth);
-        const bool columnsOnPage = st.graphOrigin >= 0 && width >= 0 &&
-                                   static_cast<int64_t>(st.graphOrigin) + width < Console::kWidth;
+    const PointColumns xs(st.graphOrigin, static_cast<int>(st.graphWidth), count - 1,
+                          sd.ownFrequencies ? sd.pointX.data() : nullptr);
+    const int width = static_cast<int>(st.graphWidth);
+    const bool columnsOnPage = st.graphOrigin >= 0 && width >= 0 &&
+                               static_cast<int64_t>(st.graphOrigin) + width < Console::kWidth;
 
-        drawScaleCurves(con, xs, left, columnsOnPage && left.onPage(), sd.curve1.data(),
-                        both ? sd.curve1B.data() : nullptr, kLeftColour, kLeftColourB, 0, last);
+    drawScaleCurves(con, xs, left, columnsOnPage && left.onPage(), sd.curve1.data(),
+                    both ? sd.curve1B.data() : nullptr, kLeftColour, kLeftColourB, 0, last);
 
-        if (st.showMode == 0) {
-            // The group delay exists only where its whole aperture lies inside the sweep:
-            // ceil(trim / 2) points are missing at the start and floor(trim / 2) at the end.
-            const int trim = st.delayTrim > 0 ? st.delayTrim : 0;
-            const int first = trim - trim / 2 + 1;  // ceil(trim / 2) + 1, even for the largest trim
-            const int end = last - trim / 2;
-            drawScaleCurves(con, xs, right, columnsOnPage && right.onPage(), sd.curve2.data(),
-                            both ? sd.curve2B.data() : nullptr, kRightColour, kRightColourB,
-                            first - 1, end);
-        }
+    if (st.showMode == 0) {
+        // The group delay exists only where its whole aperture lies inside the sweep:
+        // ceil(trim / 2) points are missing at the start and floor(trim / 2) at the end.
+        const int trim = st.delayTrim > 0 ? st.delayTrim : 0;
+        const int first = trim - trim / 2 + 1;  // ceil(trim / 2) + 1, even for the largest trim
+        const int end = last - trim / 2;
+        drawScaleCurves(con, xs, right, columnsOnPage && right.onPage(), sd.curve2.data(),
+                        both ? sd.curve2B.data() : nullptr, kRightColour, kRightColourB, first - 1,
+                        end);
     }
+}
 
-    con.setPages(0, 0);
-    con.copyPage(1, 0);
+void drawCurves(Viewer& v) {
+    drawMarkerLines(v);
+    drawCurveLines(v);
+    v.con.setPages(0, 0);
+    v.con.copyPage(1, 0);
 }

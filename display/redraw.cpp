@@ -1,13 +1,132 @@
 // The two redraws of the graph screen.
 #include "display/redraw.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "display/smith.h"
 #include "platform/console.h"
+
+namespace {
+
+// The layer page's clear colour: no curve is drawn in it.
+constexpr int kClear = 255;
+
+CurveSettings curveSettings(const Viewer& v) {
+    const ViewerState& st = v.st;
+    const int m = (st.displayMode >= 0 && st.displayMode < kMaxModes) ? st.displayMode : 0;
+    CurveSettings c;
+    c.program = &v.prog;
+    c.displayMode = st.displayMode;
+    c.scale1Max = st.scale1Max[m];
+    c.scale1Min = st.scale1Min[m];
+    c.scale2Max = st.scale2Max[m];
+    c.scale2Min = st.scale2Min[m];
+    c.paramChoice = st.paramChoice;
+    c.showMode = st.showMode;
+    c.delayTrim = st.delayTrim;
+    c.graphOrigin = st.graphOrigin;
+    c.graphWidth = st.graphWidth;
+    c.graphHeight = st.graphHeight;
+    c.pointCount = v.sd.pointCount;
+    c.scanDone = st.scanDone;
+    c.lastPoint = st.lastPoint;
+    c.ownFrequencies = v.sd.ownFrequencies;
+    return c;
+}
+
+// The rows every marker line and curve pixel lies in (they run from graphOrigin to
+// graphOrigin + graphHeight, rounded), with a row to spare on either side; false when they do
+// not lie above the readout on the page, or cannot be told.
+bool graphRows(const ViewerState& st, int& top, int& bottom) {
+    const double y0 = st.graphOrigin, y1 = y0 + st.graphHeight;
+    constexpr int kReadoutTop = 44 * 16;  // the first pixel row of text row 45
+    if (!(y0 >= 1 && y1 >= y0 && y1 < kReadoutTop - 2)) return false;
+    top = static_cast<int>(std::floor(y0)) - 1;
+    bottom = static_cast<int>(std::ceil(y1)) + 1;
+    return true;
+}
+
+// The record after a redraw that left page 1 as copyPage(2, 1), the readout and the curves
+// leave it, and page 0 a copy of it.
+void recordComposition(Viewer& v) {
+    GraphPages& g = v.graphPages;
+    g.composed = true;
+    g.settings = curveSettings(v);
+    g.marker1Offset = v.st.marker1Offset;
+    g.marker2Offset = v.st.marker2Offset;
+    g.compositionVersion = v.con.pageVersion(1);
+    g.backgroundVersion = v.con.pageVersion(2);
+    g.shownVersion = v.con.pageVersion(0);
+}
+
+// The curves alone on the layer page, every other pixel clear.
+void drawLayer(Viewer& v) {
+    Console& con = v.con;
+    con.setPages(Console::kLayerPage, con.visiblePage());
+    con.fillBox(0, 0, Console::kWidth - 1, Console::kHeight - 1, kClear);
+    drawCurveLines(v);
+    v.graphPages.layered = true;
+    v.graphPages.layerVersion = con.pageVersion(Console::kLayerPage);
+}
+
+// The boxes of rows top .. bottom that hold the old and the new marker lines: their columns
+// on the page, neighbours within a cache line's reach taken together with the columns between
+// them. (A column between two marker lines holds the background and the curves only, so it is
+// set again as any other.) Returns how many boxes there are.
+int markerBoxes(const Viewer& v, int boxes[4][2]) {
+    const GraphPages& g = v.graphPages;
+    const int64_t origin = v.st.graphOrigin;
+    int64_t xs[4] = {origin + g.marker1Offset, origin + g.marker2Offset,
+                     origin + v.st.marker1Offset, origin + v.st.marker2Offset};
+    std::sort(xs, xs + 4);
+    int n = 0;
+    for (int64_t x : xs) {
+        if (x < 0 || x >= Console::kWidth) continue;
+        if (n > 0 && x - boxes[n - 1][1] < 64) {
+            boxes[n - 1][1] = static_cast<int>(x);
+            continue;
+        }
+        boxes[n][0] = boxes[n][1] = static_cast<int>(x);
+        ++n;
+    }
+    return n;
+}
+
+// The readout and the boxes of the old and new marker lines set again on page 1, then shown on
+// page 0: only those parts when page 0 still holds the last redraw's picture.
+void moveMarkers(Viewer& v, int top, int bottom) {
+    Console& con = v.con;
+    const int below = bottom + 1, last = Console::kHeight - 1, right = Console::kWidth - 1;
+    int boxes[4][2];
+    const int n = markerBoxes(v, boxes);
+    con.copyBox(2, 1, 0, below, right, last);
+    drawMarkerReadout(v);
+    for (int i = 0; i < n; ++i) con.copyBox(2, 1, boxes[i][0], top, boxes[i][1], bottom);
+    con.setPages(1, 0);
+    drawMarkerLines(v);
+    for (int i = 0; i < n; ++i)
+        con.overlayBox(Console::kLayerPage, 1, kClear, boxes[i][0], top, boxes[i][1], bottom);
+    const bool shown = con.pageVersion(0) == v.graphPages.shownVersion;
+    con.setPages(0, 0);
+    if (!shown) {
+        con.copyPage(1, 0);
+        return;
+    }
+    con.copyBox(1, 0, 0, below, right, last);
+    for (int i = 0; i < n; ++i) con.copyBox(1, 0, boxes[i][0], top, boxes[i][1], bottom);
+}
+
+}  // namespace
 
 // Every redraw of the graph screen (loop, dialogs closing, recomputes) comes through these
 // two, so the view chosen with `s` holds for all of them, and for the pictures taken of the
 // screen.
 void fullRedraw(Viewer& v) {
+    GraphPages& g = v.graphPages;
+    g.composed = false;
+    g.layered = false;
     if (v.st.smithView == 1) {
         smithFullRedraw(v);
         return;
@@ -16,14 +135,30 @@ void fullRedraw(Viewer& v) {
     drawGraphGrid(v);
     drawMarkerReadout(v);
     drawCurves(v);
+    recordComposition(v);
 }
 
 void markerRedraw(Viewer& v) {
+    GraphPages& g = v.graphPages;
     if (v.st.smithView == 1) {
+        g.composed = false;
         smithMarkerRedraw(v);
         return;
     }
-    v.con.copyPage(2, 1);
-    drawMarkerReadout(v);
-    drawCurves(v);
+    int top = 0, bottom = 0;
+    const bool kept = g.composed && v.st.stepping == 0 &&
+                      g.compositionVersion == v.con.pageVersion(1) &&
+                      g.backgroundVersion == v.con.pageVersion(2) &&
+                      g.settings == curveSettings(v) && graphRows(v.st, top, bottom);
+    if (!kept) {
+        g.layered = false;
+        v.con.copyPage(2, 1);
+        drawMarkerReadout(v);
+        drawCurves(v);
+        recordComposition(v);
+        return;
+    }
+    if (!g.layered || g.layerVersion != v.con.pageVersion(Console::kLayerPage)) drawLayer(v);
+    moveMarkers(v, top, bottom);
+    recordComposition(v);
 }

@@ -8,10 +8,19 @@ void drawPanel(Viewer& v);          // clears page 2 and draws the settings pane
 void drawGraphGrid(Viewer& v);      // frame and grid on page 2, then page 2 copied to page 1
 void drawMarkerReadout(Viewer& v);  // the readout values on page 1
 void drawCurves(Viewer& v);         // marker lines and curves on page 1, then page 1 to page 0
+void drawMarkerLines(Viewer& v);    // the two marker lines on the work page, the second on top
+void drawCurveLines(Viewer& v);     // the curves alone on the work page
 
 // drawPanel, drawGraphGrid, drawMarkerReadout, drawCurves; in the Smith chart view
 // smithFullRedraw (display/smith.h).
 void fullRedraw(Viewer& v);
-// copyPage(2, 1), drawMarkerReadout, drawCurves: the background is not drawn again. In the
-// Smith chart view smithMarkerRedraw.
+// The picture copyPage(2, 1), drawMarkerReadout and drawCurves would leave, the background not
+// drawn again. When page 1 still holds the last redraw's picture and the curves' settings are
+// the same (v.graphPages), only the readout and the columns of the old and new marker lines
+// are set again: such a column is taken from page 2, the marker lines are drawn, and the
+// curves' pixels of the column are laid over it from the layer page, which holds what the
+// curves drew (drawn there at the first such marker redraw after a full redraw). So the
+// curves are taken as the last full redraw drew them, unless points are being stepped
+// (st.stepping), when they are drawn again every time. In the Smith chart view
+// smithMarkerRedraw.
 void markerRedraw(Viewer& v);

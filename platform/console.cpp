@@ -12,6 +12,11 @@
 #include <string>
 #include <utility>
 
+#if !defined(__SSE2__)
+#error "dense curves are laid onto the page with SSE2, which every x86-64 processor has"
+#endif
+#include <emmintrin.h>
+
 #include "platform/font.h"
 
 namespace {
@@ -142,31 +147,254 @@ inline void lineOnPage(uint8_t* page, int x0, int y0, int x1, int y1, uint8_t c)
     }
 }
 
-// Polylines whose every point is on the page or left out (a negative row, as only kNoPixel
-// can be here), drawn segment by segment, line after line. True when a segment was drawn.
-template <int kLines>
-bool polylinesOnPage(uint8_t* page, const Console::PixelPolyline* lines, int points) {
-    static_assert(kLines == 1 || kLines == 2, "one or two lines");
-    const int32_t *cols0 = lines[0].cols, *rows0 = lines[0].rows;
-    const int32_t *cols1 = lines[kLines - 1].cols, *rows1 = lines[kLines - 1].rows;
-    const uint8_t c0 = colourIndex(lines[0].colour), c1 = colourIndex(lines[kLines - 1].colour);
-    int drawn = 0;
-    for (int i = 0; i + 1 < points; ++i) {
-        const int32_t ya = rows0[i], yb = rows0[i + 1];
-        if ((ya | yb) >= 0) {
-            lineOnPage(page, cols0[i], ya, cols0[i + 1], yb, c0);
-            ++drawn;
+// The 16 x 16 bytes of a[0..15] transposed in place: byte j of a[i] goes to byte i of a[j].
+// Each round pairs register i with register i + 8 and interleaves their bytes, which turns the
+// eight bits of (register, byte) one place to the left; four rounds swap the two halves.
+inline void transpose16(__m128i* a) {
+    for (int round = 0; round < 4; ++round) {
+        __m128i t[16];
+        for (int i = 0; i < 8; ++i) {
+            t[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 8]);
+            t[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 8]);
         }
-        if (kLines == 2) {
-            const int32_t za = rows1[i], zb = rows1[i + 1];
-            if ((za | zb) >= 0) {
-                lineOnPage(page, cols1[i], za, cols1[i + 1], zb, c1);
-                ++drawn;
+        for (int i = 0; i < 16; ++i) a[i] = t[i];
+    }
+}
+
+// Polylines drawn a pixel column at a time. In each column a Bresenham line sets one run of
+// rows, and where many points of a polyline fall in one column the runs of its segments there
+// overlap and join: so the pixels each line draws are gathered per column as one run not yet set
+// on the page, and set once, instead of once per segment. The page ends as drawing the segments
+// in turn leaves it, the later of two pixels winning: a run of one line that shares a pixel with
+// the other line's gathered run in its column sets that one on the page first; a run that
+// neither shares a pixel with its own line's gathered run nor touches it sets the gathered run
+// first. So the gathered runs of the two lines never share a pixel, and the order in which the
+// last of them are set is free. Every point must be on the page or left out (a negative row, as
+// only kNoPixel can be here).
+//
+// Setting a run down a column writes one byte per page row, 1024 bytes apart: such bytes share
+// a few cache sets, and a long run evicts what the run in the next column needs again. When the
+// last runs cover much of their box they are written into a buffer that holds the page column
+// by column instead, where each run is one fill, and the box is then laid over the page sixteen
+// columns and sixteen rows at a time.
+template <int kLines>
+class ColumnRuns {
+  public:
+    ColumnRuns(uint8_t* page, const Console::PixelPolyline* lines, std::vector<uint8_t>& columns)
+        : page_(page), columns_(columns) {
+        static_assert(kLines == 1 || kLines == 2, "one or two lines");
+        for (int l = 0; l < kLines; ++l) colour_[l] = colourIndex(lines[l].colour);
+        std::memset(seen_, 0, sizeof seen_);
+    }
+
+    // Segment i of each line in turn, then segment i + 1. True when a segment was drawn.
+    bool draw(const Console::PixelPolyline* lines, int points) {
+        bool drew = false;
+        if (kLines == 1) {
+            // A single line's segments inside one column join into the run from their lowest
+            // row to their highest: all of them are taken in one step.
+            const int32_t *cols = lines[0].cols, *rows = lines[0].rows;
+            for (int i = 0; i + 1 < points;) {
+                const int32_t ya = rows[i], yb = rows[i + 1];
+                if ((ya | yb) < 0) {
+                    ++i;
+                    continue;
+                }
+                drew = true;
+                const int32_t x = cols[i];
+                if (cols[i + 1] != x) {
+                    segment(0, x, ya, cols[i + 1], yb);
+                    ++i;
+                    continue;
+                }
+                int32_t lo = ya < yb ? ya : yb, hi = ya < yb ? yb : ya;
+                for (++i; i + 1 < points && cols[i + 1] == x && rows[i + 1] >= 0; ++i) {
+                    const int32_t y = rows[i + 1];
+                    lo = y < lo ? y : lo;
+                    hi = y > hi ? y : hi;
+                }
+                run(0, x, lo, hi);
             }
+            finish();
+            return drew;
+        }
+        for (int i = 0; i + 1 < points; ++i)
+            for (int l = 0; l < kLines; ++l) {
+                const int32_t ya = lines[l].rows[i], yb = lines[l].rows[i + 1];
+                if ((ya | yb) < 0) continue;
+                segment(l, lines[l].cols[i], ya, lines[l].cols[i + 1], yb);
+                drew = true;
+            }
+        finish();
+        return drew;
+    }
+
+  private:
+    static constexpr int32_t kNone = INT32_MAX;  // lo_ of a column with nothing gathered
+    // Gathered pixels from which the box is laid over the page through the column buffer: a
+    // quarter of the box at least, as that costs about one step per pixel of the box.
+    static constexpr int64_t kDenseShare = 32;
+    static constexpr int64_t kDenseLeast = 8192;
+
+    // The runs of the line from (x0, y0) to (x1, y1), column by column. Along the major axis
+    // step i (0 .. d) moves the minor coordinate by floor((2 i m + d) / (2 d)), as lineOnPage
+    // steps it.
+    void segment(int l, int x0, int y0, int x1, int y1) {
+        const int dx = x1 - x0, dy = y1 - y0;
+        if (dx == 0) {
+            run(l, x0, y0 < y1 ? y0 : y1, y0 < y1 ? y1 : y0);
+            return;
+        }
+        const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+        const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+        if (ax >= ay) {
+            // One pixel per column: the row moves on when 2 j m + d passes a multiple of 2 d.
+            int y = y0;
+            int64_t r = ax;
+            for (int j = 0, x = x0; j <= ax; ++j, x += sx) {
+                run(l, x, y, y);
+                r += 2 * ay;
+                if (r >= 2 * ax) {
+                    r -= 2 * ax;
+                    y += sy;
+                }
+            }
+            return;
+        }
+        // Column j takes the steps i from ceil((2 j - 1) d / (2 m)) to the next column's first.
+        const int64_t d = ay, m2 = 2 * static_cast<int64_t>(ax);
+        int64_t first = 0;
+        for (int j = 0, x = x0; j <= ax; ++j, x += sx) {
+            const int64_t next = j == ax ? d + 1 : (d * (2 * j + 1) + m2 - 1) / m2;
+            const int ya = y0 + sy * static_cast<int>(first);
+            const int yb = y0 + sy * static_cast<int>(next - 1);
+            run(l, x, ya < yb ? ya : yb, ya < yb ? yb : ya);
+            first = next;
         }
     }
-    return drawn != 0;
-}
+
+    // Rows lo .. hi of column x drawn by line l.
+    void run(int l, int x, int32_t lo, int32_t hi) {
+        if (!seen_[x]) {
+            seen_[x] = 1;
+            order_[touched_++] = static_cast<int16_t>(x);
+            for (int k = 0; k < kLines; ++k) lo_[k][x] = kNone;
+            lo_[l][x] = lo;
+            hi_[l][x] = hi;
+            return;
+        }
+        if (kLines == 2) {
+            const int o = 1 - l;
+            if (lo_[o][x] <= hi && hi_[o][x] >= lo) set(o, x);
+        }
+        int32_t &gLo = lo_[l][x], &gHi = hi_[l][x];
+        if (gLo != kNone && lo <= gHi + 1 && hi + 1 >= gLo) {
+            if (lo < gLo) gLo = lo;
+            if (hi > gHi) gHi = hi;
+            return;
+        }
+        set(l, x);
+        gLo = lo;
+        gHi = hi;
+    }
+
+    // The gathered run of line l in column x onto the page, and the column's run emptied.
+    void set(int l, int x) {
+        int32_t& lo = lo_[l][x];
+        if (lo == kNone) return;
+        uint8_t* p = page_ + static_cast<ptrdiff_t>(lo) * W + x;
+        const uint8_t c = colour_[l];
+        for (int32_t y = lo; y <= hi_[l][x]; ++y, p += W) *p = c;
+        lo = kNone;
+    }
+
+    // Every gathered run onto the page.
+    void finish() {
+        int64_t pixels = 0;
+        int x0 = W, x1 = -1, y0 = H, y1 = -1;
+        for (int t = 0; t < touched_; ++t) {
+            const int x = order_[t];
+            for (int l = 0; l < kLines; ++l) {
+                if (lo_[l][x] == kNone) continue;
+                pixels += hi_[l][x] - lo_[l][x] + 1;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, lo_[l][x]);
+                y1 = std::max(y1, hi_[l][x]);
+            }
+        }
+        if (pixels == 0) return;
+        // The box in whole tiles of 16 x 16 pixels (the page is 64 x 48 of them).
+        x0 &= ~15;
+        y0 &= ~15;
+        x1 |= 15;
+        y1 |= 15;
+        const int64_t box = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
+        if (pixels < kDenseLeast || pixels * kDenseShare < box) {
+            for (int t = 0; t < touched_; ++t)
+                for (int l = 0; l < kLines; ++l) set(l, order_[t]);
+            return;
+        }
+        throughColumns(x0, x1, y0, y1);
+    }
+
+    // The gathered runs written into the column buffer, then the box x0 .. x1, y0 .. y1 (whole
+    // tiles) laid over the page: every byte of the buffer but the clear one replaces the page's.
+    void throughColumns(int x0, int x1, int y0, int y1) {
+        uint8_t clear = 0;
+        while (clear == colour_[0] || clear == colour_[kLines - 1]) ++clear;
+        columns_.resize(static_cast<size_t>(Console::kPageBytes));
+        uint8_t* cols = columns_.data();
+        // Each column of the box once: the clear byte, the runs in their colours between.
+        for (int x = x0; x <= x1; ++x) {
+            uint8_t* col = cols + static_cast<size_t>(x) * H;
+            int y = y0;
+            if (seen_[x]) {
+                int first = 0;
+                if (kLines == 2 && lo_[1][x] < lo_[0][x]) first = 1;
+                for (int k = 0; k < kLines; ++k) {
+                    const int l = k == 0 ? first : 1 - first;
+                    const int32_t lo = lo_[l][x];
+                    if (lo == kNone) continue;
+                    std::memset(col + y, clear, static_cast<size_t>(lo - y));
+                    std::memset(col + lo, colour_[l], static_cast<size_t>(hi_[l][x] - lo + 1));
+                    y = hi_[l][x] + 1;
+                    lo_[l][x] = kNone;
+                }
+            }
+            std::memset(col + y, clear, static_cast<size_t>(y1 + 1 - y));
+        }
+        const __m128i none = _mm_set1_epi8(static_cast<char>(clear));
+        for (int y = y0; y <= y1; y += 16)
+            for (int x = x0; x <= x1; x += 16) {
+                __m128i a[16];
+                __m128i all = _mm_set1_epi8(-1);
+                for (int i = 0; i < 16; ++i) {
+                    a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                        cols + static_cast<size_t>(x + i) * H + y));
+                    all = _mm_and_si128(all, _mm_cmpeq_epi8(a[i], none));
+                }
+                if (_mm_movemask_epi8(all) == 0xFFFF) continue;  // nothing drawn in this tile
+                transpose16(a);
+                for (int j = 0; j < 16; ++j) {
+                    __m128i* p =
+                        reinterpret_cast<__m128i*>(page_ + static_cast<ptrdiff_t>(y + j) * W + x);
+                    const __m128i keep = _mm_cmpeq_epi8(a[j], none);
+                    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(p)),
+                                                     _mm_andnot_si128(keep, a[j])));
+                }
+            }
+    }
+
+    uint8_t* page_;
+    std::vector<uint8_t>& columns_;
+    uint8_t colour_[kLines];
+    int32_t lo_[kLines][W];
+    int32_t hi_[kLines][W];
+    uint8_t seen_[W];
+    int16_t order_[W];  // the columns in the order they were first drawn in
+    int touched_ = 0;
+};
 
 // Bresenham's line from (x0, y0) to (x1, y1), both ends set. Along the major axis step i
 // (0..d) the minor coordinate moves by floor((2 i m + d) / (2 d)) - i m / d rounded to the
@@ -589,16 +817,17 @@ std::string formatGeneral(double value) {
 
 // --- the console ------------------------------------------------------------------------------
 
-Console::Console() : pages_(static_cast<size_t>(kPages) * kPageBytes, 0) {
+Console::Console() : pages_(static_cast<size_t>(kLayerPage + 1) * kPageBytes, 0) {
     defaultPalette(palette_);
 }
 
 void Console::touch(int pageIndex) {
+    ++pageVersions_[pageIndex];
     if (pageIndex == visible_) ++version_;
 }
 
 void Console::setPages(int work, int visible) {
-    if (work < 0 || work >= kPages || visible < 0 || visible >= kPages) return;
+    if (work < 0 || work > kLayerPage || visible < 0 || visible >= kPages) return;
     work_ = work;
     if (visible != visible_) {
         visible_ = visible;
@@ -607,7 +836,7 @@ void Console::setPages(int work, int visible) {
 }
 
 void Console::copyPage(int src, int dst) {
-    if (src < 0 || src >= kPages || dst < 0 || dst >= kPages || src == dst) return;
+    if (src < 0 || src > kLayerPage || dst < 0 || dst > kLayerPage || src == dst) return;
     std::memcpy(&pages_[static_cast<size_t>(dst) * kPageBytes],
                 &pages_[static_cast<size_t>(src) * kPageBytes], kPageBytes);
     touch(dst);
@@ -621,8 +850,46 @@ void Console::clearScreen() {
 }
 
 const uint8_t* Console::page(int p) const {
-    if (p < 0 || p >= kPages) return nullptr;
+    if (p < 0 || p > kLayerPage) return nullptr;
     return &pages_[static_cast<size_t>(p) * kPageBytes];
+}
+
+void Console::copyBox(int src, int dst, int x0, int y0, int x1, int y1) {
+    if (src < 0 || src > kLayerPage || dst < 0 || dst > kLayerPage || src == dst) return;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, kWidth - 1);
+    y1 = std::min(y1, kHeight - 1);
+    if (x0 > x1 || y0 > y1) return;
+    const uint8_t* from = &pages_[static_cast<size_t>(src) * kPageBytes];
+    uint8_t* to = &pages_[static_cast<size_t>(dst) * kPageBytes];
+    const size_t n = static_cast<size_t>(x1 - x0 + 1);
+    for (int y = y0; y <= y1; ++y) {
+        const size_t at = static_cast<size_t>(y) * kWidth + x0;
+        if (n == 1)
+            to[at] = from[at];
+        else
+            std::memcpy(to + at, from + at, n);
+    }
+    touch(dst);
+}
+
+void Console::overlayBox(int src, int dst, int clear, int x0, int y0, int x1, int y1) {
+    if (src < 0 || src > kLayerPage || dst < 0 || dst > kLayerPage || src == dst) return;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, kWidth - 1);
+    y1 = std::min(y1, kHeight - 1);
+    if (x0 > x1 || y0 > y1) return;
+    const uint8_t* from = &pages_[static_cast<size_t>(src) * kPageBytes];
+    uint8_t* to = &pages_[static_cast<size_t>(dst) * kPageBytes];
+    const uint8_t c = colourIndex(clear);
+    for (int y = y0; y <= y1; ++y) {
+        const size_t at = static_cast<size_t>(y) * kWidth;
+        for (int x = x0; x <= x1; ++x)
+            if (from[at + x] != c) to[at + x] = from[at + x];
+    }
+    touch(dst);
 }
 
 void Console::setPaletteEntry(int index, int r, int g, int b) {
@@ -703,9 +970,9 @@ void Console::drawPixelPolylines(const PixelPolyline* lines, int lineCount, int 
     const bool allOnPage = offPage == 0;
     bool drew = false;
     if (allOnPage && lineCount == 1) {
-        drew = polylinesOnPage<1>(page, lines, points);
+        drew = ColumnRuns<1>(page, lines, columns_).draw(lines, points);
     } else if (allOnPage && lineCount == 2) {
-        drew = polylinesOnPage<2>(page, lines, points);
+        drew = ColumnRuns<2>(page, lines, columns_).draw(lines, points);
     } else {
         for (int i = 0; i + 1 < points; ++i)
             for (int l = 0; l < lineCount; ++l) {

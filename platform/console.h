@@ -1,8 +1,8 @@
 // Console: the viewers' graphics console as plain memory - three 1024 x 768 pages of palette
-// indexes, a 256-entry palette, the work and visible page, a text cursor and colours, and the
-// drawing, text and number operations. It touches no window, clock or file, so every drawing
-// is deterministic and can be checked to the pixel. A Device (platform/device.h) shows the
-// visible page.
+// indexes and a fourth that is never shown (the layer page), a 256-entry palette, the work and
+// visible page, a text cursor and colours, and the drawing, text and number operations. It touches
+// no window, clock or file, so every drawing is deterministic and can be checked to the pixel. A
+// Device (platform/device.h) shows the visible page.
 //
 // No operation fails on any argument: coordinates off the page, huge, NaN or infinite clip or
 // draw nothing, and text beyond column 128 or row 48 is clipped.
@@ -24,6 +24,9 @@ class Console {
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
     static constexpr int kPages = 3;
+    // A fourth page that is never shown: a drawing made on it as the work page can be laid
+    // over a shown page later (overlayBox).
+    static constexpr int kLayerPage = kPages;
     static constexpr int kCols = 128;  // text cells of 8 x 16 pixels, columns and rows from 1
     static constexpr int kRows = 48;
     static constexpr int kPageBytes = kWidth * kHeight;
@@ -32,14 +35,19 @@ class Console {
     // text colours 15 on 0, palette entries 0..255 at their platform defaults.
     Console();
 
-    // Pages.
+    // Pages. The work page may be kLayerPage; the visible page is one of 0, 1, 2.
     void setPages(int work, int visible);
     int workPage() const { return work_; }
     int visiblePage() const { return visible_; }
     void copyPage(int src, int dst);
     // The work page to colour 0 and the cursor home.
     void clearScreen();
-    const uint8_t* page(int p) const;  // nullptr for a page number other than 0, 1, 2
+    const uint8_t* page(int p) const;  // nullptr for a page number other than 0 .. kLayerPage
+    // The pixels of page src in the box x0 .. x1, y0 .. y1 (both ends inclusive, clipped to
+    // the page) copied onto page dst.
+    void copyBox(int src, int dst, int x0, int y0, int x1, int y1);
+    // The same, but only the pixels of src whose colour is not `clear`.
+    void overlayBox(int src, int dst, int clear, int x0, int y0, int x1, int y1);
 
     // Palette.
     void setPaletteEntry(int index, int r, int g, int b);
@@ -106,12 +114,18 @@ class Console {
     // page, a copy onto it, a change of the visible page or of the palette); a device presents
     // only when it moved on.
     uint64_t visibleVersion() const { return version_; }
+    // Counts every operation that may have written page p (0 .. kLayerPage); 0 for any other
+    // number. A drawing that keeps what is on a page can tell whether it is still there.
+    uint64_t pageVersion(int p) const { return p >= 0 && p <= kLayerPage ? pageVersions_[p] : 0; }
 
   private:
     void touch(int pageIndex);
     void drawGlyph(uint8_t ch);
 
     std::vector<uint8_t> pages_;
+    // A page's worth of bytes held column by column, the way dense polylines are set down
+    // before they are laid over the page (made at the first such polyline).
+    std::vector<uint8_t> columns_;
     Rgb palette_[256];
     int work_ = 0;
     int visible_ = 0;
@@ -120,6 +134,7 @@ class Console {
     int fg_ = 15;
     int bg_ = 0;
     uint64_t version_ = 1;
+    uint64_t pageVersions_[kLayerPage + 1] = {};
 };
 
 // Formatting used by printNumber and printGeneral, exposed for tests and for code that needs

@@ -1,96 +1,165 @@
 #!/usr/bin/env bash
-# Makes the performance report bench/README.md: the session benchmarks (load, full redraw,
-# marker redraw, BMP write, one window present at 401, 801 and 32767 points, each beside a page
-# copy of the same run), the reader's throughput beside a plain read, the processor use of an
-# idle window and of a marker drag under Xvfb, and the resident memory of a running program.
+# Makes the performance report bench/README.md: the full and marker redraws on the bundled
+# examples, on smooth circuit models and on the stress sweep (401, 801 and 32767 points), the
+# window's present through the window device's own calls in a real window under Xvfb, loading
+# and the BMP copy of the screen, each beside a page copy of the same run; the reader's
+# throughput beside a plain read; the processor use of the real window under Xvfb (idle, and a
+# marker drag with the 32767-point stress sweep at 100 pointer moves a second) and the resident
+# memory of the programs with that sweep loaded.
 # Usage: bash scripts/perf-report.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 build="$top/build-perf"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target viewer_bench reflview transview viewer-replay >/dev/null
+cmake --build "$build" -j"$(nproc)" --target viewer_bench reflview transview viewer-replay sweepgen >/dev/null
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+xpid=""
+cleanup() {
+    if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null || true; wait "$xpid" 2>/dev/null || true; fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+bench() {  # bench FILTER OUT [extra arguments]
+    local filter=$1 out=$2
+    shift 2
+    "$build/viewer_bench" --benchmark_filter="$filter" --benchmark_repetitions=3 \
+        --benchmark_report_aggregates_only=true --benchmark_format=json "$@" >"$out" 2>/dev/null ||
+        echo '{"benchmarks": []}' >"$out"
+}
 
 echo "running the benchmarks..."
-"$build/viewer_bench" --benchmark_filter='^BM_Session_' \
-    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-    --benchmark_format=json >"$tmp/session.json" 2>/dev/null
-"$build/viewer_bench" --benchmark_filter='^BM_(PlainRead|Read|ReadDeriveConvert|Recompute)' --benchmark_format=json \
-    >"$tmp/reader.json" 2>/dev/null || echo '{"benchmarks": []}' >"$tmp/reader.json"
+bench '^BM_(RedrawCopyPage$|FullRedraw_|MarkerRedraw_)' "$tmp/redraw.json"
+bench '^BM_Session_' "$tmp/session.json"
+"$build/viewer_bench" --benchmark_filter='^BM_(PlainRead|Read|ReadDeriveConvert|Recompute)' \
+    --benchmark_format=json >"$tmp/reader.json" 2>/dev/null || echo '{"benchmarks": []}' >"$tmp/reader.json"
 
-echo "measuring the real window under Xvfb..."
-bash "$top/tests/window/idle_cpu.sh" "$build" "$top" >"$tmp/cpu.txt" 2>&1 || true
-
-# Resident memory of a running reflview with the largest bundled example loaded.
-rss="not measured"
+echo "measuring the window's present under Xvfb..."
+echo '{"benchmarks": []}' >"$tmp/window.json"
 if command -v Xvfb >/dev/null; then
     disp=""
     for n in $(seq 140 199); do [ -e "/tmp/.X$n-lock" ] || { disp=$n; break; }; done
     Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xpid=$!
     sleep 1
-    cp -r "$top/examples" "$tmp/ex"
-    (cd "$tmp/ex" && DISPLAY=":$disp" exec "$build/reflview") &
-    ppid=$!
-    sleep 1.5
-    wid=$(DISPLAY=":$disp" xdotool search --pid "$ppid" 2>/dev/null | head -1 || true)
-    if [ -n "$wid" ]; then
-        DISPLAY=":$disp" xdotool mousemove --window "$wid" 520 24 click 1
-        sleep 1.5
-        rss=$(awk '/VmRSS/{printf "%.1f MB", $2 / 1024}' "/proc/$ppid/status")
-        hwm=$(awk '/VmHWM/{printf "%.1f MB", $2 / 1024}' "/proc/$ppid/status")
-        rss="$rss (peak $hwm), with $(ls "$tmp/ex" | head -1) loaded"
-    fi
-    kill "$ppid" 2>/dev/null || true
-    wait "$ppid" 2>/dev/null || true
+    DISPLAY=":$disp" bench '^BM_WindowPresent_' "$tmp/window.json"
     kill "$xpid" 2>/dev/null || true
+    wait "$xpid" 2>/dev/null || true
+    xpid=""
 fi
 
-python3 - "$tmp/session.json" "$tmp/reader.json" "$tmp/cpu.txt" "$rss" "$top/bench/README.md" <<'EOF'
+echo "measuring the real window under Xvfb..."
+bash "$top/tests/window/idle_cpu.sh" "$build" "$top" >"$tmp/cpu.txt" 2>&1 || true
+
+python3 - "$tmp" "$top/bench/README.md" <<'EOF'
 import json, sys, re, platform, datetime
-session = json.load(open(sys.argv[1]))
-reader = json.load(open(sys.argv[2]))
-cpu = open(sys.argv[3]).read()
-rss, out = sys.argv[4], sys.argv[5]
+tmp, out = sys.argv[1], sys.argv[2]
+
+def load(name):
+    try:
+        return [b for b in json.load(open("%s/%s.json" % (tmp, name)))["benchmarks"]
+                if b.get("aggregate_name") in (None, "median") and not b.get("error_occurred")]
+    except (OSError, ValueError, KeyError):
+        return []
 
 def us(b):
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b.get("time_unit", "ns")]
     return b["real_time"] * scale
 
-rows = {}
-copy = None
-for b in session["benchmarks"]:
-    if b.get("aggregate_name") not in (None, "median"):
-        continue
-    name = b.get("run_name", b["name"])
-    if name.startswith("BM_Session_PageCopy"):
-        copy = us(b)
-        continue
-    m = re.match(r"BM_Session_(\w+)/(\d+)", name)
-    if m:
-        rows.setdefault(m.group(1), {})[int(m.group(2))] = us(b)
+def runs(name):
+    return {b.get("run_name", b["name"]): b for b in load(name)}
 
-labels = [("Load", "load (read, derive, convert)"), ("FullRedraw", "full redraw"),
-          ("MarkerRedraw", "marker redraw"), ("BmpWrite", "BMP write (787510 bytes, through a temporary file)"),
-          ("PresentFull", "window present, whole screen"), ("PresentMarkerMove", "window present, marker drag")]
+def copy_of(r, prefix):
+    for n, b in r.items():
+        if n.startswith(prefix):
+            return us(b)
+    return None
+
+def cell(v, copy):
+    return "%.1f us (%.1f copies)" % (v, v / copy) if v is not None and copy else "-"
+
+redraw, window, session = runs("redraw"), runs("window"), runs("session")
+copy = copy_of(redraw, "BM_RedrawCopyPage")
+goals = []  # (what, worst ratio, limit)
+
 lines = ["# Performance report", "",
          "Made by `bash scripts/perf-report.sh` on %s (%s, %s); Release build." % (
              datetime.date.today().isoformat(), platform.machine(), platform.node()), "",
          "Times are medians of three repetitions of Google Benchmark runs; each figure is also given in",
-         "page copies (one `copyPage` of 1024 x 768 bytes, measured in the same run: %.1f us)." % (copy or 0), "",
-         "| operation | 401 points | 801 points | 32767 points |", "|---|---|---|---|"]
-for key, label in labels:
+         "page copies (one `Console::copyPage` of 1024 x 768 bytes) measured in the same run.", "",
+         "## Redraws", "",
+         "Each starts where the program stands once the file is picked on its start screen: default",
+         "scales, markers at 100 and 200 pixels, the first picture drawn, first display mode. The full",
+         "redraw is what a change of a setting costs, the marker redraw one step of a marker drag (the",
+         "first marker moved by one pixel). Page copy of this run: %.1f us." % (copy or 0), "",
+         "Bundled examples (`BM_FullRedraw_Example`, `BM_MarkerRedraw_Example`):", "",
+         "| example | full redraw | marker redraw |", "|---|---|---|"]
+for i in range(6):
+    f = redraw.get("BM_FullRedraw_Example/%d" % i)
+    m = redraw.get("BM_MarkerRedraw_Example/%d" % i)
+    if not f and not m:
+        continue
+    name = (f or m).get("label", str(i))
+    fv, mv = (us(f) if f else None), (us(m) if m else None)
+    lines.append("| %s | %s | %s |" % (name, cell(fv, copy), cell(mv, copy)))
+    if mv is not None and copy:
+        goals.append(("marker redraw, %s" % name, mv / copy, 4))
+lines += ["",
+          "Circuit models (`_Smooth`: reflview a series R-L-C, one-port; transview a band-pass filter)",
+          "and the stress sweep (`_Stress`: a two-port file whose phases turn half a circle from every",
+          "point to the next, both programs):", "",
+          "| file | points | full redraw, reflview | full redraw, transview | marker redraw, reflview | marker redraw, transview |",
+          "|---|---|---|---|---|---|"]
+for kind in ("Smooth", "Stress"):
+    for n in (401, 801, 32767):
+        cells = []
+        for what in ("FullRedraw", "MarkerRedraw"):
+            for prog, pname in ((0, "reflview"), (1, "transview")):
+                b = redraw.get("BM_%s_%s/transview:%d/points:%d" % (what, kind, prog, n))
+                v = us(b) if b else None
+                cells.append(cell(v, copy))
+                if v is None or not copy:
+                    continue
+                if what == "MarkerRedraw":
+                    goals.append(("marker redraw, %s %s %d points" % (pname, kind.lower(), n), v / copy, 4))
+                elif kind == "Stress" and n in (801, 32767):
+                    goals.append(("full redraw, %s stress %d points" % (pname, n), v / copy, 8 if n == 801 else 20))
+        lines.append("| %s | %d | %s |" % ("circuit model" if kind == "Smooth" else "stress sweep", n, " | ".join(cells)))
+
+wcopy = copy_of(window, "BM_WindowPresent_PageCopy")
+lines += ["", "## The window's present", "",
+          "Through the window device's own calls in a real 1024 x 768 window under Xvfb: the conversion",
+          "of what changed, its upload into the window and the display server's copy, from the device",
+          "call that finds the visible page changed until it returns (`BM_WindowPresent_*`). Page copy",
+          "of this run: %.1f us." % (wcopy or 0), ""]
+if window:
+    lines += ["| present | time |", "|---|---|"]
+    for key, label, limit in (("MarkerDrag", "one marker drag step (the line, the column it left, the readout)", 4),
+                              ("Full", "every pixel changed", 10)):
+        b = window.get("BM_WindowPresent_%s" % key)
+        v = us(b) if b else None
+        lines.append("| %s | %s |" % (label, cell(v, wcopy)))
+        if v is not None and wcopy:
+            goals.append(("window present, %s" % label, v / wcopy, limit))
+else:
+    lines.append("Not measured: no Xvfb, or the window could not be opened.")
+
+scopy = copy_of(session, "BM_Session_PageCopy")
+lines += ["", "## Loading and the screen copy", "",
+          "A two-port band-pass file in dB with 17 significant digits, loaded in transview (`BM_Session_*`).",
+          "Page copy of this run: %.1f us." % (scopy or 0), "",
+          "| operation | 401 points | 801 points | 32767 points |", "|---|---|---|---|"]
+for key, label in (("Load", "load (read, derive, convert)"),
+                   ("BmpWrite", "BMP write (787510 bytes, through a temporary file)")):
     cells = []
     for n in (401, 801, 32767):
-        v = rows.get(key, {}).get(n)
-        cells.append("%.1f us (%.1f copies)" % (v, v / copy) if v is not None and copy else "-")
+        b = session.get("BM_Session_%s/%d" % (key, n))
+        cells.append(cell(us(b) if b else None, scopy))
     lines.append("| %s | %s |" % (label, " | ".join(cells)))
-lines += ["", "Goals: full redraw within 8 page copies and marker redraw within 4 (801 points); a present",
-          "within 8 page copies for the whole screen and within 4 for a marker drag.", ""]
+lines.append("")
 
-rb = [b for b in reader.get("benchmarks", []) if b.get("aggregate_name") in (None, "median")]
+rb = load("reader")
 if rb:
     lines += ["## Reader", "",
               "Two-port files with 17 significant digits per number. Arguments: points / format of the",
@@ -107,10 +176,25 @@ if rb:
         lines.append("| %s | %.1f us | %s |" % (b["name"], us(b), extra))
     lines.append("")
 
+cpu = open("%s/cpu.txt" % tmp).read()
 figs = [l[len("FIGURE "):] for l in cpu.splitlines() if l.startswith("FIGURE ")]
-lines += ["## The real window under Xvfb", ""]
+lines += ["## The real window under Xvfb", "",
+          "Processor use of the program's process (tests/window/idle_cpu.sh), and its resident memory.", ""]
 lines += ["- " + f for f in figs] if figs else ["- not measured (no Xvfb or the window could not be driven)"]
-lines += ["- resident memory of a running reflview: " + rss, ""]
+for f in figs:
+    m = re.match(r"(idle [^:]*|marker drag, transview, 32767[^:]*): ([0-9.]+) %", f)
+    if m:
+        goals.append((m.group(1), float(m.group(2)), 1 if m.group(1).startswith("idle") else 10))
+lines.append("")
+
+lines += ["## Goals", "",
+          "Each redraw and present figure in page copies of its run, the processor use in per cent of a",
+          "core, against its goal.", "",
+          "| figure | measured | goal | met |", "|---|---|---|---|"]
+for what, v, limit in goals:
+    unit = "%" if what.startswith(("idle", "marker drag,")) else "copies"
+    lines.append("| %s | %.1f %s | <= %g %s | %s |" % (what, v, unit, limit, unit, "yes" if v <= limit else "no"))
+lines.append("")
 open(out, "w").write("\n".join(lines))
 print("\n".join(lines))
 EOF

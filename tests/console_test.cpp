@@ -339,6 +339,73 @@ TEST(ConsolePages, VisibleVersionMovesExactlyWhenTheVisiblePictureMayChange) {
     }
 }
 
+// Each page's version moves with every operation that writes it and with no other; the layer
+// page takes drawings as a work page but is never shown.
+TEST(ConsolePages, PageVersionsMoveWithWritesToTheirPageOnly) {
+    struct Step {
+        const char* what;
+        void (*act)(Console&);
+        int written;  // the page written, -1 none
+    };
+    const Step steps[] = {
+        {"a box on page 1",
+         [](Console& c) {
+             c.setPages(1, 0);
+             c.fillBox(0, 0, 9, 9, 3);
+         },
+         1},
+        {"a line on the layer page",
+         [](Console& c) {
+             c.setPages(Console::kLayerPage, 0);
+             c.drawLine(0, 0, 5, 5, 2);
+         },
+         Console::kLayerPage},
+        {"a copy onto page 2", [](Console& c) { c.copyPage(0, 2); }, 2},
+        {"a box copied onto page 0", [](Console& c) { c.copyBox(1, 0, 3, 3, 4, 9); }, 0},
+        {"a box laid over page 1",
+         [](Console& c) { c.overlayBox(Console::kLayerPage, 1, 0, 0, 0, 9, 9); }, 1},
+        {"a box off the page", [](Console& c) { c.copyBox(1, 0, 2000, 0, 3000, 9); }, -1},
+        {"a line off the page",
+         [](Console& c) {
+             c.setPages(1, 0);
+             c.drawLine(-50, -50, -10, -10, 2);
+         },
+         -1},
+        {"showing another page", [](Console& c) { c.setPages(0, 1); }, -1},
+        {"the layer page cannot be shown", [](Console& c) { c.setPages(0, Console::kLayerPage); },
+         -1},
+    };
+    for (const Step& s : steps) {
+        Console con;
+        uint64_t before[Console::kLayerPage + 1];
+        for (int p = 0; p <= Console::kLayerPage; ++p) before[p] = con.pageVersion(p);
+        s.act(con);
+        for (int p = 0; p <= Console::kLayerPage; ++p)
+            EXPECT_EQ(con.pageVersion(p) != before[p], p == s.written) << s.what << ", page " << p;
+        EXPECT_NE(con.visiblePage(), Console::kLayerPage) << s.what;
+    }
+}
+
+// A box copied takes every pixel of the box and nothing else, clipped to the page; laid over,
+// it takes only the pixels that are not of the clear colour.
+TEST(ConsolePages, BoxesCopyAndLayOverExactlyTheirPixels) {
+    Console con;
+    con.setPages(Console::kLayerPage, 0);
+    con.fillBox(0, 0, 1023, 767, 255);
+    con.drawLine(0, 10, 1023, 10, 14);  // a row of colour 14 through the clear layer
+    con.setPages(1, 0);
+    con.fillBox(0, 0, 1023, 767, 7);
+    con.overlayBox(Console::kLayerPage, 1, 255, 100, 5, 102, 20);
+    con.copyBox(1, 2, 1020, 760, 2000, 900);  // clipped to the page's corner
+    for (int y = 0; y < Console::kHeight; ++y)
+        for (int x = 0; x < Console::kWidth; ++x) {
+            const size_t at = static_cast<size_t>(y) * Console::kWidth + x;
+            const int laid = (y == 10 && x >= 100 && x <= 102) ? 14 : 7;
+            ASSERT_EQ(con.page(1)[at], laid) << x << "," << y;
+            ASSERT_EQ(con.page(2)[at], (x >= 1020 && y >= 760) ? 7 : 0) << x << "," << y;
+        }
+}
+
 TEST(ConsolePages, CopyPageCopiesEveryPixelAndPaletteReadsBack) {
     Console con;
     con.setPages(2, 0);
@@ -571,6 +638,71 @@ TEST(ConsoleLines, PixelPolylinesDrawTheirSegmentsInTurn) {
         const std::vector<uint8_t> expected = referencePage(segments, segmentColours);
         ASSERT_EQ(std::memcmp(con.page(0), expected.data(), Console::kPageBytes), 0)
             << "trial " << trial;
+    }
+}
+
+// Polylines of many points per pixel column, as the curves of long sweeps are: the page ends as
+// drawing every segment in turn leaves it, whether a column's pixels are set straight or
+// through the column buffer (a curve that covers much of its box), for one line and for two
+// interleaved ones whose pixels cross, with missing points inside a column and columns that
+// run backwards.
+TEST(ConsoleLines, PixelPolylinesOfLongSweepsAsSegmentBySegment) {
+    struct Shape {
+        const char* name;
+        int points;
+        int lines;
+        int (*col)(int i, int n);
+        int (*row)(int line, int i);
+        int gapEvery;  // a missing point every so many points; 0: none
+    };
+    const Shape shapes[] = {
+        {"swinging across at every point", 20000, 1,
+         [](int i, int n) { return 3 + 800 * i / (n - 1); },
+         [](int, int i) { return i % 2 ? 690 - (i * 7) % 300 : 3 + (i * 13) % 200; }, 0},
+        {"two swinging lines crossing", 20000, 2,
+         [](int i, int n) { return 3 + 800 * i / (n - 1); },
+         [](int l, int i) { return (i + l) % 2 ? 600 - (i * 7) % 300 : 50 + (i * 11) % 400; }, 0},
+        {"smooth and dense", 32767, 2, [](int i, int n) { return 3 + 800 * i / (n - 1); },
+         [](int l, int i) { return 350 + static_cast<int>(300 * std::sin(i * 0.0004 + l)); }, 0},
+        {"dense with missing points", 20000, 2, [](int i, int n) { return 3 + 800 * i / (n - 1); },
+         [](int l, int i) { return (i * (5 + l)) % 700 + 2; }, 7},
+        {"columns to and fro", 9000, 2,
+         [](int i, int) { return 400 + static_cast<int>(380 * std::sin(i * 0.01)); },
+         [](int l, int i) { return (i * (3 + 2 * l) + 5 * l) % 760; }, 0},
+        {"one point per column, swinging", 801, 2, [](int i, int) { return 3 + i; },
+         [](int l, int i) { return (i + l) % 2 ? 690 : 3 + l * 100; }, 0},
+        {"far apart, shallow and steep", 40, 2, [](int i, int) { return 1000 * i / 39; },
+         [](int l, int i) { return (i * 97 + l * 300) % 768; }, 0},
+    };
+    for (const Shape& sh : shapes) {
+        std::vector<int32_t> cols(sh.points), rows[2];
+        for (int i = 0; i < sh.points; ++i) cols[i] = sh.col(i, sh.points);
+        for (int l = 0; l < sh.lines; ++l) {
+            rows[l].resize(sh.points);
+            for (int i = 0; i < sh.points; ++i)
+                rows[l][i] = sh.gapEvery && (i + 3 * l) % sh.gapEvery == 0 ? Console::kNoPixel
+                                                                           : sh.row(l, i);
+        }
+        const int colours[2] = {10, 2};
+        Console con;
+        con.fillBox(0, 0, 1023, 767, 7);  // a background the lines must keep where they are not
+        Console::PixelPolyline lines[2];
+        for (int l = 0; l < sh.lines; ++l) lines[l] = {cols.data(), rows[l].data(), colours[l]};
+        con.drawPixelPolylines(lines, sh.lines, sh.points);
+
+        std::vector<uint8_t> expected(Console::kPageBytes, 7);
+        for (int i = 0; i + 1 < sh.points; ++i)
+            for (int l = 0; l < sh.lines; ++l) {
+                if (rows[l][i] == Console::kNoPixel || rows[l][i + 1] == Console::kNoPixel)
+                    continue;
+                for (const Pixel& p :
+                     referenceLine(cols[i], rows[l][i], cols[i + 1], rows[l][i + 1]))
+                    expected[static_cast<size_t>(p.second) * Console::kWidth + p.first] =
+                        static_cast<uint8_t>(colours[l]);
+            }
+        int differ = 0;
+        for (int i = 0; i < Console::kPageBytes; ++i) differ += con.page(0)[i] != expected[i];
+        EXPECT_EQ(differ, 0) << sh.name;
     }
 }
 

@@ -337,7 +337,7 @@ class AreaScaler {
 
 class WindowDevice : public Device {
   public:
-    explicit WindowDevice(const Console& con) : con_(con), start_(Clock::now()) {}
+    WindowDevice(const Console& con, bool paced) : con_(con), start_(Clock::now()), paced_(paced) {}
     ~WindowDevice() override;
 
     bool open(const char* title, std::string& error);
@@ -363,6 +363,7 @@ class WindowDevice : public Device {
     Clock::time_point lastPump_{};
     Clock::time_point lastPresent_{};
     Clock::duration presentGap_ = std::chrono::microseconds(1000000 / kMostPresentsPerSecond);
+    bool paced_;  // presents are held to presentGap_ apart
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -542,7 +543,7 @@ void WindowDevice::showIfChanged() {
     const bool changed = !shownOnce_ || v != shownVersion_;
     if (!changed && !exposed_) return;
     const Clock::time_point now = Clock::now();
-    if (!exposed_ && shownOnce_ && now - lastPresent_ < presentGap_) return;
+    if (paced_ && !exposed_ && shownOnce_ && now - lastPresent_ < presentGap_) return;
     lastPresent_ = now;
     Presenter::Band band;
     if (changed) {
@@ -718,7 +719,14 @@ double WindowDevice::seconds() {
 
 std::unique_ptr<Device> openWindowDevice(const Console& con, const char* title,
                                          std::string& error) {
-    auto dev = std::make_unique<WindowDevice>(con);
+    auto dev = std::make_unique<WindowDevice>(con, true);
+    if (!dev->open(title, error)) return nullptr;
+    return dev;
+}
+
+std::unique_ptr<Device> openUnpacedWindowDevice(const Console& con, const char* title,
+                                                std::string& error) {
+    auto dev = std::make_unique<WindowDevice>(con, false);
     if (!dev->open(title, error)) return nullptr;
     return dev;
 }
