@@ -7,20 +7,25 @@
 //     interpreted (unit, parameter, format, reference impedance);
 //   - otherwise "!" ends the data line and starts a comment, "#" starts the option line (a
 //     second one is refused), a blank, a tab or a carriage return separates words, a number
-//     character starts a number, a line feed ends the data line, and any other byte starts a
-//     word of text.
+//     character starts a number, a line feed ends the data line, a "[" at the start of a line
+//     starts a keyword (where the file's version has them), and any other byte starts a word
+//     of text.
+// The header of a version 2 file, from [Version] to [Network Data], is read line by line, its
+// keywords with their values; its data go through the state machine, counted number by number.
 // A number is converted in one pass over its bytes where it lies. The lines that hold nothing
-// but a point's numbers between blanks - nearly every line of a file - are read by a shorter
-// path that takes them number by number and leaves every other line to the state machine;
-// both read each line the same.
+// but numbers between blanks - nearly every line of a file - are read by a shorter path that
+// takes them number by number and leaves every other line to the state machine; both read
+// each line the same. Y- and Z-parameters are converted to S once every point is read.
 #include "formats/touchstone.h"
 
 #include <fast_float/fast_float.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -146,10 +151,12 @@ inline __attribute__((always_inline)) const char* quickNumber(const char* s, dou
 
 // A word of the file as a reason names it: cut to fit the reason's line, with a "?" for each
 // byte that is not printable text.
-std::string shown(const unsigned char* w, const unsigned char* end) {
-    constexpr size_t kShown = 24;
+constexpr size_t kShownWord = 24;
+constexpr size_t kShownValue = 16;    // a word beside a keyword
+constexpr size_t kShownKeyword = 32;  // a keyword, brackets included
+std::string shown(const unsigned char* w, const unsigned char* end, size_t most = kShownWord) {
     std::string word(reinterpret_cast<const char*>(w), static_cast<size_t>(end - w));
-    if (word.size() > kShown) word = word.substr(0, kShown - 3) + "...";
+    if (word.size() > most) word = word.substr(0, most - 3) + "...";
     for (char& c : word)
         if (c < ' ' || c > '~') c = '?';
     return word;
@@ -165,9 +172,125 @@ bool wordIs(const char* w, size_t n, const char* keyword) {
     return true;
 }
 
+// The keywords of a version 2 file.
+enum class Keyword {
+    Version,
+    NumberOfPorts,
+    TwoPortDataOrder,
+    NumberOfFrequencies,
+    NumberOfNoiseFrequencies,
+    Reference,
+    MatrixFormat,
+    MixedModeOrder,
+    BeginInformation,
+    EndInformation,
+    NetworkData,
+    NoiseData,
+    End,
+    Unknown,
+};
+
+struct KeywordName {
+    Keyword keyword;
+    const char* name;  // in capitals, words separated by one blank
+};
+
+constexpr KeywordName kKeywords[] = {
+    {Keyword::Version, "VERSION"},
+    {Keyword::NumberOfPorts, "NUMBER OF PORTS"},
+    {Keyword::TwoPortDataOrder, "TWO-PORT DATA ORDER"},
+    {Keyword::NumberOfFrequencies, "NUMBER OF FREQUENCIES"},
+    {Keyword::NumberOfNoiseFrequencies, "NUMBER OF NOISE FREQUENCIES"},
+    {Keyword::Reference, "REFERENCE"},
+    {Keyword::MatrixFormat, "MATRIX FORMAT"},
+    {Keyword::MixedModeOrder, "MIXED-MODE ORDER"},
+    {Keyword::BeginInformation, "BEGIN INFORMATION"},
+    {Keyword::EndInformation, "END INFORMATION"},
+    {Keyword::NetworkData, "NETWORK DATA"},
+    {Keyword::NoiseData, "NOISE DATA"},
+    {Keyword::End, "END"},
+};
+
+inline bool lineBlank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// The keyword between "[" and "]", in any letter case and with any blanks between its words.
+Keyword keywordOf(const unsigned char* w, const unsigned char* end) {
+    char name[40];
+    size_t n = 0;
+    bool blank = false;
+    for (; w < end; ++w) {
+        if (lineBlank(*w)) {
+            blank = n > 0;
+            continue;
+        }
+        if (n + 2 > sizeof name) return Keyword::Unknown;
+        if (blank) name[n++] = ' ';
+        blank = false;
+        char c = static_cast<char>(*w);
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        name[n++] = c;
+    }
+    for (const KeywordName& k : kKeywords)
+        if (std::strlen(k.name) == n && std::memcmp(k.name, name, n) == 0) return k.keyword;
+    return Keyword::Unknown;
+}
+
+// How the pairs of a point follow each other in the file.
+enum class Layout {
+    RowMajor,   // S11 S12 ... S1n S21 ...
+    TwoPort21,  // S11 S21 S12 S22
+    Lower,      // S11, S21 S22, S31 S32 S33, ...
+    Upper,      // S11 S12 ... S1n, S22 ... S2n, ...
+};
+
+// A frequency in hertz as a reason names it: "1.2 GHz".
+std::string frequencyText(double hz) {
+    const double a = std::fabs(hz);
+    const char* unit = "Hz";
+    double v = hz;
+    if (a >= 1e9) {
+        unit = "GHz";
+        v = hz / 1e9;
+    } else if (a >= 1e6) {
+        unit = "MHz";
+        v = hz / 1e6;
+    } else if (a >= 1e3) {
+        unit = "kHz";
+        v = hz / 1e3;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%.9g %s", v, unit);
+    return text;
+}
+
 class Reader {
   public:
-    Reader(int ports, Network& net) : ports_(ports), expected_(1 + 2 * ports * ports), net_(net) {}
+    // ports: the port count of a version 1 file; pointsGuess: the most points the bytes may
+    // hold, which the record's storage is made ready for.
+    Reader(int ports, size_t pointsGuess, Network& net)
+        : pointsGuess_(pointsGuess), ports_(ports), net_(net) {}
+
+    // Version 1: the layout of a point of ports_ ports.
+    void startVersion1() {
+        linesPerPoint_ = 0;
+        perPoint_ = 1 + 2 * ports_ * ports_;
+        if (ports_ <= 2) {
+            lineCounts_[linesPerPoint_++] = perPoint_;
+            layout_ = ports_ == 2 ? Layout::TwoPort21 : Layout::RowMajor;
+            return;
+        }
+        // Each row starts a line and wraps after four pairs; the frequency opens the first.
+        for (int row = 0; row < ports_; ++row) {
+            for (int left = ports_; left > 0; left -= 4) {
+                const int pairs = left < 4 ? left : 4;
+                lineCounts_[linesPerPoint_] = 2 * pairs + (linesPerPoint_ == 0 ? 1 : 0);
+                ++linesPerPoint_;
+            }
+        }
+        layout_ = Layout::RowMajor;
+    }
 
     bool run(const unsigned char* p, const unsigned char* end) {
         while (p < end) {
@@ -187,9 +310,17 @@ class Reader {
                 case kNumberChar: {
                     if (hashCount_ == 0) return refuse("a number before the option line");
                     if (textWord_ != nullptr) return refuseWord(textWord_, textWordEnd_);
-                    if (++col_ > expected_) return refuseCount(p - 1, end);
-                    p = takeNumber(p - 1, end);
+                    ++col_;
+                    if (version_ == 1 && col_ > lineCounts_[lineOfPoint_])
+                        return refuseCount(p - 1, end);
+                    double v = 0.0;
+                    p = takeNumber(p - 1, end, v);
                     if (p == nullptr) return false;
+                    if (version_ == 1) {
+                        vals_[filled_ + col_ - 1] = v;
+                    } else if (!addValue(v)) {
+                        return false;
+                    }
                     break;
                 }
                 case kBlank:
@@ -200,7 +331,7 @@ class Reader {
                     if (e == LineEnd::Stop) return true;
                     ++line_;
                     if (hashCount_ == 2) {
-                        p = plainLines(p, end);
+                        p = version_ == 1 ? plainLines(p, end) : plainValues(p, end);
                         if (p == nullptr) return false;
                     }
                     break;
@@ -218,9 +349,27 @@ class Reader {
                     hashCount_ = 1;
                     break;
                 default: {
-                    // A word that does not start like a number: text on a line without
-                    // numbers (a title, "DATA", a byte order mark), refused on a line of them.
                     const unsigned char* w = p - 1;
+                    if (c == '[' && col_ == 0 && textWord_ == nullptr) {
+                        // A keyword at the start of a line: [Version] before the option line
+                        // makes a version 2 file; after [Network Data] the data end at one.
+                        if (version_ == 2) {
+                            const LineEnd e = dataKeyword(w, end);
+                            if (e == LineEnd::Fail) return false;
+                            if (e == LineEnd::Stop) return true;
+                            continue;
+                        }
+                        if (hashCount_ == 0 && lineKeyword(w, end) == Keyword::Version) {
+                            p = readHeader(w, end);
+                            if (p == nullptr) return false;
+                            p = plainValues(p, end);
+                            if (p == nullptr) return false;
+                            continue;
+                        }
+                    }
+                    // A word that does not start like a number: text on a line without
+                    // numbers (a title, "DATA", a byte order mark), refused on a line of them
+                    // and anywhere in the data of a version 2 file.
                     const unsigned char* q = w;
                     bool numberChar = false;
                     for (; q < end && !endsNumber(*q); ++q)
@@ -230,7 +379,7 @@ class Reader {
                         return refuseWord(w, q);
                     }
                     if (hashCount_ == 2) {
-                        if (col_ > 0) return refuseWord(w, q);
+                        if (col_ > 0 || version_ == 2) return refuseWord(w, q);
                         if (textWord_ == nullptr) {
                             textWord_ = w;
                             textWordEnd_ = q;
@@ -243,15 +392,55 @@ class Reader {
         }
         // The end of the bytes ends an unfinished option line and data line.
         if (hashCount_ == 1 && !endOptionLine()) return false;
-        return endLine() != LineEnd::Fail;
+        if (endLine() == LineEnd::Fail) return false;
+        if (version_ == 1 && lineOfPoint_ != 0) {
+            char what[80];
+            std::snprintf(what, sizeof what, "the point of line %d ends after %d of its %d lines",
+                          pointLine_, lineOfPoint_, linesPerPoint_);
+            reason_ = what;
+            return false;
+        }
+        return true;
+    }
+
+    // What a version 2 file must hold besides its data, checked once they end.
+    bool finish() {
+        if (version_ != 2) return true;
+        if (filled_ != 0) {
+            char what[80];
+            std::snprintf(what, sizeof what, "the frequency of line %d has %d of its %d numbers",
+                          pointLine_, filled_, perPoint_);
+            reason_ = what;
+            return false;
+        }
+        if (net_.points() != frequencyCount_) {
+            char what[80];
+            std::snprintf(what, sizeof what, "[Number of Frequencies] %d, %d found",
+                          frequencyCount_, net_.points());
+            reason_ = what;
+            return false;
+        }
+        if (!endSeen_) {
+            reason_ = "[End] missing";
+            return false;
+        }
+        return true;
     }
 
     const std::string& reason() const { return reason_; }
-    // The reference impedance of each port: 50 ohms when the option line gives none.
+    int ports() const { return ports_; }
+    int version() const { return version_ == 2 ? 2 : 1; }
+    ParameterKind kind() const { return kind_; }
+
+    // The reference impedance of each port: [Reference], else the option line's R, else 50.
     void referenceImpedances(std::vector<double>& refs) const {
         refs.clear();
-        for (int i = 0; i < ports_; ++i)
-            refs.push_back(rCount_ == 0 ? 50.0 : rValues_[rCount_ == 1 ? 0 : i]);
+        for (int i = 0; i < ports_; ++i) {
+            if (references_ == ports_)
+                refs.push_back(referenceValues_[i]);
+            else
+                refs.push_back(rCount_ == 0 ? 50.0 : rValues_[rCount_ == 1 ? 0 : i]);
+        }
     }
 
   private:
@@ -263,6 +452,8 @@ class Reader {
         reason_ = text;
         return false;
     }
+
+    bool refuseText(const std::string& what) { return refuse(what.c_str()); }
 
     // ---- option line ----
     bool optionByte(unsigned char c) {
@@ -320,11 +511,21 @@ class Reader {
                 freqFactor_ = 1e9;
                 return true;
             }
-            if (wordIs(word_, n, "S")) return true;
-            if (wordIs(word_, n, "Y") || wordIs(word_, n, "Z") || wordIs(word_, n, "H") ||
-                wordIs(word_, n, "G")) {
+            if (wordIs(word_, n, "S")) {
+                kind_ = ParameterKind::S;
+                return true;
+            }
+            if (wordIs(word_, n, "Y")) {
+                kind_ = ParameterKind::Y;
+                return true;
+            }
+            if (wordIs(word_, n, "Z")) {
+                kind_ = ParameterKind::Z;
+                return true;
+            }
+            if (wordIs(word_, n, "H") || wordIs(word_, n, "G")) {
                 char what[48];
-                std::snprintf(what, sizeof what, "%c-parameters are not read, only S",
+                std::snprintf(what, sizeof what, "%c-parameters are not read, only S, Y and Z",
                               word_[0] & ~0x20);
                 return refuse(what);
             }
@@ -356,6 +557,22 @@ class Reader {
         hashCount_ = 2;
         if (inR_ && rCount_ == 0) return refuse("R needs a positive number");
         inR_ = false;
+        if (version_ == 2) {
+            // The port count is a keyword's, which may follow; R holds one value for them all.
+            if (rCount_ > 1) {
+                reason_ = "R takes one value in a version 2 file";
+                return false;
+            }
+            return true;
+        }
+        version_ = 1;
+        if (ports_ < 1 || ports_ > kTouchstoneMaxPorts) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%d-port files are not read", ports_);
+            reason_ = text;
+            return false;
+        }
+        startVersion1();
         if (rCount_ > 1 && rCount_ != ports_) {
             char text[64];
             std::snprintf(text, sizeof text, "R gives %d values for %d port%s", rCount_, ports_,
@@ -366,25 +583,20 @@ class Reader {
         return true;
     }
 
-    // ---- data lines ----
+    // ---- numbers ----
 
     // Reads the number starting at s, which must be one decimal number up to the next blank,
-    // tab, carriage return, line feed, "!" or "#" (left for the caller). Returns where reading
-    // goes on, or nullptr when the file is refused.
-    const unsigned char* takeNumber(const unsigned char* s, const unsigned char* end) {
+    // tab, carriage return, line feed, "!" or "#" (left for the caller), into v. Returns where
+    // reading goes on, or nullptr when the file is refused.
+    const unsigned char* takeNumber(const unsigned char* s, const unsigned char* end, double& v) {
         const char* t = reinterpret_cast<const char*>(s);
         const char* e = reinterpret_cast<const char*>(end);
         if (e - t > kQuickReach) {
-            double v = 0.0;
             const char* q = quickNumber(t, v);
-            if (q != nullptr) {
-                vals_[col_ - 1] = v;
-                return reinterpret_cast<const unsigned char*>(q);
-            }
+            if (q != nullptr) return reinterpret_cast<const unsigned char*>(q);
         }
         const char* b = *t == '+' ? t + 1 : t;  // a plus sign, which the conversion lacks
         if (b == t || (b < e && *b != '+' && *b != '-')) {
-            double v = 0.0;
             const auto r = fast_float::from_chars(b, e, v);
             if (r.ec == std::errc() &&
                 (r.ptr == e || endsNumber(static_cast<unsigned char>(*r.ptr)))) {
@@ -392,35 +604,17 @@ class Reader {
                     refuse("a number of more than 64 characters");
                     return nullptr;
                 }
-                return keep(v) ? reinterpret_cast<const unsigned char*>(r.ptr) : nullptr;
+                if (!std::isfinite(v)) {
+                    refuse("a number that is not finite");
+                    return nullptr;
+                }
+                return reinterpret_cast<const unsigned char*>(r.ptr);
             }
         }
         const unsigned char* q = s;
         while (q < end && !endsNumber(*q)) ++q;
         refuseWord(s, q);
         return nullptr;
-    }
-
-    // Reads the data lines from p on that hold nothing but a point's numbers between blanks
-    // (the lines of nearly every file) without deciding each byte in turn, and returns where
-    // the first other line starts, or nullptr when the file is refused. Each line read so is
-    // read as the byte-by-byte reading would read it.
-    const unsigned char* plainLines(const unsigned char* p, const unsigned char* end) {
-        for (;;) {
-            const unsigned char* q = p;
-            for (int i = 0; i < expected_; ++i) {
-                while (q < end && kClass.c[*q] == kBlank) ++q;
-                if (end - q <= kQuickReach) return p;
-                const char* n = quickNumber(reinterpret_cast<const char*>(q), vals_[i]);
-                if (n == nullptr) return p;
-                q = reinterpret_cast<const unsigned char*>(n);
-            }
-            while (q < end && kClass.c[*q] == kBlank) ++q;
-            if (q == end || *q != '\n') return p;
-            if (!storePoint()) return nullptr;
-            ++line_;
-            p = q + 1;
-        }
     }
 
     // Refuses the line for the word w .. q, named (cut to fit the reason's line, a "?" for
@@ -431,16 +625,68 @@ class Reader {
         return refuse(what);
     }
 
-    bool keep(double v) {
-        if (!std::isfinite(v)) return refuse("a number that is not finite");
-        vals_[col_ - 1] = v;
-        return true;
+    // ---- version 1 data lines ----
+
+    // Reads the data lines from p on that hold nothing but a line's numbers of a point between
+    // blanks (the lines of nearly every file) without deciding each byte in turn, and returns
+    // where the first other line starts, or nullptr when the file is refused. Each line read
+    // so is read as the byte-by-byte reading would read it.
+    const unsigned char* plainLines(const unsigned char* p, const unsigned char* end) {
+        if (linesPerPoint_ == 1) return plainPointLines(p, end);
+        for (;;) {
+            const unsigned char* q = p;
+            const int count = lineCounts_[lineOfPoint_];
+            double* out = vals_ + filled_;
+            for (int i = 0; i < count; ++i) {
+                while (q < end && kClass.c[*q] == kBlank) ++q;
+                if (end - q <= kQuickReach) return p;
+                const char* n = quickNumber(reinterpret_cast<const char*>(q), out[i]);
+                if (n == nullptr) return p;
+                q = reinterpret_cast<const unsigned char*>(n);
+            }
+            while (q < end && kClass.c[*q] == kBlank) ++q;
+            if (q == end || *q != '\n') return p;
+            if (!lineOfPointRead(count)) return nullptr;
+            ++line_;
+            p = q + 1;
+        }
     }
 
-    // Refuses a data line of more numbers than a point has, counting them all for the reason;
-    // p is the first character of the number that is one too many.
+    // plainLines for points of one line each.
+    const unsigned char* plainPointLines(const unsigned char* p, const unsigned char* end) {
+        const int count = perPoint_;
+        for (;;) {
+            const unsigned char* q = p;
+            for (int i = 0; i < count; ++i) {
+                while (q < end && kClass.c[*q] == kBlank) ++q;
+                if (end - q <= kQuickReach) return p;
+                const char* n = quickNumber(reinterpret_cast<const char*>(q), vals_[i]);
+                if (n == nullptr) return p;
+                q = reinterpret_cast<const unsigned char*>(n);
+            }
+            while (q < end && kClass.c[*q] == kBlank) ++q;
+            if (q == end || *q != '\n') return p;
+            pointLine_ = line_;
+            if (!storePoint()) return nullptr;
+            ++line_;
+            p = q + 1;
+        }
+    }
+
+    // A line of the point's count numbers has been read.
+    bool lineOfPointRead(int count) {
+        if (lineOfPoint_ == 0) pointLine_ = line_;
+        filled_ += count;
+        if (++lineOfPoint_ < linesPerPoint_) return true;
+        lineOfPoint_ = 0;
+        filled_ = 0;
+        return storePoint();
+    }
+
+    // Refuses a data line of more numbers than its place in a point holds, counting them all
+    // for the reason; p is the first character of the number that is one too many.
     bool refuseCount(const unsigned char* p, const unsigned char* end) {
-        int count = expected_;
+        int count = lineCounts_[lineOfPoint_];
         bool inToken = false;
         for (; p < end; ++p) {
             const uint8_t cls = kClass.c[*p];
@@ -457,7 +703,8 @@ class Reader {
 
     bool refuseNumbers(int found) {
         char what[64];
-        std::snprintf(what, sizeof what, "%d numbers expected, %d found", expected_, found);
+        std::snprintf(what, sizeof what, "%d numbers expected, %d found", lineCounts_[lineOfPoint_],
+                      found);
         return refuse(what);
     }
 
@@ -465,8 +712,9 @@ class Reader {
         const int cols = col_;
         col_ = 0;
         textWord_ = nullptr;
-        if (cols == 0) return LineEnd::Next;  // a line holding no number
-        if (cols == expected_) return storePoint() ? LineEnd::Next : LineEnd::Fail;
+        if (cols == 0 || version_ != 1) return LineEnd::Next;  // a line holding no number
+        if (cols == lineCounts_[lineOfPoint_])
+            return lineOfPointRead(cols) ? LineEnd::Next : LineEnd::Fail;
         if (ports_ == 2 && cols == 5 && net_.points() > 0) {
             // The noise parameters that may follow two-port data start with a frequency not
             // above the last data point's; the data end there.
@@ -476,6 +724,8 @@ class Reader {
         refuseNumbers(cols);
         return LineEnd::Fail;
     }
+
+    // ---- the points ----
 
     bool storePoint() {
         if (net_.points() >= kTouchstoneMaxPoints) {
@@ -488,32 +738,436 @@ class Reader {
         if (!std::isfinite(f)) return refuse("frequency out of range");
         if (!net_.frequencies.empty() && f < net_.frequencies.back()) {
             char text[64];
-            std::snprintf(text, sizeof text, "frequencies fall at line %d", line_);
+            std::snprintf(text, sizeof text, "frequencies fall at line %d", pointLine_);
             reason_ = text;
             return false;
         }
         net_.frequencies.push_back(f);
-        net_.lines.push_back(line_);
-        if (ports_ == 1) {
-            net_.pairs.push_back({vals_[1], vals_[2]});
-        } else {
-            // The file writes S11 S21 S12 S22; the record holds the matrix row by row.
-            net_.pairs.push_back({vals_[1], vals_[2]});
-            net_.pairs.push_back({vals_[5], vals_[6]});
-            net_.pairs.push_back({vals_[3], vals_[4]});
-            net_.pairs.push_back({vals_[7], vals_[8]});
+        net_.lines.push_back(pointLine_);
+        const double* v = vals_ + 1;
+        const int n = ports_;
+        const size_t at = net_.pairs.size();
+        net_.pairs.resize(at + static_cast<size_t>(n * n));
+        ParameterPair* out = net_.pairs.data() + at;
+        switch (layout_) {
+            case Layout::RowMajor:
+                for (int i = 0; i < n * n; ++i) out[i] = {v[2 * i], v[2 * i + 1]};
+                break;
+            case Layout::TwoPort21:
+                // S11 S21 S12 S22; the record holds the matrix row by row.
+                out[0] = {v[0], v[1]};
+                out[1] = {v[4], v[5]};
+                out[2] = {v[2], v[3]};
+                out[3] = {v[6], v[7]};
+                break;
+            case Layout::Lower:
+            case Layout::Upper:
+                for (int r = 0; r < n; ++r) {
+                    for (int c = 0; c < n; ++c) {
+                        const int i =
+                            layout_ == Layout::Lower ? lowerIndex(r, c) : upperIndex(r, c);
+                        out[r * n + c] = {v[2 * i], v[2 * i + 1]};
+                    }
+                }
+                break;
         }
         return true;
     }
 
-    const int ports_;
-    const int expected_;
+    // The place of S(r + 1, c + 1) among a point's pairs of the half matrices (the mirror of the
+    // half not written).
+    static int lowerIndex(int r, int c) {
+        return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r;
+    }
+    int upperIndex(int r, int c) const {
+        if (r > c) return upperIndex(c, r);
+        return r * ports_ - r * (r - 1) / 2 + (c - r);
+    }
+
+    // ---- version 2 ----
+
+    // The keyword of the line whose "[" is at w (Unknown when no "]" closes it on the line).
+    static Keyword lineKeyword(const unsigned char* w, const unsigned char* end) {
+        const unsigned char* q = w + 1;
+        while (q < end && *q != ']' && *q != '\n') ++q;
+        if (q == end || *q != ']') return Keyword::Unknown;
+        return keywordOf(w + 1, q);
+    }
+
+    // The next word of the line from p on (moved past it); false at the line's end, a comment
+    // or the end of the bytes.
+    static bool nextWord(const unsigned char*& p, const unsigned char* end, const unsigned char*& w,
+                         const unsigned char*& we) {
+        while (p < end && lineBlank(*p)) ++p;
+        if (p == end || *p == '\n' || *p == '!') return false;
+        w = p;
+        while (p < end && !lineBlank(*p) && *p != '\n' && *p != '!') ++p;
+        we = p;
+        return true;
+    }
+
+    // Past the rest of the line from p, its line feed included.
+    const unsigned char* nextLine(const unsigned char* p, const unsigned char* end) {
+        while (p < end && *p != '\n') ++p;
+        if (p < end) {
+            ++p;
+            ++line_;
+        }
+        return p;
+    }
+
+    // The keyword's values end with its line: any other word there is refused.
+    bool lineEnds(const unsigned char* p, const unsigned char* end) {
+        const unsigned char* w = nullptr;
+        const unsigned char* we = nullptr;
+        if (!nextWord(p, end, w, we)) return true;
+        return refuseText("'" + shown(w, we, kShownValue) + "' is one word too many");
+    }
+
+    // A whole number from lowest to highest as the only value of the keyword's line.
+    bool wholeValue(const unsigned char*& p, const unsigned char* end, const char* keyword,
+                    int lowest, int highest, int& value) {
+        const unsigned char* w = nullptr;
+        const unsigned char* we = nullptr;
+        double v = 0.0;
+        if (!nextWord(p, end, w, we) ||
+            !wholeNumber(reinterpret_cast<const char*>(w), static_cast<size_t>(we - w), v) ||
+            v != std::floor(v) || v < lowest) {
+            reason_ = std::string(keyword) +
+                      (lowest > 0 ? " needs a whole number above 0" : " needs a whole number");
+            return false;
+        }
+        if (v > highest) {
+            char what[80];
+            std::snprintf(what, sizeof what, "%s %.0f: at most %d are read", keyword,
+                          v < 1e9 ? v : 1e9, highest);
+            reason_ = what;
+            return false;
+        }
+        value = static_cast<int>(v);
+        return lineEnds(p, end);
+    }
+
+    // Reads the lines of a version 2 file from its [Version] keyword (at p) to [Network Data]
+    // and returns where the data start, or nullptr when the file is refused.
+    const unsigned char* readHeader(const unsigned char* p, const unsigned char* end) {
+        version_ = 2;
+        ports_ = 0;
+        for (;;) {
+            while (p < end && lineBlank(*p)) ++p;
+            if (p == end) {
+                reason_ = "[Network Data] missing";
+                return nullptr;
+            }
+            const unsigned char c = *p;
+            if (c == '\n' || c == '!') {
+                p = nextLine(p, end);
+                continue;
+            }
+            if (c == '#') {
+                if (hashCount_ != 0) {
+                    refuse("a second option line");
+                    return nullptr;
+                }
+                hashCount_ = 1;
+                ++p;
+                while (p < end && hashCount_ == 1)
+                    if (!optionByte(*p++)) return nullptr;
+                if (hashCount_ == 1 && !endOptionLine()) return nullptr;
+                if (inComment_) {
+                    inComment_ = false;
+                    p = nextLine(p, end);
+                }
+                continue;
+            }
+            if (c != '[') {
+                const unsigned char* w = p;
+                const unsigned char* we = p;
+                nextWord(p, end, w, we);
+                refuseText("'" + shown(w, we, kShownValue) + "' before [Network Data]");
+                return nullptr;
+            }
+            const unsigned char* close = p + 1;
+            while (close < end && *close != ']' && *close != '\n') ++close;
+            if (close == end || *close != ']') {
+                refuseText("'" + shown(p, close, kShownValue) + "' is no keyword");
+                return nullptr;
+            }
+            const Keyword k = keywordOf(p + 1, close);
+            const unsigned char* q = close + 1;
+            if (k == Keyword::NetworkData) {
+                if (!lineEnds(q, end) || !startData()) return nullptr;
+                return nextLine(q, end);
+            }
+            q = headerKeyword(k, p, close, q, end);
+            if (q == nullptr) return nullptr;
+            p = nextLine(q, end);
+        }
+    }
+
+    // One keyword of the header, [ at w and ] at close, its values from q on. Returns where the
+    // last line it reads goes on, or nullptr when the file is refused.
+    const unsigned char* headerKeyword(Keyword k, const unsigned char* w,
+                                       const unsigned char* close, const unsigned char* q,
+                                       const unsigned char* end) {
+        const unsigned char* v = nullptr;
+        const unsigned char* ve = nullptr;
+        if (k != Keyword::Unknown && k != Keyword::BeginInformation && k != Keyword::Reference) {
+            if (seen_[static_cast<int>(k)]) {
+                reason_ = "a second " + shown(w, close + 1, kShownKeyword);
+                return nullptr;
+            }
+            seen_[static_cast<int>(k)] = true;
+        }
+        switch (k) {
+            case Keyword::Version:
+                if (!nextWord(q, end, v, ve) || !(wordIs(reinterpret_cast<const char*>(v),
+                                                         static_cast<size_t>(ve - v), "2.0") ||
+                                                  wordIs(reinterpret_cast<const char*>(v),
+                                                         static_cast<size_t>(ve - v), "2.1"))) {
+                    reason_ = "[Version] " + (v ? shown(v, ve, kShownValue) : std::string()) +
+                              " is not read";
+                    return nullptr;
+                }
+                return lineEnds(q, end) ? q : nullptr;
+            case Keyword::NumberOfPorts:
+                return wholeValue(q, end, "[Number of Ports]", 1, kTouchstoneMaxPorts, ports_)
+                           ? q
+                           : nullptr;
+            case Keyword::NumberOfFrequencies:
+                return wholeValue(q, end, "[Number of Frequencies]", 1, kTouchstoneMaxPoints,
+                                  frequencyCount_)
+                           ? q
+                           : nullptr;
+            case Keyword::NumberOfNoiseFrequencies: {
+                int noise = 0;
+                return wholeValue(q, end, "[Number of Noise Frequencies]", 0, 1 << 30, noise)
+                           ? q
+                           : nullptr;
+            }
+            case Keyword::TwoPortDataOrder:
+                if (nextWord(q, end, v, ve)) {
+                    const char* t = reinterpret_cast<const char*>(v);
+                    const size_t n = static_cast<size_t>(ve - v);
+                    if (wordIs(t, n, "12_21")) twoPortOrder_ = 12;
+                    if (wordIs(t, n, "21_12")) twoPortOrder_ = 21;
+                }
+                if (twoPortOrder_ == 0) {
+                    reason_ = "[Two-Port Data Order] is 12_21 or 21_12";
+                    return nullptr;
+                }
+                return lineEnds(q, end) ? q : nullptr;
+            case Keyword::MatrixFormat: {
+                bool named = false;
+                if (nextWord(q, end, v, ve)) {
+                    const char* t = reinterpret_cast<const char*>(v);
+                    const size_t n = static_cast<size_t>(ve - v);
+                    named = true;
+                    if (wordIs(t, n, "FULL"))
+                        matrix_ = Layout::RowMajor;
+                    else if (wordIs(t, n, "LOWER"))
+                        matrix_ = Layout::Lower;
+                    else if (wordIs(t, n, "UPPER"))
+                        matrix_ = Layout::Upper;
+                    else
+                        named = false;
+                }
+                if (!named) {
+                    reason_ = "[Matrix Format] is Full, Lower or Upper";
+                    return nullptr;
+                }
+                return lineEnds(q, end) ? q : nullptr;
+            }
+            case Keyword::Reference:
+                return readReferences(q, end);
+            case Keyword::MixedModeOrder:
+                reason_ = "mixed-mode data is not shown";
+                return nullptr;
+            case Keyword::BeginInformation:
+                return skipInformation(q, end);
+            case Keyword::EndInformation:
+                reason_ = "[End Information] without [Begin Information]";
+                return nullptr;
+            case Keyword::NoiseData:
+            case Keyword::End:
+            case Keyword::NetworkData:
+                reason_ = shown(w, close + 1, kShownKeyword) + " before [Network Data]";
+                return nullptr;
+            case Keyword::Unknown:
+                break;
+        }
+        reason_ = "unknown keyword " + shown(w, close + 1, kShownKeyword);
+        return nullptr;
+    }
+
+    // [Reference]: one value per port, from q on over as many lines as they take. Returns where
+    // the last of them ends, or nullptr when the file is refused.
+    const unsigned char* readReferences(const unsigned char* q, const unsigned char* end) {
+        if (references_ >= 0) {
+            reason_ = "a second [Reference]";
+            return nullptr;
+        }
+        if (ports_ == 0) {
+            reason_ = "[Reference] before [Number of Ports]";
+            return nullptr;
+        }
+        references_ = 0;
+        for (;;) {
+            const unsigned char* w = nullptr;
+            const unsigned char* we = nullptr;
+            while (nextWord(q, end, w, we)) {
+                double r = 0.0;
+                if (!wholeNumber(reinterpret_cast<const char*>(w), static_cast<size_t>(we - w),
+                                 r) ||
+                    !(r > 0.0) || !std::isfinite(r)) {
+                    reason_ = "[Reference] needs positive numbers, not '" +
+                              shown(w, we, kShownValue) + "'";
+                    return nullptr;
+                }
+                if (references_ == ports_) {
+                    char what[64];
+                    std::snprintf(what, sizeof what, "[Reference] gives more than %d values",
+                                  ports_);
+                    reason_ = what;
+                    return nullptr;
+                }
+                referenceValues_[references_++] = r;
+            }
+            if (references_ == ports_) return q;
+            // The values go on in the next line that holds any.
+            const unsigned char* next = nextLine(q, end);
+            while (next < end && lineBlank(*next)) ++next;
+            if (next == end || *next == '[' || *next == '#') {
+                char what[64];
+                std::snprintf(what, sizeof what, "[Reference] needs %d values, %d found", ports_,
+                              references_);
+                reason_ = what;
+                return nullptr;
+            }
+            q = next;
+        }
+    }
+
+    // [Begin Information]: the lines up to [End Information] are passed over. Returns where
+    // that keyword's line goes on, or nullptr when the file is refused.
+    const unsigned char* skipInformation(const unsigned char* q, const unsigned char* end) {
+        for (;;) {
+            q = nextLine(q, end);
+            while (q < end && lineBlank(*q)) ++q;
+            if (q == end) {
+                reason_ = "[Begin Information] without [End Information]";
+                return nullptr;
+            }
+            if (*q == '[' && lineKeyword(q, end) == Keyword::EndInformation) {
+                while (*q != ']') ++q;
+                return q + 1;
+            }
+        }
+    }
+
+    // [Network Data]: everything the data need is known.
+    bool startData() {
+        if (hashCount_ == 0) return refuse("[Network Data] before the option line");
+        if (ports_ == 0) {
+            reason_ = "[Number of Ports] missing";
+            return false;
+        }
+        if (frequencyCount_ < 0) {
+            reason_ = "[Number of Frequencies] missing";
+            return false;
+        }
+        if (ports_ == 2 && twoPortOrder_ == 0) {
+            reason_ = "two-port file without [Two-Port Data Order]";
+            return false;
+        }
+        if (references_ >= 0 && references_ != ports_) {
+            reason_ = "[Reference] needs a value for each port";
+            return false;
+        }
+        layout_ = matrix_;
+        if (layout_ == Layout::RowMajor && ports_ == 2 && twoPortOrder_ == 21)
+            layout_ = Layout::TwoPort21;
+        const int pairs = layout_ == Layout::Lower || layout_ == Layout::Upper
+                              ? ports_ * (ports_ + 1) / 2
+                              : ports_ * ports_;
+        perPoint_ = 1 + 2 * pairs;
+        const size_t n = static_cast<size_t>(ports_);
+        const size_t points = static_cast<size_t>(frequencyCount_) < pointsGuess_
+                                  ? static_cast<size_t>(frequencyCount_)
+                                  : pointsGuess_;
+        net_.frequencies.reserve(points);
+        net_.lines.reserve(points);
+        net_.pairs.reserve(points * n * n);
+        return true;
+    }
+
+    // One number of the data of a version 2 file.
+    bool addValue(double v) {
+        if (filled_ == 0) pointLine_ = line_;
+        vals_[filled_++] = v;
+        if (filled_ < perPoint_) return true;
+        filled_ = 0;
+        return storePoint();
+    }
+
+    // Reads the data of a version 2 file from p on while they are nothing but numbers between
+    // blanks and line feeds, without deciding each byte in turn; returns where anything else
+    // starts (or the bytes near their end), or nullptr when the file is refused.
+    const unsigned char* plainValues(const unsigned char* p, const unsigned char* end) {
+        for (;;) {
+            while (p < end && kClass.c[*p] == kBlank) ++p;
+            if (p < end && *p == '\n') {
+                col_ = 0;
+                ++line_;
+                ++p;
+                continue;
+            }
+            if (end - p <= kQuickReach || kClass.c[*p] != kNumberChar) return p;
+            double v = 0.0;
+            const char* n = quickNumber(reinterpret_cast<const char*>(p), v);
+            if (n == nullptr) return p;
+            p = reinterpret_cast<const unsigned char*>(n);
+            ++col_;
+            if (!addValue(v)) return nullptr;
+        }
+    }
+
+    // A keyword at the start of a line after [Network Data]: the data end at [Noise Data],
+    // whose lines up to [End] are passed over, or at [End].
+    LineEnd dataKeyword(const unsigned char* w, const unsigned char* end) {
+        const Keyword k = lineKeyword(w, end);
+        if (k == Keyword::End) {
+            endSeen_ = true;
+            return LineEnd::Stop;
+        }
+        if (k == Keyword::NoiseData) {
+            const unsigned char* q = w;
+            for (;;) {
+                q = nextLine(q, end);
+                while (q < end && lineBlank(*q)) ++q;
+                if (q == end) return LineEnd::Stop;  // [End] missing, which finish() says
+                if (*q == '[' && lineKeyword(q, end) == Keyword::End) {
+                    endSeen_ = true;
+                    return LineEnd::Stop;
+                }
+            }
+        }
+        const unsigned char* close = w + 1;
+        while (close < end && *close != ']' && *close != '\n') ++close;
+        if (close < end && *close == ']') ++close;
+        reason_ = shown(w, close, kShownKeyword) + " after [Network Data]";
+        return LineEnd::Fail;
+    }
+
+    const size_t pointsGuess_;
+    int ports_;
     Network& net_;
     std::string reason_;
 
     bool inComment_ = false;
     int hashCount_ = 0;  // 0 before the option line, 1 inside it, 2 after it
     int line_ = 1;
+    int version_ = 0;  // 0 until the option line or [Version] decides it
 
     // Option line.
     char word_[kMaxToken] = {};
@@ -523,12 +1177,31 @@ class Reader {
     int rCount_ = 0;
     double rValues_[kTouchstoneMaxPorts] = {};
     double freqFactor_ = 1e9;  // what a file declares nothing about: GHz, S, MA, R 50
+    ParameterKind kind_ = ParameterKind::S;
+
+    // Version 2 keywords.
+    bool seen_[static_cast<int>(Keyword::Unknown) + 1] = {};
+    int frequencyCount_ = -1;
+    int twoPortOrder_ = 0;  // 12 or 21 once given
+    Layout matrix_ = Layout::RowMajor;
+    int references_ = -1;  // the [Reference] values read, -1 without the keyword
+    double referenceValues_[kTouchstoneMaxPorts] = {};
+    bool endSeen_ = false;
+
+    // The layout of a point.
+    Layout layout_ = Layout::RowMajor;
+    int perPoint_ = 0;                              // numbers of a point, its frequency included
+    int lineCounts_[4 * kTouchstoneMaxPorts] = {};  // version 1: the numbers of each line
+    int linesPerPoint_ = 1;
+    int lineOfPoint_ = 0;  // version 1: the point's lines read
+    int filled_ = 0;       // numbers of the point read from its earlier lines
+    int pointLine_ = 1;    // the line the point starts on
 
     // Current data line.
     int col_ = 0;
     const unsigned char* textWord_ = nullptr;  // the line's first word of text, if any
     const unsigned char* textWordEnd_ = nullptr;
-    double vals_[9] = {};
+    double vals_[1 + 2 * kTouchstoneMaxPorts * kTouchstoneMaxPorts] = {};
 };
 
 // When the bytes are UTF-16 - a byte order mark, or a first character of ASCII in two bytes -
@@ -554,6 +1227,89 @@ bool decodeUtf16(const char* data, size_t size, std::string& text) {
     return true;
 }
 
+// A square matrix of complex numbers, row by row.
+using Matrix = std::complex<double>[kTouchstoneMaxPorts][kTouchstoneMaxPorts];
+
+// Replaces m (n x n) by its inverse; false when it has none (a pivot vanishes against the
+// size of its entries).
+bool invert(Matrix& m, int n) {
+    double scale = 0.0;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) scale = std::max(scale, std::abs(m[r][c]));
+    static thread_local Matrix inv;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) inv[r][c] = r == c ? 1.0 : 0.0;
+    for (int col = 0; col < n; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < n; ++r)
+            if (std::abs(m[r][col]) > std::abs(m[pivot][col])) pivot = r;
+        const double size = std::abs(m[pivot][col]);
+        if (!(size > 1e-13 * scale)) return false;
+        if (pivot != col) {
+            for (int c = 0; c < n; ++c) {
+                std::swap(m[pivot][c], m[col][c]);
+                std::swap(inv[pivot][c], inv[col][c]);
+            }
+        }
+        const std::complex<double> d = 1.0 / m[col][col];
+        for (int c = 0; c < n; ++c) {
+            m[col][c] *= d;
+            inv[col][c] *= d;
+        }
+        for (int r = 0; r < n; ++r) {
+            if (r == col) continue;
+            const std::complex<double> f = m[r][col];
+            if (f == 0.0) continue;
+            for (int c = 0; c < n; ++c) {
+                m[r][c] -= f * m[col][c];
+                inv[r][c] -= f * inv[col][c];
+            }
+        }
+    }
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) m[r][c] = inv[r][c];
+    return true;
+}
+
+// Converts the Y- or Z-parameters of every point of net into S-parameters, written as real and
+// imaginary parts. False, with the reason naming the frequency, at a point where Zn + I (or
+// I + Yn) cannot be inverted.
+bool convertToS(Network& net, std::string& reason) {
+    const int n = net.portCount;
+    const bool z = net.kind == ParameterKind::Z;
+    // Version 1 values are normalised already; version 2 values are ohms and siemens.
+    double root[kTouchstoneMaxPorts];
+    for (int i = 0; i < n; ++i)
+        root[i] =
+            net.version == 2 ? std::sqrt(net.referenceImpedances[static_cast<size_t>(i)]) : 1.0;
+    static thread_local Matrix m;
+    for (int k = 0; k < net.points(); ++k) {
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c) {
+                const std::complex<double> v = net.complexParameter(k, r + 1, c + 1);
+                const double s = root[r] * root[c];
+                m[r][c] = (z ? v / s : v * s) + (r == c ? 1.0 : 0.0);
+            }
+        }
+        if (!invert(m, n)) {
+            reason = std::string(z ? "Z + Zref" : "Y + Yref") + " singular at " +
+                     frequencyText(net.frequencies[static_cast<size_t>(k)]);
+            return false;
+        }
+        // Z: S = I - 2 (Zn + I)^-1; Y: S = 2 (I + Yn)^-1 - I.
+        ParameterPair* out = net.pairs.data() + static_cast<size_t>(k) * n * n;
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c) {
+                const std::complex<double> e = r == c ? 1.0 : 0.0;
+                const std::complex<double> s = z ? e - 2.0 * m[r][c] : 2.0 * m[r][c] - e;
+                out[r * n + c] = {s.real(), s.imag()};
+            }
+        }
+    }
+    net.format = PairFormat::RI;
+    return true;
+}
+
 }  // namespace
 
 std::complex<double> Network::complexParameter(int point, int row, int col) const {
@@ -572,30 +1328,18 @@ std::complex<double> Network::complexParameter(int point, int row, int col) cons
 bool readTouchstone(const char* data, size_t size, int portCount, Network& net,
                     std::string& reason) {
     net.portCount = 0;
+    net.version = 1;
+    net.kind = ParameterKind::S;
     net.format = PairFormat::MA;
     net.frequencies.clear();
     net.pairs.clear();
     net.referenceImpedances.clear();
     net.lines.clear();
     reason.clear();
-    if (portCount < 1 || portCount > 2) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%d-port files are not read", portCount);
-        reason = text;
-        return false;
-    }
     if (size == 0) {
         reason = "the file is empty";
         return false;
     }
-    net.portCount = portCount;
-    // A data line of n pairs holds at least 4 n + 2 bytes.
-    const size_t perPoint = static_cast<size_t>(portCount * portCount);
-    const size_t guess = size / (4 * perPoint + 2) + 1;
-    const size_t points = guess < kTouchstoneMaxPoints ? guess : kTouchstoneMaxPoints;
-    net.frequencies.reserve(points);
-    net.lines.reserve(points);
-    net.pairs.reserve(points * perPoint);
 
     // A file of UTF-16 code units, as some tools write them, read as the text it holds.
     std::string text;
@@ -607,15 +1351,34 @@ bool readTouchstone(const char* data, size_t size, int portCount, Network& net,
         data = text.data();
         size = text.size();
     }
+    // A UTF-8 byte order mark, which stands before a first keyword as it may before "#".
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        data += 3;
+        size -= 3;
+    }
 
-    Reader reader(portCount, net);
+    // A data line of n pairs holds at least 4 n + 2 bytes.
+    const bool ports = portCount >= 1 && portCount <= kTouchstoneMaxPorts;
+    const size_t perPoint = ports ? static_cast<size_t>(portCount * portCount) : 1;
+    const size_t guess = size / (4 * perPoint + 2) + 1;
+    const size_t points = guess < kTouchstoneMaxPoints ? guess : kTouchstoneMaxPoints;
+    if (ports) {
+        net.frequencies.reserve(points);
+        net.lines.reserve(points);
+        net.pairs.reserve(points * perPoint);
+    }
+
+    Reader reader(portCount, size / 6 + 1, net);
     const auto* p = reinterpret_cast<const unsigned char*>(data);
-    if (!reader.run(p, p + size)) {
+    if (!reader.run(p, p + size) || !reader.finish()) {
         reason = reader.reason();
         return false;
     }
+    net.portCount = reader.ports();
+    net.version = reader.version();
+    net.kind = reader.kind();
     reader.referenceImpedances(net.referenceImpedances);
-    return true;
+    return net.kind == ParameterKind::S || convertToS(net, reason);
 }
 
 int touchstonePortCount(const std::string& name) {

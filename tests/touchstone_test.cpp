@@ -558,10 +558,10 @@ TEST(TouchstoneReader, FilesThatAreRefusedWithTheirReasons) {
          "line 3: a second option line"},
         {"hash inside a data line", 1, "# HZ S DB R 50\n1000 -1 10 #\n",
          "line 2: a second option line"},
-        {"Y parameters", 1, "# HZ Y RI R 50\n" + one, "line 1: Y-parameters are not read, only S"},
-        {"Z parameters", 1, "# MHZ z ma r 50\n" + one, "line 1: Z-parameters are not read, only S"},
-        {"H parameters", 2, "# HZ H DB R 50\n" + two, "line 1: H-parameters are not read, only S"},
-        {"G parameters", 2, "# HZ G DB R 50\n" + two, "line 1: G-parameters are not read, only S"},
+        {"H parameters", 2, "# HZ H DB R 50\n" + two,
+         "line 1: H-parameters are not read, only S, Y and Z"},
+        {"G parameters", 2, "# HZ g DB R 50\n" + two,
+         "line 1: G-parameters are not read, only S, Y and Z"},
         {"R zero", 1, "# HZ S DB R 0\n" + one, "line 1: R needs a positive number"},
         {"R negative", 1, "# HZ S DB R -50\n" + one, "line 1: R needs a positive number"},
         {"R without value", 1, "\n# HZ S DB R\n" + one, "line 2: R needs a positive number"},
@@ -613,7 +613,8 @@ TEST(TouchstoneReader, FilesThatAreRefusedWithTheirReasons) {
         {"number of 65 characters", 1, "# HZ S DB R 50\n1000 " + std::string(65, '1') + " 0\n",
          "line 2: a number of more than 64 characters"},
         {"empty file", 1, "", "the file is empty"},
-        {"three ports", 3, "# HZ S DB R 50\n" + one, "3-port files are not read"},
+        {"no ports", 0, "# HZ S DB R 50\n" + one, "0-port files are not read"},
+        {"seventeen ports", 17, "# HZ S DB R 50\n" + one, "17-port files are not read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
