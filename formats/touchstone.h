@@ -127,8 +127,8 @@ struct ParameterPair {
 // One network: every S-parameter of every port at every frequency of a file.
 struct Network {
     int portCount = 0;
-    int version = 1;                         // 1 or 2
-    ParameterKind kind = ParameterKind::S;   // what the file held
+    int version = 1;                        // 1 or 2
+    ParameterKind kind = ParameterKind::S;  // what the file held
     PairFormat format = PairFormat::MA;
     // Each point's frequency in hertz.
     std::vector<double> frequencies;
