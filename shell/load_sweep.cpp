@@ -135,6 +135,18 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     if (ports == 0) ports = touchstonePortCount(name) == 2 ? 2 : 1;
     Network& net = records.read;
     if (!readTouchstone(data, size, ports, net, out.reason)) return out;
+    // A version 2 file says how many ports it has; a program shows only files that hold its
+    // first parameter (a one-port file has no transmission to show).
+    ports = net.portCount;
+    if (prog.shown[0].row > ports || prog.shown[0].col > ports) {
+        char text[64];
+        std::snprintf(
+            text, sizeof text, "%d port%s; this program shows files of %d or more", ports,
+            ports == 1 ? "" : "s",
+            prog.shown[0].row > prog.shown[0].col ? prog.shown[0].row : prog.shown[0].col);
+        out.reason = text;
+        return out;
+    }
     const int n = net.points();
     if (n < kMinPoints) {
         char text[64];

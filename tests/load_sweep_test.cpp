@@ -101,6 +101,24 @@ TEST(LoadSweep, FewerThanFiftyPointsAreRefused) {
     }
 }
 
+// A version 2 file names its own port count: a one-port file holds no transmission, so
+// transview refuses it rather than show zeros, while reflview shows its reflection.
+TEST(LoadSweep, AVersionTwoOnePortFileHasNoTransmissionToShow) {
+    const std::string text =
+        "[Version] 2.0\n# HZ S DB R 50\n[Number of Ports] 1\n"
+        "[Number of Frequencies] 50\n[Network Data]\n" +
+        onePortLines(50) + "[End]\n";
+    Loaded t(transviewProgram());
+    const LoadOutcome refused = support::loadText(t.v, text, "one.ts");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.reason, "1 port; this program shows files of 2 or more");
+    Loaded r(reflviewProgram());
+    const LoadOutcome shown = support::loadText(r.v, text, "one.ts");
+    ASSERT_TRUE(shown.ok) << shown.reason;
+    EXPECT_EQ(r.v.st.portCount, 1);
+    EXPECT_EQ(r.v.sd.s11Db[49], -0.5f);
+}
+
 TEST(LoadSweep, ReflviewDecidesTwoPortFromTheNameIgnoringCase) {
     struct Case {
         const char* name;
