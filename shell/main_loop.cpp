@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/device.h"
 #include "quantities/derive_sweep.h"
+#include "shell/load_sweep.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
 #include "ui/controls.h"
@@ -114,7 +115,7 @@ bool apertureShown(const Viewer& v) {
 }
 
 bool paramShown(const Viewer& v) {
-    return !displayTables(v.prog).param.needsTwoPorts || v.st.portCount == 2;
+    return !displayTables(v.prog).param.needsTwoPorts || v.st.portCount >= 2;
 }
 
 void stepMode(Viewer& v, int direction) {
@@ -191,7 +192,9 @@ NextScreen pressAperture(Viewer& v, int button) {
 // The parameter row keeps its highlight: the recompute that follows draws it afresh.
 NextScreen pressParameter(Viewer& v, int button) {
     ViewerState& st = v.st;
-    if (button == kLeft)
+    if (st.portCount > 2)
+        showPortChoice(v, st.portChoice + (button == kLeft ? 1 : -1));
+    else if (button == kLeft)
         st.paramChoice = st.paramChoice >= 3 ? 1 : st.paramChoice + 1;
     else
         st.paramChoice = st.paramChoice <= 1 ? 3 : st.paramChoice - 1;

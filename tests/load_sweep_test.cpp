@@ -1,7 +1,6 @@
 // Loading a file into a viewer: which stores each program's table fills, the port count, the
 // refusals of the load itself (too few points, values beyond the stores, files that cannot be
 // read), the state a load leaves, and what a refusal leaves alone.
-#include "apps/programs.h"
 #include "shell/load_sweep.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/programs.h"
 #include "core/program.h"
 #include "platform/screen_text.h"
 #include "quantities/derive_sweep.h"
@@ -100,13 +100,14 @@ TEST(LoadSweep, FewerThanFiftyPointsAreRefused) {
     }
 }
 
-TEST(LoadSweep, ReflviewDecidesTwoPortFromTheNameIgnoringCase) {
+TEST(LoadSweep, ReflviewTakesThePortCountFromTheNameIgnoringCase) {
     struct Case {
         const char* name;
         int ports;
     };
+    // A name that declares no port count is read as a one-port file.
     const Case cases[] = {{"a.s2p", 2}, {"a.S2P", 2}, {"a.S2p", 2},  {"a.s2P", 2}, {"a.s1p", 1},
-                          {"a.S1P", 1}, {"s2p", 1},   {"a.s2pX", 1}, {"a.s3p", 1}};
+                          {"a.S1P", 1}, {"s2p", 1},   {"a.s2pX", 1}, {"a.ts", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Loaded l(reflviewProgram());
@@ -135,10 +136,18 @@ TEST(LoadSweep, ReflviewDecidesTwoPortFromTheNameIgnoringCase) {
     EXPECT_EQ(load.reason, "line 2: 3 numbers expected, 9 found");
 }
 
-TEST(LoadSweep, TransviewReadsEveryFileAsTwoPortsAndStoresOnlyS21AndS12) {
+TEST(LoadSweep, TransviewStoresOnlyS21AndS12AndRefusesOnePortFiles) {
+    // A one-port file has no transmission; a name that declares no port count is read as a
+    // two-port file.
+    for (const char* name : {"x.S1P", "x.ts"}) {
+        Loaded one(transviewProgram());
+        EXPECT_EQ(support::loadText(one.v, "# HZ S DB R 50\n" + onePortLines(50), name).reason,
+                  std::string(name) == "x.ts" ? "line 2: 9 numbers expected, 3 found"
+                                              : "a one-port file has no transmission to show");
+    }
     Loaded l(transviewProgram());
     markUntouched(l.v.sd);
-    const LoadOutcome load = support::loadText(l.v, "# HZ S DB R 50\n" + twoPortLines(50), "x.S1P");
+    const LoadOutcome load = support::loadText(l.v, "# HZ S DB R 50\n" + twoPortLines(50), "x.txt");
     ASSERT_TRUE(load.ok) << load.reason;
     const SweepData& sd = l.v.sd;
     EXPECT_EQ(sd.pointCount, 50);
