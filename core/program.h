@@ -122,11 +122,13 @@ struct Program {
     const char* name;          // the program's own name, as its window and reports show it
     int modeCount;             // entries of modes, at most kMaxModes
     const DisplayMode* modes;  // indexed by display mode
-    const char* filePattern;   // the chooser's wildcard
+    const char* filePattern;   // the chooser's wildcards, separated by ";"
 
-    // Loading a file (shell/load_sweep.h). The port count every file is read with; 0
-    // reads a name ending in ".s2p" as a two-port file and any other as a one-port file.
+    // Loading a file (shell/load_sweep.h). A version 1 file has the port count its name
+    // declares (".s3p"), or this one when the name declares none.
     int filePorts;
+    // The reason a file is refused whose ports do not hold the first parameter.
+    const char* fewPortsReason;
     // The first and the second parameter; one beyond the file's ports is left unfilled.
     ShownParameter shown[2];
     // Runs once a file is read and its frequency range known, before any point is converted;

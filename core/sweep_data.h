@@ -52,8 +52,10 @@ struct SweepData {
     std::vector<double> x11 = std::vector<double>(kStoreSize, 0.0);
     std::vector<double> r22 = std::vector<double>(kStoreSize, 0.0);
     std::vector<double> x22 = std::vector<double>(kStoreSize, 0.0);
-    // True while r22 and x22 do not yet hold the loaded two-port sweep's s22 impedance: a file
-    // opens on s11, so they are computed when a conversion first shows s22.
+    // True while r11 and x11 (r22 and x22) do not yet hold the impedance of the first (second)
+    // parameter's stores: they are computed when a conversion first shows it. A file opens on
+    // its first parameter, so a load leaves the second's for later.
+    bool s11ImpedancePending = false;
     bool s22ImpedancePending = false;
 
     // The displayed quantities: first and second quantity of the first shown parameter, and

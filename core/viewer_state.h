@@ -35,8 +35,12 @@ struct ViewerState {
     // Display.
     int32_t displayMode = 0;
     int32_t paramChoice = kParamFirst;
-    int32_t portCount = 1;  // 1 one-port file, 2 two-port file
-    int32_t showMode = 0;   // 0 both curves, 1 the first curve only
+    int32_t portCount = 1;  // the loaded file's ports
+    // For a file of more than two ports, the "Parameter:" field's choice (core/port_choices.h):
+    // paramChoice is then kParamFirst for a single parameter and kParamBoth for a pair, held
+    // in the stores of the first and second parameter.
+    int32_t portChoice = 1;
+    int32_t showMode = 0;  // 0 both curves, 1 the first curve only
     double scale1Max[kMaxModes] = {};
     double scale1Min[kMaxModes] = {};
     double scale2Max[kMaxModes] = {};

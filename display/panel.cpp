@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/port_choices.h"
 #include "display/circuit_symbols.h"
 #include "display/display_tables.h"
 #include "display/redraw.h"
@@ -17,7 +18,8 @@ constexpr int kLabelCol = 109;
 constexpr int kDivCol = 108;
 constexpr int kFreqValueCol = 114;
 constexpr const char* kFreqPattern = "#########.##";
-constexpr int kValueCells = 14;  // the parameter and display values
+constexpr int kValueCells = 14;      // the parameter and display values
+constexpr int kReadoutNameCol = 67;  // the parameter of the readout's values
 
 constexpr int kTitleColour = 14;
 constexpr int kLeftColour = 14;
@@ -104,7 +106,7 @@ void apertureRow(Viewer& v) {
 // The row's highlight is printed over it by the main loop, from the hover flag.
 void parameterRow(Viewer& v) {
     const ParamRow& p = displayTables(v.prog).param;
-    if (p.needsTwoPorts && v.st.portCount != 2) return;
+    if (p.needsTwoPorts && v.st.portCount < 2) return;
     v.con.setTextColour(kTextColour, 0);
     at(v.con, kPanelParamRow, kPanelTitleCol, "Parameter:");
     drawParameterValue(v, false);
@@ -123,9 +125,33 @@ void menuEntries(Viewer& v) {
         drawMenuEntry(v, *e, false);
 }
 
-// Labels, units and coloured marker digits of the readout rows; the values come later, on
-// the composition page.
-void readoutTemplates(Console& con, const ReadoutLayout& r) {
+// The choice of the parameter field of a file of more than two ports.
+PortChoice shownChoice(const Viewer& v) {
+    return portChoice(v.prog, v.st.portCount, v.st.portChoice);
+}
+
+// The first title row of a file of more than two ports: the parameters shown and the ports,
+// centred in the title's 25 cells.
+std::string manyPortTitle(const Viewer& v) {
+    constexpr size_t kTitleCells = 25;
+    const std::string text =
+        portChoiceName(shownChoice(v)) + " of " + std::to_string(v.st.portCount) + " ports";
+    const size_t left = text.size() < kTitleCells ? (kTitleCells - text.size()) / 2 : 0;
+    std::string row = std::string(left, ' ') + text;
+    row.resize(kTitleCells, ' ');
+    return row;
+}
+
+// Labels, units and coloured marker digits of the readout rows (and, for a file of more than
+// two ports, the name of the parameter their values are of); the values come later, on the
+// composition page.
+void readoutTemplates(const Viewer& v, Console& con, const ReadoutLayout& r) {
+    if (v.st.portCount > 2) {
+        const PortChoice c = shownChoice(v);
+        con.setTextColour(kTextColour, 0);
+        for (int row = 45; row <= 47; ++row)
+            at(con, row, kReadoutNameCol, parameterName(c.row, c.col).c_str());
+    }
     static const char* const kLabels[3] = {"marker   1:", "marker   2:", "marker 2-1:"};
     for (int i = 0; i < 3; ++i) {
         const int row = 45 + i;
@@ -151,8 +177,13 @@ void readoutTemplates(Console& con, const ReadoutLayout& r) {
 void drawPanelTitle(Viewer& v, bool lit) {
     const DisplayMode& md = v.prog.mode(v.st.displayMode);
     rowColours(v.con, lit, kTitleColour, kTitleColour);
-    for (int r = 0; r < 3; ++r)
-        if (md.title[r]) at(v.con, kPanelTitleRow + r, kPanelTitleCol, md.title[r]);
+    for (int r = 0; r < 3; ++r) {
+        // A file of more than two ports names the parameter shown in the first row.
+        if (r == 0 && v.st.portCount > 2)
+            at(v.con, kPanelTitleRow, kPanelTitleCol, manyPortTitle(v).c_str());
+        else if (md.title[r])
+            at(v.con, kPanelTitleRow + r, kPanelTitleCol, md.title[r]);
+    }
     drawSymbol(v.con, md.symbol);
 }
 
@@ -177,6 +208,27 @@ void drawParameterValue(Viewer& v, bool lit) {
     const ParamRow& p = displayTables(v.prog).param;
     const int choice = v.st.paramChoice;
     const int row = kPanelParamRow;
+    if (v.st.portCount > 2) {
+        const PortChoice c = shownChoice(v);
+        const std::string name = portChoiceName(c);
+        std::string text = " " + name;
+        text.resize(kValueCells, ' ');
+        rowColours(con, lit, kTextColour, kTextColour);
+        at(con, row, kPanelValueCol, text.c_str());
+        if (!lit && c.pair) {
+            // The two names in their curves' colours, as for a two-port file.
+            const std::string first = parameterName(c.row, c.col);
+            const std::string second = parameterName(c.row2, c.col2);
+            const int between = static_cast<int>(name.size() - first.size() - second.size());
+            con.setTextColour(kLeftColour, 0);
+            at(con, row, kPanelValueCol + 1, first.c_str());
+            con.setTextColour(kSecondParamColour, 0);
+            at(con, row, kPanelValueCol + 1 + static_cast<int>(first.size()) + between,
+               second.c_str());
+        }
+        con.setTextColour(kTextColour, 0);
+        return;
+    }
     if (lit || choice != kParamBoth) {
         rowColours(con, lit, kTextColour, kTextColour);
         const int i = choice == kParamBoth ? 2 : (choice == kParamSecond ? 1 : 0);
@@ -269,6 +321,6 @@ void drawPanel(Viewer& v) {
     parameterRow(v);
     displayRow(v, t.panelDrawsHover);
     menuEntries(v);
-    readoutTemplates(con, md.readout);
+    readoutTemplates(v, con, md.readout);
     con.setTextColour(kTextColour, 0);
 }

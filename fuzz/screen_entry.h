@@ -163,7 +163,9 @@ inline bool drawWithSettings(Viewer& v, const Settings& s, const char* text, siz
     resetScales(v);
     st.marker1Offset = s.marker1;
     st.marker2Offset = s.marker2;
-    if (!loadSweep(v, text, size, s.ports == 2 ? "fuzz.s2p" : "fuzz.s1p").ok) return false;
+    // transview refuses one-port files: its files are always two-port ones.
+    const bool twoPort = s.ports == 2 || s.trans;
+    if (!loadSweep(v, text, size, twoPort ? "fuzz.s2p" : "fuzz.s1p").ok) return false;
     const int count = v.sd.pointCount;
 
     // The settings, kept within what the program's fields allow.

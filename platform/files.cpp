@@ -106,13 +106,22 @@ bool wildcardMatch(const std::string& pattern, const std::string& name) {
 }
 
 std::vector<std::string> listFiles(const std::string& pattern) {
+    std::vector<std::string> wildcards;
+    for (size_t start = 0;;) {
+        const size_t semicolon = pattern.find(';', start);
+        wildcards.push_back(pattern.substr(start, semicolon - start));
+        if (semicolon == std::string::npos) break;
+        start = semicolon + 1;
+    }
     std::vector<std::string> names;
     DIR* dir = ::opendir(".");
     if (!dir) return names;
     while (const dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
         if (name.empty() || name[0] == '.') continue;
-        if (!wildcardMatch(pattern, name)) continue;
+        bool matches = false;
+        for (const std::string& w : wildcards) matches = matches || wildcardMatch(w, name);
+        if (!matches) continue;
         if (isRegularFile(name)) names.push_back(name);
     }
     ::closedir(dir);

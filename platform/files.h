@@ -8,9 +8,10 @@
 // Wildcard match ignoring letter case: '*' any run of characters, '?' one character.
 bool wildcardMatch(const std::string& pattern, const std::string& name);
 
-// The names in the current directory matching the pattern: plain files only (a symbolic link
-// to a plain file counts; directories, FIFOs, devices, dangling links and hidden dot-files do
-// not), sorted by name ignoring letter case, ties in byte order.
+// The names in the current directory matching the pattern, or any of its wildcards separated
+// by ";" ("*.s*p;*.ts"): plain files only (a symbolic link to a plain file counts;
+// directories, FIFOs, devices, dangling links and hidden dot-files do not), sorted by name
+// ignoring letter case, ties in byte order.
 std::vector<std::string> listFiles(const std::string& pattern);
 
 // True when a plain file of exactly this name exists in the current directory.

@@ -94,7 +94,8 @@ void computeImpedances(const ViewerState& st, SweepData& sd) {
     const double r0 = sd.refImpedance;
     for (int i = 0; i < n && i < kStoreSize; ++i)
         impedance(r0, sd.s11Db[i], sd.s11Deg[i], sd.r11[i], sd.x11[i]);
-    sd.s22ImpedancePending = st.portCount == 2;
+    sd.s11ImpedancePending = false;
+    sd.s22ImpedancePending = st.portCount >= 2;
 }
 
 namespace {
@@ -103,6 +104,11 @@ namespace {
 void convertWith(Quantities q, ViewerState& st, SweepData& sd) {
     const int k = st.pointIdx;
     if (k < 0 || k >= kStoreSize) return;
+    if (sd.s11ImpedancePending) {
+        for (int i = 0; i < sd.pointCount && i < kStoreSize; ++i)
+            impedance(sd.refImpedance, sd.s11Db[i], sd.s11Deg[i], sd.r11[i], sd.x11[i]);
+        sd.s11ImpedancePending = false;
+    }
     if (sd.s22ImpedancePending && st.paramChoice != kParamFirst) {
         for (int i = 0; i < sd.pointCount && i < kStoreSize; ++i)
             impedance(sd.refImpedance2, sd.s22Db[i], sd.s22Deg[i], sd.r22[i], sd.x22[i]);

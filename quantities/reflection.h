@@ -5,8 +5,8 @@
 #include "core/sweep_data.h"
 #include "core/viewer_state.h"
 
-// Writes r11/x11 for every point of the loaded sweep; r22/x22 of a two-port file follow when a
-// conversion first shows s22.
+// Writes r11/x11 for every point of the loaded sweep; r22/x22 of a file of two ports or more
+// follow when a conversion first shows the second parameter.
 void computeImpedances(const ViewerState& st, SweepData& sd);
 
 // Each converts point st.pointIdx into curve1/curve2 of s11 or s22 (and curve1B/curve2B of s22

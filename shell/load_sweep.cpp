@@ -6,12 +6,25 @@
 #include <memory>
 #include <utility>
 
+#include "core/port_choices.h"
 #include "core/sweep_data.h"
 #include "quantities/derive_sweep.h"
 
 static_assert(kTouchstoneMaxPoints == kMaxPoints, "the stores hold every point a file may hold");
 
 namespace {
+
+// Every parameter of the loaded file, and the record the next load reads into; a file that
+// is taken swaps the two.
+struct LoadRecords {
+    Network loaded;
+    Network read;
+};
+
+LoadRecords& loadRecordsOf(Viewer& v) {
+    if (!v.loadRecords) v.loadRecords = std::make_shared<LoadRecords>();
+    return *static_cast<LoadRecords*>(v.loadRecords.get());
+}
 
 constexpr double kPi = 3.1415926;  // the viewers' own value of pi, everywhere
 constexpr double kZeroMagnitudeDb = -400.0;
@@ -55,6 +68,27 @@ inline bool toDbDeg(const ParameterPair& pair, float& db, float& deg) {
     return std::isfinite(db) && std::isfinite(deg);
 }
 
+// True when a pair of format F fits the stores in dB and degrees (what toDbDeg would say).
+template <PairFormat F>
+inline bool storable(const ParameterPair& pair) {
+    if (F == PairFormat::DB)
+        return std::isfinite(static_cast<float>(pair.a)) &&
+               std::isfinite(static_cast<float>(pair.b));
+    if (F == PairFormat::MA) {
+        // Every finite magnitude has a finite dB value; the angle may turn by half a circle.
+        double b = pair.b;
+        if (pair.a < 0.0) {
+            b += 180.0;
+            if (b > 180.0) b -= 360.0;
+        }
+        return std::isfinite(static_cast<float>(b));
+    }
+    // Every angle is finite; the magnitude only where it does not overflow.
+    constexpr double kSafe = 1e300;
+    if (std::fabs(pair.a) < kSafe && std::fabs(pair.b) < kSafe) return true;
+    return std::isfinite(std::hypot(pair.a, pair.b));
+}
+
 // Converts S(row, col) of every point of net into the stores db and deg. Returns -1, or the
 // first point whose value they cannot hold.
 template <PairFormat F>
@@ -65,30 +99,90 @@ int fillParameter(const Network& net, int row, int col, float* db, float* deg) {
     return -1;
 }
 
+// The first point of net whose S(row, col) the stores cannot hold, or -1.
+template <PairFormat F>
+int firstUnstorable(const Network& net, int row, int col) {
+    const int n = net.points();
+    for (int k = 0; k < n; ++k)
+        if (!storable<F>(net.pair(k, row, col))) return k;
+    return -1;
+}
+
+// S(row, col) of net into the stores of the program's first (which 0) or second parameter.
+int fillStore(const Program& prog, const Network& net, int which, int row, int col, SweepData& sd) {
+    float* db = (sd.*prog.shown[which].db).data();
+    float* deg = (sd.*prog.shown[which].deg).data();
+    switch (net.format) {
+        case PairFormat::DB:
+            return fillParameter<PairFormat::DB>(net, row, col, db, deg);
+        case PairFormat::MA:
+            return fillParameter<PairFormat::MA>(net, row, col, db, deg);
+        case PairFormat::RI:
+            break;
+    }
+    return fillParameter<PairFormat::RI>(net, row, col, db, deg);
+}
+
+// The first point whose S(row, col) the stores cannot hold, or -1.
+int unstorable(const Network& net, int row, int col) {
+    switch (net.format) {
+        case PairFormat::DB:
+            return firstUnstorable<PairFormat::DB>(net, row, col);
+        case PairFormat::MA:
+            return firstUnstorable<PairFormat::MA>(net, row, col);
+        case PairFormat::RI:
+            break;
+    }
+    return firstUnstorable<PairFormat::RI>(net, row, col);
+}
+
 // Converts the program's parameters of every point of net into their stores in dB and
-// degrees. Returns -1, or the first point whose value they cannot hold (the stores then hold
-// a part of net).
+// degrees: those of the program's table that the file's ports hold. Returns -1, or the first
+// point whose value they cannot hold (the stores then hold a part of net).
 int fillStores(const Program& prog, const Network& net, SweepData& sd) {
-    for (const ShownParameter& p : prog.shown) {
+    for (int which = 0; which < 2; ++which) {
+        const ShownParameter& p = prog.shown[which];
         if (p.row > net.portCount || p.col > net.portCount) continue;
-        float* db = (sd.*p.db).data();
-        float* deg = (sd.*p.deg).data();
-        int beyond = -1;
-        switch (net.format) {
-            case PairFormat::DB:
-                beyond = fillParameter<PairFormat::DB>(net, p.row, p.col, db, deg);
-                break;
-            case PairFormat::MA:
-                beyond = fillParameter<PairFormat::MA>(net, p.row, p.col, db, deg);
-                break;
-            case PairFormat::RI:
-                beyond = fillParameter<PairFormat::RI>(net, p.row, p.col, db, deg);
-                break;
-        }
+        const int beyond = fillStore(prog, net, which, p.row, p.col, sd);
         if (beyond >= 0) return beyond;
     }
     return -1;
 }
+
+// The first point at which some parameter a choice of the field may show (of a file of more
+// than two ports) does not fit the stores, or -1.
+int firstUnshowable(const Program& prog, const Network& net) {
+    int first = -1;
+    const int ports = net.portCount;
+    for (int row = 1; row <= ports; ++row) {
+        for (int col = 1; col <= ports; ++col) {
+            if ((row == col) != showsReflections(prog)) continue;
+            const int k = unstorable(net, row, col);
+            if (k >= 0 && (first < 0 || k < first)) first = k;
+        }
+    }
+    return first;
+}
+
+// The stores of the choice of the field st.portChoice of a file of more than two ports.
+void fillChoice(const Program& prog, const Network& net, const ViewerState& st, SweepData& sd) {
+    const PortChoice c = portChoice(prog, net.portCount, st.portChoice);
+    fillStore(prog, net, 0, c.row, c.col, sd);
+    if (c.pair) fillStore(prog, net, 1, c.row2, c.col2, sd);
+}
+
+// The loaded file's values back in the stores a refused file has written over.
+void restoreStores(Viewer& v) {
+    if (loadRecordsOf(v).loaded.portCount > 2) {
+        fillStores(v.prog, loadRecordsOf(v).loaded, v.sd);
+        fillChoice(v.prog, loadRecordsOf(v).loaded, v.st, v.sd);
+    } else {
+        fillStores(v.prog, loadRecordsOf(v).loaded, v.sd);
+    }
+}
+
+// A record of more pairs than a full two-port file's is not kept for the next load.
+constexpr size_t kKeptPairs = static_cast<size_t>(kTouchstoneMaxPoints) * 4;
 
 }  // namespace
 
@@ -104,49 +198,20 @@ bool pairToDbDeg(PairFormat format, const ParameterPair& pair, float& db, float&
     return toDbDeg<PairFormat::RI>(pair, db, deg);
 }
 
-namespace {
-
-// Every parameter of the loaded file, and the record the next load reads into; a file that
-// is taken swaps the two.
-struct LoadRecords {
-    Network loaded;
-    Network read;
-};
-
-LoadRecords& loadRecordsOf(Viewer& v) {
-    if (!v.loadRecords) v.loadRecords = std::make_shared<LoadRecords>();
-    return *static_cast<LoadRecords*>(v.loadRecords.get());
-}
-
-}  // namespace
-
 const Network* loadedNetwork(const Viewer& v) {
     return v.loadRecords ? &static_cast<const LoadRecords*>(v.loadRecords.get())->loaded : nullptr;
 }
 
 LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::string& name) {
     const Program& prog = v.prog;
-    LoadRecords& records = loadRecordsOf(v);
     ViewerState& st = v.st;
     SweepData& sd = v.sd;
     LoadOutcome out;
 
-    int ports = prog.filePorts;
-    if (ports == 0) ports = touchstonePortCount(name) == 2 ? 2 : 1;
-    Network& net = records.read;
+    int ports = touchstonePortCount(name);
+    if (ports == 0) ports = prog.filePorts;
+    Network& net = loadRecordsOf(v).read;
     if (!readTouchstone(data, size, ports, net, out.reason)) return out;
-    // A version 2 file says how many ports it has; a program shows only files that hold its
-    // first parameter (a one-port file has no transmission to show).
-    ports = net.portCount;
-    if (prog.shown[0].row > ports || prog.shown[0].col > ports) {
-        char text[64];
-        std::snprintf(
-            text, sizeof text, "%d port%s; this program shows files of %d or more", ports,
-            ports == 1 ? "" : "s",
-            prog.shown[0].row > prog.shown[0].col ? prog.shown[0].row : prog.shown[0].col);
-        out.reason = text;
-        return out;
-    }
     const int n = net.points();
     if (n < kMinPoints) {
         char text[64];
@@ -154,18 +219,29 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
         out.reason = text;
         return out;
     }
+    ports = net.portCount;
+    if (prog.shown[0].row > ports || prog.shown[0].col > ports) {
+        out.reason = prog.fewPortsReason;
+        return out;
+    }
 
-    const int beyond = fillStores(prog, net, sd);
+    // Every parameter the field may show must fit the stores; the first file's choice shows
+    // the program's parameters.
+    int beyond = ports > 2 ? firstUnshowable(prog, net) : -1;
+    if (beyond < 0) beyond = fillStores(prog, net, sd);
     if (beyond >= 0) {
         out.reason = lineReason(net.lines[static_cast<size_t>(beyond)], "a value out of range");
-        // The loaded file's values back in the stores this one has written over.
-        fillStores(prog, records.loaded, sd);
+        restoreStores(v);
         return out;
     }
     for (int k = 0; k < n; ++k) sd.freqRead[static_cast<size_t>(k)] = net.frequencies[k];
     sd.refImpedance = net.referenceImpedances[0];
     sd.refImpedance2 = net.referenceImpedances[ports > 1 ? 1 : 0];
     st.portCount = ports;
+    if (ports > 2) {
+        st.portChoice = 1;
+        st.paramChoice = kParamFirst;
+    }
 
     st.displayMode = 0;
     deriveSweep(prog, st, sd, n);
@@ -175,7 +251,23 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     st.stepping = 0;
     st.scale1Error = st.scale2Error = st.freqError = 0;
     st.marker1Grab = st.marker2Grab = 0;
-    std::swap(records.loaded, records.read);
+    std::swap(loadRecordsOf(v).loaded, loadRecordsOf(v).read);
+    if (loadRecordsOf(v).read.pairs.capacity() > kKeptPairs) loadRecordsOf(v).read = Network();
     out.ok = true;
     return out;
+}
+
+void showPortChoice(Viewer& v, int choice) {
+    const Network& net = loadRecordsOf(v).loaded;
+    if (net.portCount <= 2) return;
+    const int count = portChoiceCount(v.prog, net.portCount);
+    v.st.portChoice = choice < 1 ? count : (choice > count ? 1 : choice);
+    fillChoice(v.prog, net, v.st, v.sd);
+    const PortChoice c = portChoice(v.prog, net.portCount, v.st.portChoice);
+    v.sd.refImpedance = net.referenceImpedances[static_cast<size_t>(c.row - 1)];
+    if (c.pair) v.sd.refImpedance2 = net.referenceImpedances[static_cast<size_t>(c.row2 - 1)];
+    v.st.paramChoice = c.pair ? kParamBoth : kParamFirst;
+    // The impedances follow the stores at the next conversion.
+    v.sd.s11ImpedancePending = true;
+    v.sd.s22ImpedancePending = true;
 }

@@ -22,6 +22,7 @@
 #include "platform/device.h"
 #include "quantities/derive_sweep.h"
 #include "shell/graph_keys.h"
+#include "shell/load_sweep.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
 #include "ui/controls.h"
@@ -122,7 +123,7 @@ bool apertureShown(const Viewer& v) {
 }
 
 bool paramShown(const Viewer& v) {
-    return !displayTables(v.prog).param.needsTwoPorts || v.st.portCount == 2;
+    return !displayTables(v.prog).param.needsTwoPorts || v.st.portCount >= 2;
 }
 
 void stepMode(Viewer& v, int direction) {
@@ -199,7 +200,9 @@ NextScreen pressAperture(Viewer& v, int button) {
 // The parameter row keeps its highlight: the recompute that follows draws it afresh.
 NextScreen pressParameter(Viewer& v, int button) {
     ViewerState& st = v.st;
-    if (button == kLeft)
+    if (st.portCount > 2)
+        showPortChoice(v, st.portChoice + (button == kLeft ? 1 : -1));
+    else if (button == kLeft)
         st.paramChoice = st.paramChoice >= 3 ? 1 : st.paramChoice + 1;
     else
         st.paramChoice = st.paramChoice <= 1 ? 3 : st.paramChoice - 1;

@@ -97,6 +97,11 @@ TEST_F(InTempDir, ListingHasPlainFilesOnlySortedIgnoringCase) {
     EXPECT_EQ(listFiles("*.s*p"), expected);
     EXPECT_EQ(listFiles("*.S1P"), (std::vector<std::string>{"a.s1p", "B.s1p", "w.s1p"}));
     EXPECT_TRUE(listFiles("*.bmp").empty());
+    // Several wildcards, each name once.
+    write("v2.ts", "x");
+    write("x.TS", "x");
+    EXPECT_EQ(listFiles("*.s1p;*.ts;a*"),
+              (std::vector<std::string>{"a.s1p", "B.s1p", "v2.ts", "w.s1p", "x.TS"}));
 }
 
 TEST_F(InTempDir, ExistenceTestTakesTheExactNameOfAPlainFile) {

@@ -38,7 +38,9 @@ TEST(FuzzCorpus, SuccessfulLoadsWriteNothingPastTheirPoints) {
         support::NullDevice dev;
         Console con;
         const bool trans = (data[0] & 1) != 0;
-        const int ports = (data[0] & 2) != 0 ? 2 : 1;
+        const std::string name = touchstone_fuzz::nameOf(static_cast<uint8_t>(data[0]));
+        int ports = touchstonePortCount(name);
+        if (ports == 0) ports = trans ? 2 : 1;
         Viewer v(trans ? transviewProgram() : reflviewProgram(), con, dev);
         SweepData& sd = v.sd;
         std::fill(sd.freqRead.begin(), sd.freqRead.end(), kMark);
@@ -49,15 +51,20 @@ TEST(FuzzCorpus, SuccessfulLoadsWriteNothingPastTheirPoints) {
         // The reader's record holds a whole matrix and a line for every point it kept.
         Network net;
         std::string reason;
-        const bool read =
-            readTouchstone(data.data() + 1, data.size() - 1, trans ? 2 : ports, net, reason);
+        const bool read = readTouchstone(data.data() + 1, data.size() - 1, ports, net, reason);
         ASSERT_LE(net.points(), kMaxPoints);
-        ASSERT_EQ(net.pairs.size(), net.frequencies.size() * (trans ? 4 : ports * ports));
+        // (a refused version 2 file's port count is its keyword's, which the record only
+        // holds once read).
+        bool whole = false;
+        for (size_t n = 1; n <= kTouchstoneMaxPorts; ++n)
+            if (net.pairs.size() == net.frequencies.size() * n * n &&
+                (!read || n == static_cast<size_t>(net.portCount)))
+                whole = true;
+        ASSERT_TRUE(whole);
         ASSERT_EQ(net.lines.size(), net.frequencies.size());
         ASSERT_EQ(read, reason.empty());
 
-        const LoadOutcome load =
-            loadSweep(v, data.data() + 1, data.size() - 1, ports == 2 ? "f.s2p" : "f.s1p");
+        const LoadOutcome load = loadSweep(v, data.data() + 1, data.size() - 1, name);
         if (!load.ok) continue;
         ASSERT_TRUE(read);
         ++loaded;

@@ -55,6 +55,12 @@ std::string readAll(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The bundled examples' files (not the folder of more examples beside them) into dir.
+void copyExamples(const std::string& dir) {
+    for (const auto& e : fs::directory_iterator(VIEWER_SOURCE_DIR "/examples"))
+        if (e.is_regular_file()) fs::copy_file(e.path(), dir + "/" + e.path().filename().string());
+}
+
 // The program a script is for, from its name: refl_... or trans_...
 const Program& programOf(const std::string& script) {
     return script.rfind("trans_", 0) == 0 ? transviewProgram() : reflviewProgram();
@@ -73,8 +79,7 @@ std::vector<std::string> scriptNames() {
 std::map<std::string, std::string> runScript(const std::string& script, const std::string& text,
                                              int& status) {
     support::ScratchDir dir;
-    for (const auto& e : fs::directory_iterator(VIEWER_SOURCE_DIR "/examples"))
-        fs::copy_file(e.path(), dir.path() + "/" + e.path().filename().string());
+    copyExamples(dir.path());
     const ReplayRun run = replayScript(programOf(script), dir.path(), text, "");
     status = run.exitStatus;
     std::map<std::string, std::string> hashes;
@@ -131,8 +136,7 @@ TEST(GuardPictures, EverySnapOfEveryScriptAsRecorded) {
         if (differs) {
             const std::string outDir = VIEWER_BINARY_DIR "/guard-failures/" + script;
             support::ScratchDir dir;
-            for (const auto& e : fs::directory_iterator(VIEWER_SOURCE_DIR "/examples"))
-                fs::copy_file(e.path(), dir.path() + "/" + e.path().filename().string());
+            copyExamples(dir.path());
             replayScript(programOf(script), dir.path(), text, outDir);
             std::printf("pictures of %s written to %s\n", script.c_str(), outDir.c_str());
         }

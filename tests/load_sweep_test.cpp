@@ -101,31 +101,14 @@ TEST(LoadSweep, FewerThanFiftyPointsAreRefused) {
     }
 }
 
-// A version 2 file names its own port count: a one-port file holds no transmission, so
-// transview refuses it rather than show zeros, while reflview shows its reflection.
-TEST(LoadSweep, AVersionTwoOnePortFileHasNoTransmissionToShow) {
-    const std::string text =
-        "[Version] 2.0\n# HZ S DB R 50\n[Number of Ports] 1\n"
-        "[Number of Frequencies] 50\n[Network Data]\n" +
-        onePortLines(50) + "[End]\n";
-    Loaded t(transviewProgram());
-    const LoadOutcome refused = support::loadText(t.v, text, "one.ts");
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.reason, "1 port; this program shows files of 2 or more");
-    Loaded r(reflviewProgram());
-    const LoadOutcome shown = support::loadText(r.v, text, "one.ts");
-    ASSERT_TRUE(shown.ok) << shown.reason;
-    EXPECT_EQ(r.v.st.portCount, 1);
-    EXPECT_EQ(r.v.sd.s11Db[49], -0.5f);
-}
-
-TEST(LoadSweep, ReflviewDecidesTwoPortFromTheNameIgnoringCase) {
+TEST(LoadSweep, ReflviewTakesThePortCountFromTheNameIgnoringCase) {
     struct Case {
         const char* name;
         int ports;
     };
+    // A name that declares no port count is read as a one-port file.
     const Case cases[] = {{"a.s2p", 2}, {"a.S2P", 2}, {"a.S2p", 2},  {"a.s2P", 2}, {"a.s1p", 1},
-                          {"a.S1P", 1}, {"s2p", 1},   {"a.s2pX", 1}, {"a.s3p", 1}};
+                          {"a.S1P", 1}, {"s2p", 1},   {"a.s2pX", 1}, {"a.ts", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Loaded l(reflviewProgram());
@@ -154,10 +137,18 @@ TEST(LoadSweep, ReflviewDecidesTwoPortFromTheNameIgnoringCase) {
     EXPECT_EQ(load.reason, "line 2: 3 numbers expected, 9 found");
 }
 
-TEST(LoadSweep, TransviewReadsEveryFileAsTwoPortsAndStoresOnlyS21AndS12) {
+TEST(LoadSweep, TransviewStoresOnlyS21AndS12AndRefusesOnePortFiles) {
+    // A one-port file has no transmission; a name that declares no port count is read as a
+    // two-port file.
+    for (const char* name : {"x.S1P", "x.ts"}) {
+        Loaded one(transviewProgram());
+        EXPECT_EQ(support::loadText(one.v, "# HZ S DB R 50\n" + onePortLines(50), name).reason,
+                  std::string(name) == "x.ts" ? "line 2: 9 numbers expected, 3 found"
+                                              : "a one-port file has no transmission to show");
+    }
     Loaded l(transviewProgram());
     markUntouched(l.v.sd);
-    const LoadOutcome load = support::loadText(l.v, "# HZ S DB R 50\n" + twoPortLines(50), "x.S1P");
+    const LoadOutcome load = support::loadText(l.v, "# HZ S DB R 50\n" + twoPortLines(50), "x.txt");
     ASSERT_TRUE(load.ok) << load.reason;
     const SweepData& sd = l.v.sd;
     EXPECT_EQ(sd.pointCount, 50);

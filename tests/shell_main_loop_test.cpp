@@ -34,11 +34,22 @@ std::string finish() {
     return "key Escape\nwait 50\n";
 }
 
+// b.s2p, the second name of both programs' lists (transview lists the one-port a.s1p too,
+// which it refuses).
+std::string pickTwoPort() {
+    return "wait 100\n" + click(520, 40) + "wait 60\n";
+}
+
+// The file each program opens in the tests of both: reflview's first, transview's two-port.
+std::string pickOwn(const Program& p) {
+    return &p == &transviewProgram() ? pickTwoPort() : pickFirst();
+}
+
 TEST(MainLoop, DisplayModeCyclesByButtonsAndWheelWithWrapping) {
     Files f;
     const std::string title = moveTo(kPanelX, 20);
-    const std::string script =
-        pickFirst() + title + "snap lit\n" +
+    const std::string steps =
+        title + "snap lit\n" +
         // Right press on mode 0 wraps to the last mode.
         "mouse 900 20 2\nwait 200\nsnap right\nmouse 900 20\nwait 40\n" +
         // Left on the last mode gives 0; held for 200 ms it acts once.
@@ -48,7 +59,7 @@ TEST(MainLoop, DisplayModeCyclesByButtonsAndWheelWithWrapping) {
         moveTo(kPanelX, 5) + "wheel 1\nwait 200\nsnap top\n" + moveTo(kPanelX, 20, 200) +
         "snap below\n" + moveTo(600, 400) + "snap off\n" + finish();
     for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
-        const ReplayRun r = run(*p, f.dir, script);
+        const ReplayRun r = run(*p, f.dir, pickOwn(*p) + steps);
         EXPECT_EQ(r.exitStatus, 0) << p->name;
         const int last = p->modeCount - 1;
         struct Expect {
@@ -117,7 +128,7 @@ TEST(MainLoop, TypedEntryByClickAndByDigitWithUnitLetters) {
 TEST(MainLoop, TypedIntervalsRefuseAndKeepTheEntryOpen) {
     Files f;
     const std::string script =
-        pickFirst() + moveTo(kPanelX, rowY(7)) + "type -500\nkey Enter\nwait 60\nsnap refused\n" +
+        pickTwoPort() + moveTo(kPanelX, rowY(7)) + "type -500\nkey Enter\nwait 60\nsnap refused\n" +
         "type -499.99\nkey Enter\nwait 100\nsnap taken\n" + moveTo(kPanelX, rowY(10)) +
         "type 9999999\nkey Enter\ntype 12\nkey Enter\nwait 100\nsnap max2\n" + finish();
     const ReplayRun r = run(transviewProgram(), f.dir, script);
@@ -255,15 +266,13 @@ TEST(MainLoop, ApertureOfOneHundredAndOnePointsReadsInPercent) {
 
 TEST(MainLoop, ParameterAndDisplayToggles) {
     Files f;
-    // b.s2p is the second name in reflview's list and the only one in transview's.
-    const std::string pickTwoPort = "wait 100\n" + click(520, 40) + "wait 60\n";
     const std::string toggles =
         click(kPanelX, rowY(24)) + snapAs("p2") + click(kPanelX, rowY(24)) + snapAs("p3") +
         moveTo(kPanelX, rowY(24)) + snapAs("p3lit") + click(kPanelX, rowY(24)) + snapAs("p1") +
         click(kPanelX, rowY(24), 2) + snapAs("p3b") + click(kPanelX, rowY(25)) + snapAs("show1") +
         click(kPanelX, rowY(25), 2) + snapAs("show0") + finish();
     {
-        const ReplayRun r = run(reflviewProgram(), f.dir, pickTwoPort + toggles);
+        const ReplayRun r = run(reflviewProgram(), f.dir, pickTwoPort() + toggles);
         EXPECT_EQ(r.exitStatus, 0);
         for (const char* n : {"p2", "p3", "p3lit", "p1", "p3b", "show1", "show0"})
             ASSERT_TRUE(snap(r, n)) << n;
@@ -277,7 +286,7 @@ TEST(MainLoop, ParameterAndDisplayToggles) {
         EXPECT_EQ(state(*snap(r, "show0"), "showMode"), 0);
     }
     {
-        const ReplayRun r = run(transviewProgram(), f.dir, pickFirst() + toggles);
+        const ReplayRun r = run(transviewProgram(), f.dir, pickTwoPort() + toggles);
         EXPECT_EQ(r.exitStatus, 0);
         for (const char* n : {"p2", "p3", "p3lit", "p1", "p3b", "show1", "show0"})
             ASSERT_TRUE(snap(r, n)) << n;
@@ -350,11 +359,12 @@ TEST(MainLoop, MarkersAreCaughtDraggedClampedAndReleased) {
 
 TEST(MainLoop, SpaceBarStepsThroughThePointsUntilPressedAgain) {
     Files f;
-    const std::string script =
-        pickFirst() + "key Space\nwait 100\nsnap running\nkey Space\nwait 60\nsnap stopped\n" +
-        "key Space\nwait 1500\nkey Space\nwait 60\nsnap wrapped\n" + finish();
+    const std::string steps =
+        "key Space\nwait 100\nsnap running\nkey Space\nwait 60\nsnap stopped\n"
+        "key Space\nwait 1500\nkey Space\nwait 60\nsnap wrapped\n" +
+        finish();
     for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
-        const ReplayRun r = run(*p, f.dir, script);
+        const ReplayRun r = run(*p, f.dir, pickOwn(*p) + steps);
         EXPECT_EQ(r.exitStatus, 0) << p->name;
         ASSERT_TRUE(snap(r, "running") && snap(r, "stopped") && snap(r, "wrapped"));
         EXPECT_EQ(state(*snap(r, "running"), "stepping"), 1);
@@ -416,7 +426,7 @@ TEST(MainLoop, CrossedLimitsShowTheBoxAndHoldBackRedrawAndStepping) {
 
 TEST(MainLoop, FieldsHighlightUnderThePointerAndMenuItemsToo) {
     Files f;
-    const std::string script = pickFirst() + moveTo(kPanelX, rowY(6)) + snapAs("row6") +
+    const std::string script = pickTwoPort() + moveTo(kPanelX, rowY(6)) + snapAs("row6") +
                                moveTo(kPanelX, rowY(11)) + snapAs("row11") + moveTo(900, 440) +
                                snapAs("copy") + moveTo(900, 600) + snapAs("help") +
                                moveTo(900, 632) + snapAs("file") + moveTo(900, 664) +

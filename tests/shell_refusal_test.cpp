@@ -6,6 +6,7 @@
 
 #include "apps/programs.h"
 #include "tests/shell_replay.h"
+#include "tests/touchstone_refusals.h"
 
 namespace {
 
@@ -72,6 +73,18 @@ TEST(Refusal, TheReasonStandsUnderTheError) {
             EXPECT_EQ(cells(s, 6, 5, static_cast<int>(reason.size()) + 3), " " + reason + "  ");
             EXPECT_EQ(cells(s, 7, 5, 6), " Wait ");
         }
+    }
+}
+
+TEST(Refusal, EveryReasonOfTheReadersTableStandsUnderTheError) {
+    for (const touchstone_cases::Refusal& c : touchstone_cases::refusals()) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeBytes(dir, c.name, c.text);
+        const ReplaySnap s = refusalOf(reflviewProgram(), dir);
+        const std::string reason = c.reason;
+        EXPECT_EQ(cells(s, 5, 5, 37), " error : the file is not compatible  ");
+        EXPECT_EQ(cells(s, 6, 5, static_cast<int>(reason.size()) + 3), " " + reason + "  ");
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/touchstone.h"
+#include "tests/touchstone_refusals.h"
 
 namespace {
 
@@ -221,33 +222,6 @@ TEST(TouchstoneVersion1, ManyPortMatricesRowByRowFourPairsALine) {
     }
 }
 
-TEST(TouchstoneVersion1, ManyPortLinesMustFollowTheLayout) {
-    struct Case {
-        const char* what;
-        int ports;
-        std::string text;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"a three-port row on one line with the next", 3,
-         "# HZ S RI\n1 1 1 2 2 3 3 4 4\n5 5 6 6\n7 7 8 8 9 9\n",
-         "line 2: 7 numbers expected, 9 found"},
-        {"a row of five ports on one line", 5, "# HZ S RI\n1" + std::string(10, ' ') + "\n",
-         "line 2: 9 numbers expected, 1 found"},
-        {"a five-port row wrapped after four pairs, the rest short", 5,
-         "# HZ S RI\n1 1 1 2 2 3 3 4 4\n5\n", "line 3: 2 numbers expected, 1 found"},
-        {"the matrix cut short by the end of the file", 3,
-         "# HZ S RI\n1 1 1 2 2 3 3\n4 4 5 5 6 6\n",
-         "the point of line 2 ends after 2 of its 3 lines"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Read r = read(c.text, c.ports);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.reason, c.reason);
-    }
-}
-
 // ---- Y and Z ----
 
 TEST(TouchstoneParameters, ZAndYOfAResistorInBothVersions) {
@@ -316,98 +290,14 @@ TEST(TouchstoneParameters, YOfASeriesResistorNormalised) {
     expectNear(r.net.complexParameter(0, 2, 2), cd(0.5, 0));
 }
 
-TEST(TouchstoneParameters, AMatrixThatCannotBeConvertedNamesItsFrequency) {
-    // Z = -R is no impedance the reference can be added to; nor is Z = [[0, 50], [50, 0]]
-    // against 50 ohm (Zn + I = [[1, 1], [1, 1]]).
-    EXPECT_EQ(read("# GHZ Z RI R 50\n1 1 0\n1.2 -1 0\n").reason, "Z + Zref singular at 1.2 GHz");
-    EXPECT_EQ(read("# MHZ Y RI R 50\n3.5 -1 0\n").reason, "Y + Yref singular at 3.5 MHz");
-    EXPECT_EQ(read("[Version] 2.0\n# HZ Z RI R 50\n[Number of Ports] 2\n"
-                   "[Two-Port Data Order] 12_21\n[Number of Frequencies] 1\n[Network Data]\n"
-                   "1500 0 0 50 0 50 0 0 0\n[End]\n")
-                  .reason,
-              "Z + Zref singular at 1.5 kHz");
-}
-
 // ---- Refusals ----
 
 TEST(TouchstoneVersion2, RefusalsWithTheirReasons) {
-    const std::string v = "[Version] 2.0\n";
-    const std::string opt = "# HZ S RI R 50\n";
-    const std::string ports1 = "[Number of Ports] 1\n";
-    const std::string freq2 = "[Number of Frequencies] 2\n";
-    const std::string data = "[Network Data]\n1 0 0\n2 0 0\n";
-    struct Case {
-        const char* what;
-        std::string text;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"a wrong [Number of Frequencies]",
-         v + opt + ports1 + "[Number of Frequencies] 3\n" + data + "[End]\n",
-         "[Number of Frequencies] 3, 2 found"},
-        {"more frequencies than said",
-         v + opt + ports1 + "[Number of Frequencies] 1\n" + data + "[End]\n",
-         "[Number of Frequencies] 1, 2 found"},
-        {"no [Two-Port Data Order]",
-         v + opt + "[Number of Ports] 2\n" + freq2 + "[Network Data]\n1 0 0 0 0 0 0 0 0\n[End]\n",
-         "two-port file without [Two-Port Data Order]"},
-        {"no [End]", v + opt + ports1 + freq2 + data, "[End] missing"},
-        {"no [End] after noise data", v + opt + ports1 + freq2 + data + "[Noise Data]\n1 2 3\n",
-         "[End] missing"},
-        {"mixed-mode", v + opt + "[Number of Ports] 4\n[Mixed-Mode Order] D2,3 D1,4 C2,3 C1,4\n",
-         "mixed-mode data is not shown"},
-        {"an unknown version", "[Version] 3.0\n" + opt, "[Version] 3.0 is not read"},
-        {"no [Number of Ports]", v + opt + freq2 + data + "[End]\n", "[Number of Ports] missing"},
-        {"no [Number of Frequencies]", v + opt + ports1 + data + "[End]\n",
-         "[Number of Frequencies] missing"},
-        {"no option line", v + ports1 + freq2 + data + "[End]\n",
-         "line 4: [Network Data] before the option line"},
-        {"no [Network Data]", v + opt + ports1 + freq2, "[Network Data] missing"},
-        {"seventeen ports", v + opt + "[Number of Ports] 17\n",
-         "[Number of Ports] 17: at most 16 are read"},
-        {"no port count", v + opt + "[Number of Ports] two\n",
-         "[Number of Ports] needs a whole number above 0"},
-        {"too many frequencies", v + opt + ports1 + "[Number of Frequencies] 40000\n",
-         "[Number of Frequencies] 40000: at most 32767 are read"},
-        {"a bad data order", v + opt + "[Number of Ports] 2\n[Two-Port Data Order] 12-21\n",
-         "[Two-Port Data Order] is 12_21 or 21_12"},
-        {"a bad matrix format", v + opt + ports1 + "[Matrix Format] Diagonal\n",
-         "[Matrix Format] is Full, Lower or Upper"},
-        {"a reference too few", v + opt + "[Number of Ports] 3\n[Reference] 50 50\n" + freq2 + data,
-         "[Reference] needs 3 values, 2 found"},
-        {"a reference too many", v + opt + ports1 + "[Reference] 50 50\n",
-         "[Reference] gives more than 1 values"},
-        {"a reference of zero", v + opt + ports1 + "[Reference] 0\n",
-         "[Reference] needs positive numbers, not '0'"},
-        {"a reference before the ports", v + opt + "[Reference] 50\n" + ports1,
-         "[Reference] before [Number of Ports]"},
-        {"several R in version 2", v + "# HZ S RI R 50 75\n",
-         "R takes one value in a version 2 file"},
-        {"a keyword twice", v + opt + ports1 + ports1, "a second [Number of Ports]"},
-        {"a second [Version]", v + v, "a second [Version]"},
-        {"an unknown keyword", v + opt + "[Number of Wires] 2\n",
-         "unknown keyword [Number of Wires]"},
-        {"a keyword after the data", v + opt + ports1 + freq2 + data + "[Reference] 50\n[End]\n",
-         "[Reference] after [Network Data]"},
-        {"information without its end", v + opt + "[Begin Information]\nabc\n",
-         "[Begin Information] without [End Information]"},
-        {"text in the header", v + opt + "ports 2\n", "line 3: 'ports' before [Network Data]"},
-        {"a word after a keyword's value", v + opt + "[Number of Ports] 1 2\n",
-         "line 3: '2' is one word too many"},
-        {"text in the data", v + opt + ports1 + freq2 + "[Network Data]\n1 0 0\nDATA\n",
-         "line 7: 'DATA' is not a number"},
-        {"the last point cut short", v + opt + ports1 + freq2 + "[Network Data]\n1 0 0\n2 0\n",
-         "the frequency of line 7 has 2 of its 3 numbers"},
-        {"a keyword without its bracket", v + opt + "[Number of Ports 2\n",
-         "line 3: '[Number of Po...' is no keyword"},
-        {"H-parameters", v + "# HZ H RI R 50\n",
-         "line 2: H-parameters are not read, only S, Y and Z"},
-        {"falling frequencies", v + opt + ports1 + freq2 + "[Network Data]\n2 0 0\n1 0 0\n[End]\n",
-         "frequencies fall at line 7"},
-    };
-    for (const Case& c : cases) {
+    for (const touchstone_cases::Refusal& c : touchstone_cases::refusals()) {
         SCOPED_TRACE(c.what);
-        const Read r = read(c.text);
+        // The port count of a version 1 file from its name, as a load takes it.
+        const int named = touchstonePortCount(c.name);
+        const Read r = read(c.text, named > 0 ? named : 1);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.reason, c.reason);
         EXPECT_LE(r.reason.size(), 60u);

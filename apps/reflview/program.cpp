@@ -148,9 +148,11 @@ const Program kRefl = {
     "reflview",
     kModeCount,
     kModes,
-    "*.s*p",
-    // A one-port file shows s11; a two-port file (by its name) s11 and s22.
-    0,
+    "*.s*p;*.ts",
+    // A one-port file shows s11; a two-port file s11 and s22 (a file of more ports each
+    // port's reflection).
+    1,
+    "",
     {{1, 1, &SweepData::s11Db, &SweepData::s11Deg}, {2, 2, &SweepData::s22Db, &SweepData::s22Deg}},
     afterLoad,
     &reflview::kDisplay,

@@ -74,9 +74,11 @@ const Program kTrans = {
     "transview",
     kModeCount,
     kModes,
-    "*.s2p",
-    // Every file is read as a two-port file and shows s21 and s12.
+    "*.s*p;*.ts",
+    // A two-port file shows s21 and s12 (a file of more ports the transmission between each
+    // pair of ports); a file named without its port count is read as a two-port file.
     2,
+    "a one-port file has no transmission to show",
     {{2, 1, &SweepData::s21Db, &SweepData::s21Deg}, {1, 2, &SweepData::s12Db, &SweepData::s12Deg}},
     afterLoad,
     &transview::kDisplay,

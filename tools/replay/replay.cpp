@@ -110,6 +110,7 @@ std::string dumpState(const Viewer& v) {
     w.put("displayMode", (long long)s.displayMode);
     w.put("paramChoice", (long long)s.paramChoice);
     w.put("portCount", (long long)s.portCount);
+    w.put("portChoice", (long long)s.portChoice);
     w.put("showMode", (long long)s.showMode);
     w.putArray("scale1Max", s.scale1Max, modes);
     w.putArray("scale1Min", s.scale1Min, modes);
