@@ -1,13 +1,13 @@
 // The window's present as the programs make it, beside one page copy in the same run: the
-// window device's own calls in a real SDL window (the conversion of what changed, its upload
-// into the window, the display server's copy of it), timed from the call of the device that
-// finds the visible page changed until it returns. scripts/perf-report.sh runs these under
-// Xvfb. Without a display every one of them is skipped.
+// window device's own calls in a real SDL window (the comparison of what changed, its
+// conversion into the window's pixels, its upload to the display server and the server's copy
+// of it), timed from the call of the device that finds the visible page changed until it
+// returns. scripts/perf-report.sh runs these under Xvfb. Without a display every one of them
+// is skipped.
 //
-// The screens are the graph screen of transview with the 801-point stress sweep: for a marker
-// drag the picture with the first marker at 100 pixels and the one at 101 (the line, the
-// column it left and the readout change); for a full present that picture and the same with
-// every pixel of another colour.
+// transview with the 801-point stress sweep: a step of a marker drag (the first marker moved by
+// one pixel, the redraw not timed), a full redraw after the display mode was switched (not
+// timed either), and a page of which every pixel changed.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "platform/console.h"
 #include "platform/device.h"
 #include "platform/window/window_device.h"
+#include "quantities/derive_sweep.h"
 #include "tests/support/loaded_viewer.h"
 #include "tests/support/sweep_files.h"
 
@@ -31,57 +32,13 @@ namespace {
 
 using Screen = std::vector<uint8_t>;
 
-// The graph screen with the first marker at `offset` pixels.
-Screen graphScreen(support::LoadedViewer& lv, int offset) {
-    Viewer& v = lv.v;
-    v.st.marker1Offset = offset;
-    v.st.marker1Index = markerIndex(v.st, v.sd, offset);
-    markerRedraw(v);
-    const uint8_t* page = lv.con.page(lv.con.visiblePage());
-    return Screen(page, page + Console::kPageBytes);
-}
-
-// A console showing screen a on page 0 and screen b on page 1 through the program's palette,
-// in a window of its own: flipping the visible page between the two is one change to present.
-struct Shown {
-    Console con;
-    std::unique_ptr<Device> dev;
-    std::string error;
-
-    Shown(const Console& from, const Screen& a, const Screen& b) {
-        for (int i = 0; i < 256; ++i) {
-            const Rgb c = from.getPaletteEntry(i);
-            con.setPaletteEntry(i, c.r, c.g, c.b);
-        }
-        const Screen* screens[2] = {&a, &b};
-        for (int p = 0; p < 2; ++p) {
-            con.setPages(p, 0);
-            for (int i = 0; i < Console::kPageBytes; ++i)
-                con.setPixel(i % Console::kWidth, i / Console::kWidth, (*screens[p])[i]);
-        }
-        con.setPages(0, 0);
-        if (std::getenv("DISPLAY") == nullptr) {
-            error = "no display (set DISPLAY, e.g. to an Xvfb)";
-            return;
-        }
-        dev = openUnpacedWindowDevice(con, "present benchmark", error);
+// The window device showing a console, or why there is none.
+std::unique_ptr<Device> openWindow(const Console& con, std::string& error) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        error = "no display (set DISPLAY, e.g. to an Xvfb)";
+        return nullptr;
     }
-};
-
-void presents(benchmark::State& state, const Screen& a, const Screen& b, const Console& from) {
-    Shown s(from, a, b);
-    if (!s.dev) {
-        state.SkipWithError(s.error.c_str());
-        return;
-    }
-    // The first present shows everything; the window then stays up to date with the page.
-    s.dev->sleepMs(0);
-    int shown = 0;
-    for (auto _ : state) {
-        shown = 1 - shown;
-        s.con.setPages(shown, shown);
-        s.dev->sleepMs(0);
-    }
+    return openUnpacedWindowDevice(con, "present benchmark", error);
 }
 
 support::LoadedViewer& stressViewer() {
@@ -93,27 +50,86 @@ support::LoadedViewer& stressViewer() {
     return *lv;
 }
 
+// Presents of the viewer's screen, each after `change` (not timed) changed it.
+template <class Change>
+void presentsOf(benchmark::State& state, Change change) {
+    support::LoadedViewer& lv = stressViewer();
+    std::string error;
+    std::unique_ptr<Device> dev = openWindow(lv.con, error);
+    if (!dev) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    dev->sleepMs(0);  // the first present shows everything
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        change(lv.v, step++);
+        state.ResumeTiming();
+        dev->sleepMs(0);
+    }
+}
+
 void BM_WindowPresent_PageCopy(benchmark::State& state) {
     pageCopies(state);
 }
 
 void BM_WindowPresent_MarkerDrag(benchmark::State& state) {
-    support::LoadedViewer& lv = stressViewer();
-    const Screen a = graphScreen(lv, 100);
-    const Screen b = graphScreen(lv, 101);
-    presents(state, a, b, lv.con);
+    presentsOf(state, [](Viewer& v, int step) {
+        v.st.marker1Offset = 100 + step % 2;
+        v.st.marker1Index = markerIndex(v.st, v.sd, v.st.marker1Offset);
+        markerRedraw(v);
+    });
 }
 
-void BM_WindowPresent_Full(benchmark::State& state) {
+void BM_WindowPresent_ModeChange(benchmark::State& state) {
+    presentsOf(state, [](Viewer& v, int step) {
+        v.st.displayMode = step % 2;
+        recomputeAllPoints(v.prog, v.st, v.sd);
+        fullRedraw(v);
+    });
     support::LoadedViewer& lv = stressViewer();
-    const Screen a = graphScreen(lv, 100);
-    Screen b = a;
-    for (uint8_t& p : b) p ^= 1;
-    presents(state, a, b, lv.con);
+    lv.v.st.displayMode = 0;
+    recomputeAllPoints(lv.v.prog, lv.v.st, lv.v.sd);
+    fullRedraw(lv.v);
+}
+
+// A console showing the graph screen on page 0 and the same with every pixel of another colour
+// on page 1: flipping the visible page between the two changes every pixel.
+void BM_WindowPresent_EveryPixel(benchmark::State& state) {
+    support::LoadedViewer& lv = stressViewer();
+    fullRedraw(lv.v);
+    const uint8_t* shown = lv.con.page(lv.con.visiblePage());
+    const Screen a(shown, shown + Console::kPageBytes);
+    Console con;
+    for (int i = 0; i < 256; ++i) {
+        const Rgb c = lv.con.getPaletteEntry(i);
+        con.setPaletteEntry(i, c.r, c.g, c.b);
+    }
+    for (int p = 0; p < 2; ++p) {
+        con.setPages(p, 0);
+        for (int i = 0; i < Console::kPageBytes; ++i)
+            con.setPixel(i % Console::kWidth, i / Console::kWidth, a[i] ^ p);
+    }
+    con.setPages(0, 0);
+    std::string error;
+    std::unique_ptr<Device> dev = openWindow(con, error);
+    if (!dev) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    dev->sleepMs(0);
+    int page = 0;
+    for (auto _ : state) {
+        page = 1 - page;
+        con.setPages(page, page);
+        dev->sleepMs(0);
+    }
 }
 
 }  // namespace
 
 BENCHMARK(BM_WindowPresent_PageCopy);
 BENCHMARK(BM_WindowPresent_MarkerDrag)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WindowPresent_Full)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowPresent_ModeChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowPresent_EveryPixel)->Unit(benchmark::kMicrosecond);

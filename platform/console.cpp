@@ -823,7 +823,24 @@ Console::Console() : pages_(static_cast<size_t>(kLayerPage + 1) * kPageBytes, 0)
 
 void Console::touch(int pageIndex) {
     ++pageVersions_[pageIndex];
+    pageStamps_[pageIndex] = ++writes_;
     if (pageIndex == visible_) ++version_;
+}
+
+void Console::touch(int pageIndex, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    ++pageVersions_[pageIndex];
+    if (pageIndex == visible_) ++version_;
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    if (x1 < 0 || y1 < 0 || x0 >= kWidth || y0 >= kHeight) return;
+    const int64_t tx0 = clampI(x0, 0, kWidth - 1) / kTileWidth;
+    const int64_t tx1 = clampI(x1, 0, kWidth - 1) / kTileWidth;
+    const int64_t ty0 = clampI(y0, 0, kHeight - 1) / kTileHeight;
+    const int64_t ty1 = clampI(y1, 0, kHeight - 1) / kTileHeight;
+    const uint64_t stamp = ++writes_;
+    for (int64_t ty = ty0; ty <= ty1; ++ty)
+        for (int64_t tx = tx0; tx <= tx1; ++tx)
+            tileStamps_[pageIndex][ty * kTileColumns + tx] = stamp;
 }
 
 void Console::setPages(int work, int visible) {
@@ -871,7 +888,7 @@ void Console::copyBox(int src, int dst, int x0, int y0, int x1, int y1) {
         else
             std::memcpy(to + at, from + at, n);
     }
-    touch(dst);
+    touch(dst, x0, y0, x1, y1);
 }
 
 void Console::overlayBox(int src, int dst, int clear, int x0, int y0, int x1, int y1) {
@@ -889,7 +906,7 @@ void Console::overlayBox(int src, int dst, int clear, int x0, int y0, int x1, in
         for (int x = x0; x <= x1; ++x)
             if (from[at + x] != c) to[at + x] = from[at + x];
     }
-    touch(dst);
+    touch(dst, x0, y0, x1, y1);
 }
 
 void Console::setPaletteEntry(int index, int r, int g, int b) {
@@ -909,7 +926,8 @@ void Console::setPixel(double x, double y, int colour) {
     if (rx < 0 || rx >= kWidth || ry < 0 || ry >= kHeight) return;
     pages_[static_cast<size_t>(work_) * kPageBytes + static_cast<size_t>(ry) * kWidth +
            static_cast<size_t>(rx)] = colourIndex(colour);
-    touch(work_);
+    touch(work_, static_cast<int64_t>(rx), static_cast<int64_t>(ry), static_cast<int64_t>(rx),
+          static_cast<int64_t>(ry));
 }
 
 int Console::getPixel(int x, int y) const {
@@ -928,9 +946,8 @@ void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
             const int64_t i = static_cast<int64_t>(v);
             return v - static_cast<double>(i) >= 0.5 ? i + 1 : i;
         };
-        if (bresenham(page, nearest(x1), nearest(y1), nearest(x2), nearest(y2),
-                      colourIndex(colour)))
-            touch(work_);
+        const int64_t xa = nearest(x1), ya = nearest(y1), xb = nearest(x2), yb = nearest(y2);
+        if (bresenham(page, xa, ya, xb, yb, colourIndex(colour))) touch(work_, xa, ya, xb, yb);
         return;
     }
     // Rows and columns clip exactly at any distance.
@@ -959,12 +976,18 @@ void Console::drawPixelPolylines(const PixelPolyline* lines, int lineCount, int 
     static_assert(kNoPixel < 0, "a point left out must have a negative row");
     // Every point on the page or left out? (One pass without branches.)
     int offPage = 0;
+    int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
     for (int l = 0; l < lineCount; ++l) {
         const int32_t *cols = lines[l].cols, *rows = lines[l].rows;
         for (int i = 0; i < points; ++i) {
             const int32_t x = cols[i], y = rows[i];
             offPage |= (y != kNoPixel) & ((static_cast<uint32_t>(x) >= static_cast<uint32_t>(W)) |
                                           (static_cast<uint32_t>(y) >= static_cast<uint32_t>(H)));
+            const bool shown = y != kNoPixel;
+            left = shown && x < left ? x : left;
+            right = shown && x > right ? x : right;
+            top = shown && y < top ? y : top;
+            bottom = shown && y > bottom ? y : bottom;
         }
     }
     const bool allOnPage = offPage == 0;
@@ -984,7 +1007,7 @@ void Console::drawPixelPolylines(const PixelPolyline* lines, int lineCount, int 
                        drew;
             }
     }
-    if (drew) touch(work_);
+    if (drew) touch(work_, left, top, right, bottom);
 }
 
 void Console::drawVerticalLines(const double* xs, const int* colours, int count, double y1,
@@ -1021,7 +1044,14 @@ void Console::drawVerticalLines(const double* xs, const int* colours, int count,
         for (int y = ya; y <= yb; ++y, row += W)
             for (int i = 0; i < n; ++i) row[cols[i]] = c[i];
     }
-    if (count > 0) touch(work_);
+    if (count > 0) {
+        int left = W, right = -1;
+        for (int i = 0; i < count; ++i) {
+            left = std::min(left, nearest(xs[i]));
+            right = std::max(right, nearest(xs[i]));
+        }
+        touch(work_, left, ya, right, yb);
+    }
 }
 
 // --- circles -----------------------------------------------------------------------------------
@@ -1293,7 +1323,7 @@ void Console::drawBox(double x1, double y1, double x2, double y2, int colour) {
     drew = hLine(page, yb, xa, xb, c) || drew;
     drew = vLine(page, xa, ya, yb, c) || drew;
     drew = vLine(page, xb, ya, yb, c) || drew;
-    if (drew) touch(work_);
+    if (drew) touch(work_, xa, ya, xb, yb);
 }
 
 void Console::fillBox(double x1, double y1, double x2, double y2, int colour) {
@@ -1314,7 +1344,7 @@ void Console::fillBox(double x1, double y1, double x2, double y2, int colour) {
     } else {
         for (int64_t y = ya; y <= yb; ++y) fillBytes(page + y * kWidth + xa, c, n);
     }
-    touch(work_);
+    touch(work_, xa, ya, xb, yb);
 }
 
 // --- text --------------------------------------------------------------------------------------
@@ -1361,11 +1391,17 @@ void Console::drawGlyph(uint8_t ch) {
 
 void Console::printText(std::string_view text, bool lineBreak) {
     bool drew = false;
+    int first = kCols + 1, last = 0;
+    const int row = row_;
     for (char ch : text) {
-        drew = drew || (row_ >= 1 && row_ <= kRows && col_ >= 1 && col_ <= kCols);
+        if (row_ >= 1 && row_ <= kRows && col_ >= 1 && col_ <= kCols) {
+            drew = true;
+            first = std::min(first, col_);
+            last = std::max(last, col_);
+        }
         drawGlyph(static_cast<uint8_t>(ch));
     }
-    if (drew) touch(work_);
+    if (drew) touch(work_, (first - 1) * 8, (row - 1) * 16, last * 8 - 1, row * 16 - 1);
     if (lineBreak) {
         row_ = boundCursor(row_ + 1);
         col_ = 1;

@@ -118,8 +118,27 @@ class Console {
     // number. A drawing that keeps what is on a page can tell whether it is still there.
     uint64_t pageVersion(int p) const { return p >= 0 && p <= kLayerPage ? pageVersions_[p] : 0; }
 
+    // Where a page was written, in tiles of 32 x 16 pixels (a 32nd of a page's width by a text
+    // row): every write stamps the tiles it may have changed with the next value of a count
+    // over all pages, so that whoever shows a page need compare only the tiles stamped since
+    // it last looked. A tile's stamp is the later of its own and its page's (an operation that
+    // may write anywhere stamps the whole page).
+    static constexpr int kTileWidth = 32;
+    static constexpr int kTileHeight = 16;
+    static constexpr int kTileColumns = kWidth / kTileWidth;
+    static constexpr int kTileRows = kHeight / kTileHeight;
+    uint64_t writeCount() const { return writes_; }
+    // kTileRows x kTileColumns stamps, row by row; nullptr for a page number other than
+    // 0 .. kLayerPage.
+    const uint64_t* tileStamps(int p) const {
+        return p >= 0 && p <= kLayerPage ? tileStamps_[p] : nullptr;
+    }
+    uint64_t pageStamp(int p) const { return p >= 0 && p <= kLayerPage ? pageStamps_[p] : 0; }
+
   private:
+    // A write to the page, anywhere on it; or within the pixels x0 .. x1, y0 .. y1 (clipped).
     void touch(int pageIndex);
+    void touch(int pageIndex, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     void drawGlyph(uint8_t ch);
 
     std::vector<uint8_t> pages_;
@@ -135,6 +154,9 @@ class Console {
     int bg_ = 0;
     uint64_t version_ = 1;
     uint64_t pageVersions_[kLayerPage + 1] = {};
+    uint64_t writes_ = 0;
+    uint64_t pageStamps_[kLayerPage + 1] = {};
+    uint64_t tileStamps_[kLayerPage + 1][kTileRows * kTileColumns] = {};
 };
 
 // Formatting used by printNumber and printGeneral, exposed for tests and for code that needs

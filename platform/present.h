@@ -26,29 +26,71 @@ class Presenter {
         bool empty() const { return y1 <= y0; }
     };
 
+    // A rectangle of pixels: columns x .. x + w - 1, rows y .. y + h - 1.
+    struct Strip {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+    };
+    // The most strips an update reports; beyond them it reports the band as one.
+    static constexpr int kMostStrips = 64;
+
     Presenter();
 
     // Brings pixels() up to date with the page (kWidth * kHeight indexes) seen through the
     // palette (256 colours as 0x00RRGGBB) and returns where it changed. The first call and
     // the first after invalidate() convert everything.
     Band update(const uint8_t* page, const uint32_t* palette);
-    // The same for the console's visible page and palette.
+    // The same for the console's visible page and palette. After an update from the same
+    // console and page, only the tiles the console stamped since are compared.
     Band update(const Console& con);
 
     // Forgets the last page: the next update converts everything and reports every row.
     void invalidate() { valid_ = false; }
+    // False until an update converted the whole page into the present place.
+    bool converted() const { return valid_; }
 
-    // kWidth * kHeight pixels, rows top to bottom, kWidth pixels per row.
-    const uint32_t* pixels() const { return pixels_.data(); }
+    // Where the last update changed the pixels, as strips that together cover every changed
+    // pixel and lie inside its band: in each band of 16 rows (a text row) the changed columns
+    // in whole groups of 8, runs of them less than 32 columns apart taken together, over the
+    // rows of the band that changed; strips of the same columns in neighbouring bands joined.
+    // A marker moved by a drag is a strip or two the height of the graph and a few groups wide,
+    // and the readout's changed digits a strip per run of them: a small part of the band.
+    const std::vector<Strip>& strips() const { return strips_; }
+
+    // kWidth * kHeight pixels, rows top to bottom, pitch() pixels per row: the presenter's own
+    // (kWidth per row), or those given to convertInto.
+    const uint32_t* pixels() const { return out_; }
+    int pitch() const { return outPitch_; }
+    // Later updates convert into these pixels, `pitch` of them per row (at least kWidth), such
+    // as a window's surface, instead of the presenter's own; nullptr: its own again. Another
+    // place than before converts everything at the next update.
+    void convertInto(uint32_t* pixels, int pitch);
 
     // The palette of a console as 0x00RRGGBB values.
     static void paletteOf(const Console& con, uint32_t* out256);
 
   private:
     void convertAll(const uint8_t* page);
+    // The strips of one band of rows y0 .. y1 whose changed groups are the set bits of mask.
+    void addStrips(const uint64_t* mask, int y0, int y1);
+    // update() comparing only the tiles of the console whose stamps (or the page's stamp) are
+    // later than `since`; every tile when stamps is nullptr.
+    Band compare(const uint8_t* page, const uint32_t* palette, const uint64_t* stamps,
+                 uint64_t pageStamp, uint64_t since);
 
     std::vector<uint8_t> last_;
+    // The console and page the last update showed, and the console's write count then.
+    const Console* shown_ = nullptr;
+    int shownPage_ = -1;
+    uint64_t seen_ = 0;
+    std::vector<Strip> strips_;
+    // The strips that reach the last row of the band before (the next band's may join them).
+    std::vector<int> open_, next_;
     std::vector<uint32_t> pixels_;
+    uint32_t* out_;
+    int outPitch_ = kWidth;
     uint32_t palette_[256] = {};
     bool valid_ = false;
 };

@@ -386,6 +386,90 @@ TEST(ConsolePages, PageVersionsMoveWithWritesToTheirPageOnly) {
     }
 }
 
+// Every pixel an operation changes lies in a tile it stamped (or it stamped its whole page),
+// so that comparing only the stamped tiles finds every change.
+TEST(ConsolePages, EveryChangedPixelLiesInAStampedTile) {
+    struct Op {
+        const char* what;
+        void (*act)(Console&);
+    };
+    const Op ops[] = {
+        {"a pixel", [](Console& c) { c.setPixel(517.4, 300.6, 9); }},
+        {"a steep line", [](Console& c) { c.drawLine(40, 5, 70, 700, 9); }},
+        {"a line off the page", [](Console& c) { c.drawLine(-500, 20, 1500, 740, 9); }},
+        {"a far line", [](Console& c) { c.drawLine(-1e300, -1e300, 1e300, 1e300, 9); }},
+        {"vertical lines",
+         [](Console& c) {
+             const double xs[] = {3, 83, 803.5};
+             const int colours[] = {9, 10, 11};
+             c.drawVerticalLines(xs, colours, 3, 3, 693);
+         }},
+        {"vertical lines off the page",
+         [](Console& c) {
+             const double xs[] = {-3, 500};
+             const int colours[] = {9, 10};
+             c.drawVerticalLines(xs, colours, 2, -40, 900);
+         }},
+        {"polylines",
+         [](Console& c) {
+             const int32_t cols[] = {3, 300, 300, 301, 900};
+             const int32_t rows[] = {20, 700, 40, Console::kNoPixel, 600};
+             const Console::PixelPolyline line{cols, rows, 9};
+             c.drawPixelPolylines(&line, 1, 5);
+         }},
+        {"polylines partly off the page",
+         [](Console& c) {
+             const int32_t cols[] = {-30, 300, 1100};
+             const int32_t rows[] = {20, 900, 40};
+             const Console::PixelPolyline line{cols, rows, 9};
+             c.drawPixelPolylines(&line, 1, 3);
+         }},
+        {"a circle", [](Console& c) { c.drawCircle(403, 348, 330, 9); }},
+        {"an arc inside", [](Console& c) { c.drawArcInside(600, 348, 200, 403, 348, 330, 9); }},
+        {"a line inside", [](Console& c) { c.drawLineInside(0, 0, 1023, 767, 403, 348, 330, 9); }},
+        {"a box outline", [](Console& c) { c.drawBox(-5, 100.5, 700, 900, 9); }},
+        {"a filled box", [](Console& c) { c.fillBox(100, 100, 355, 250, 9); }},
+        {"text",
+         [](Console& c) {
+             c.moveTextCursor(45, 120);
+             c.printText("0123456789");  // runs past the last column
+         }},
+        {"a number",
+         [](Console& c) {
+             c.moveTextCursor(3, 102);
+             c.printNumber("####.###", 12.5);
+         }},
+        {"a cleared page", [](Console& c) { c.clearScreen(); }},
+        {"a page copied", [](Console& c) { c.copyPage(2, 1); }},
+        {"a box copied", [](Console& c) { c.copyBox(2, 1, 500, 10, 530, 700); }},
+        {"a box laid over", [](Console& c) { c.overlayBox(2, 1, 0, 0, 0, 1023, 767); }},
+    };
+    for (const Op& op : ops) {
+        Console con;
+        con.setPages(2, 0);
+        for (int y = 0; y < Console::kHeight; y += 3) con.drawLine(0, y, 1023, y, 1 + y % 7);
+        con.setPages(1, 0);
+        con.fillBox(0, 0, 1023, 767, 4);
+        const std::vector<uint8_t> before(con.page(1), con.page(1) + Console::kPageBytes);
+        const uint64_t since = con.writeCount();
+        op.act(con);
+        const uint64_t* stamps = con.tileStamps(1);
+        const bool whole = con.pageStamp(1) > since;
+        int unstamped = 0, changed = 0;
+        for (int y = 0; y < Console::kHeight; ++y)
+            for (int x = 0; x < Console::kWidth; ++x) {
+                const size_t at = static_cast<size_t>(y) * Console::kWidth + x;
+                if (con.page(1)[at] == before[at]) continue;
+                ++changed;
+                const uint64_t t = stamps[(y / Console::kTileHeight) * Console::kTileColumns +
+                                          x / Console::kTileWidth];
+                unstamped += !whole && t <= since;
+            }
+        EXPECT_GT(changed, 0) << op.what;
+        EXPECT_EQ(unstamped, 0) << op.what;
+    }
+}
+
 // A box copied takes every pixel of the box and nothing else, clipped to the page; laid over,
 // it takes only the pixels that are not of the clear colour.
 TEST(ConsolePages, BoxesCopyAndLayOverExactlyTheirPixels) {

@@ -40,6 +40,27 @@ std::vector<uint8_t> patternPage() {
     return page;
 }
 
+// Every changed pixel lies in a strip, every strip inside the band, and there are at most
+// kMostStrips of them.
+void expectStripsCover(const Presenter& p, const Presenter::Band& b,
+                       const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+    const auto& strips = p.strips();
+    ASSERT_LE(strips.size(), static_cast<size_t>(Presenter::kMostStrips));
+    for (const Presenter::Strip& s : strips) {
+        EXPECT_GE(s.x, b.x0);
+        EXPECT_LE(s.x + s.w, b.x1);
+        EXPECT_GE(s.y, b.y0);
+        EXPECT_LE(s.y + s.h, b.y1);
+    }
+    std::vector<uint8_t> covered(kW * kH, 0);
+    for (const Presenter::Strip& s : strips)
+        for (int y = s.y; y < s.y + s.h; ++y)
+            for (int x = s.x; x < s.x + s.w; ++x) covered[y * kW + x] = 1;
+    int uncovered = 0;
+    for (int i = 0; i < kW * kH; ++i) uncovered += before[i] != after[i] && !covered[i];
+    EXPECT_EQ(uncovered, 0);
+}
+
 TEST(Presenter, FirstUpdateConvertsEveryPixel) {
     const Palette pal;
     for (const auto& page :
@@ -114,6 +135,29 @@ TEST(Presenter, ChangedSpansAreConvertedAndReported) {
     }
 }
 
+// A marker drag step - the line moved by a pixel across the graph's height, a few digits of
+// the readout changed - is reported as a strip the height of the graph and strips of the
+// digits: a small part of its band.
+TEST(Presenter, AMarkerDragStepIsAFewNarrowStrips) {
+    const Palette pal;
+    std::vector<uint8_t> before = patternPage(), after = before;
+    for (int y = 3; y <= 693; ++y) {
+        after[y * kW + 103] = 12;  // the new line
+        after[y * kW + 102] = 7;   // the old one taken away
+    }
+    for (int y = 704; y < 720; ++y)  // two digits of the first readout row, far apart
+        for (int x : {130, 131, 134, 300, 301}) after[y * kW + x] = 15;
+    Presenter p;
+    p.update(before.data(), pal.c);
+    const Presenter::Band b = p.update(after.data(), pal.c);
+    expectStripsCover(p, b, before, after);
+    int area = 0;
+    for (const Presenter::Strip& s : p.strips()) area += s.w * s.h;
+    EXPECT_LE(p.strips().size(), 3u);
+    EXPECT_LE(area, 8 * 691 + 2 * 16 * 16);
+    EXPECT_LT(area * 20, (b.x1 - b.x0) * (b.y1 - b.y0));
+}
+
 TEST(Presenter, ChangeUndoneBeforeTheNextUpdateIsStillShown) {
     // A -> B -> A: the second update must compare with B (what was shown), not with A.
     const Palette pal;
@@ -158,7 +202,7 @@ TEST(Presenter, InvalidateConvertsEverythingAgain) {
 TEST(Presenter, RandomChangesStayExact) {
     const Palette pal;
     std::mt19937 rng(12345);
-    std::vector<uint8_t> page(kW * kH, 0);
+    std::vector<uint8_t> page(kW * kH, 0), shown = page;
     Presenter p;
     p.update(page.data(), pal.c);
     for (int round = 0; round < 40; ++round) {
@@ -182,6 +226,8 @@ TEST(Presenter, RandomChangesStayExact) {
         }
         const Presenter::Band b = p.update(page.data(), pal.c);
         ASSERT_EQ(wrongPixels(p, page, pal), 0) << "round " << round;
+        expectStripsCover(p, b, shown, page);
+        shown = page;
         if (hi > lo) {
             EXPECT_EQ(b.y0, lo);
             EXPECT_EQ(b.y1, hi);
@@ -208,6 +254,56 @@ TEST(Presenter, ShowsTheConsolesVisiblePageInItsPalette) {
     p.update(con);
     EXPECT_EQ(p.pixels()[0], 0x0A141Eu);
     EXPECT_EQ(p.pixels()[6 * kW + 5], 0xC86432u);
+}
+
+// Shown from a console, the presenter compares only the tiles written since its last update:
+// through drawings on the shown page and on hidden ones, copies onto it, a switch of the shown
+// page and a palette entry changed, its pixels stay those of the visible page.
+TEST(Presenter, ShownFromAConsoleItKeepsUpWithEveryWrite) {
+    Console con;
+    Presenter p;
+    std::mt19937 rng(99);
+    auto r = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 200; ++round) {
+        switch (r(8)) {
+            case 0:
+                con.setPages(r(3), con.visiblePage());
+                con.drawLine(r(kW), r(kH), r(kW), r(kH), r(256));
+                break;
+            case 1:
+                con.setPages(con.visiblePage(), con.visiblePage());
+                con.fillBox(r(kW), r(kH), r(kW), r(kH), r(256));
+                break;
+            case 2:
+                con.setPages(con.visiblePage(), con.visiblePage());
+                con.moveTextCursor(1 + r(48), 1 + r(128));
+                con.printText("marker 2-1:");
+                break;
+            case 3:
+                con.copyBox(r(3), r(3), r(kW), r(kH), r(kW), r(kH));
+                break;
+            case 4:
+                con.copyPage(r(3), r(3));
+                break;
+            case 5:
+                con.setPages(con.workPage(), r(3));
+                break;
+            case 6:
+                con.setPaletteEntry(r(256), r(256), r(256), r(256));
+                break;
+            default:
+                con.setPages(con.visiblePage(), con.visiblePage());
+                con.drawCircle(r(kW), r(kH), r(400), r(256));
+                break;
+        }
+        p.update(con);
+        const uint8_t* page = con.page(con.visiblePage());
+        uint32_t pal[256];
+        Presenter::paletteOf(con, pal);
+        int wrong = 0;
+        for (int i = 0; i < kW * kH; ++i) wrong += p.pixels()[i] != pal[page[i]];
+        ASSERT_EQ(wrong, 0) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The SDL2 window device.
 //
-// The window is resizable; the picture is scaled to the largest size of its shape that fits,
-// centred between black bars, and mouse positions are mapped back to the program's pixels.
+// The window is resizable. At the program's own size of 1024 x 768 the pixels go straight
+// into the window's surface, and only the strips that changed are sent to the display. At any
+// other size a renderer takes over (a window has either, so the one is made when the other is
+// dropped, as the size changes): the picture is scaled to the largest size of its shape that
+// fits, centred between black bars, and drawn whole at every present, since what a renderer
+// showed before is gone after a present. Mouse positions are mapped back to the program's
+// pixels.
 // Upwards it is scaled by nearest pixel, so every pixel stays sharp. Downwards each window
 // pixel takes the average colour of the area of the program's pixels it covers: nearest
 // pixel would drop whole rows and columns, and with them strokes of the text. The console's
@@ -24,6 +29,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -354,7 +360,17 @@ class WindowDevice : public Device {
     void pump();
     void handle(const SDL_Event& e);
     void showIfChanged();
+    // The strips of the picture that changed sent from the window's surface to the display,
+    // converted into it first unless the presenter converts straight into it (direct); false
+    // when the surface cannot be used.
+    bool presentOnSurface(SDL_Surface* surface, bool direct);
+    // The picture scaled into the window through the renderer, made when there is none.
+    void presentWithRenderer();
+    bool makeRenderer(std::string& error);
+    void dropRenderer();
     void queueKey(std::string k);
+    // The size of the window's output in pixels: the renderer's, or the window's own.
+    void outputSize(int& w, int& h);
     // The picture's place in the window's output, and the output's size per window pixel.
     SDL_Rect placement(double& perWindowX, double& perWindowY);
 
@@ -366,14 +382,20 @@ class WindowDevice : public Device {
     bool paced_;  // presents are held to presentGap_ apart
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
+    // The window's surface takes 32-bit pixels, and was last given the whole picture since it
+    // was made (a new size makes a new one).
+    bool surfaceUsable_ = false;
+    bool surfaceShown_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    bool textureValid_ = false;  // the texture holds the whole picture as presenter_ has it
     // The picture averaged down to a window smaller than the page, and whether it is up to
     // date with presenter_.
     SDL_Texture* smallTexture_ = nullptr;
     AreaScaler scaler_;
     bool smallValid_ = false;
     Presenter presenter_;
+    std::vector<Presenter::Strip> strips_;  // what changed since the last present
     uint64_t shownVersion_ = 0;
     bool shownOnce_ = false;
     bool exposed_ = true;  // the window needs drawing even if the page did not change
@@ -388,11 +410,39 @@ class WindowDevice : public Device {
 };
 
 WindowDevice::~WindowDevice() {
+    dropRenderer();
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_Quit();
+}
+
+bool WindowDevice::makeRenderer(std::string& error) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+    if (!texture_) {
+        error = std::string("cannot make the window's picture: ") + SDL_GetError();
+        dropRenderer();
+        return false;
+    }
+    textureValid_ = false;
+    smallValid_ = false;
+    return true;
+}
+
+void WindowDevice::dropRenderer() {
     if (smallTexture_) SDL_DestroyTexture(smallTexture_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (sdlStarted_) SDL_Quit();
+    smallTexture_ = nullptr;
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    textureValid_ = false;
+    smallValid_ = false;
+    surfaceShown_ = false;
 }
 
 bool WindowDevice::open(const char* title, std::string& error) {
@@ -429,17 +479,10 @@ bool WindowDevice::open(const char* title, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
-        return false;
-    }
-    texture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
-    if (!texture_) {
-        error = std::string("cannot make the window's picture: ") + SDL_GetError();
-        return false;
-    }
+    // The surface of a window of the program's size, or else a renderer from the start.
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    surfaceUsable_ = surface && surface->format->BytesPerPixel == 4;
+    if (!surfaceUsable_ && !makeRenderer(error)) return false;
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 &&
@@ -462,10 +505,13 @@ void WindowDevice::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_CLOSE:
                     quit_ = true;
                     break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    surfaceShown_ = false;  // the window's surface is made anew
+                    exposed_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     exposed_ = true;
@@ -477,8 +523,7 @@ void WindowDevice::handle(const SDL_Event& e) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The texture's contents may be gone: upload the whole picture again.
-            presenter_.invalidate();
-            shownOnce_ = false;
+            textureValid_ = false;
             smallValid_ = false;
             exposed_ = true;
             break;
@@ -545,18 +590,76 @@ void WindowDevice::showIfChanged() {
     const Clock::time_point now = Clock::now();
     if (paced_ && !exposed_ && shownOnce_ && now - lastPresent_ < presentGap_) return;
     lastPresent_ = now;
-    Presenter::Band band;
-    if (changed) {
-        band = presenter_.update(con_);
-        if (!band.empty()) {
-            const SDL_Rect r{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
-            SDL_UpdateTexture(texture_, &r,
-                              presenter_.pixels() + static_cast<size_t>(band.y0) * kW + band.x0,
-                              kW * static_cast<int>(sizeof(uint32_t)));
-        }
+    // At the program's own size the window's surface, where the pixels are converted straight
+    // into when it holds them as the presenter makes them.
+    int ow = 0, oh = 0;
+    outputSize(ow, oh);
+    SDL_Surface* surface = nullptr;
+    if (surfaceUsable_ && ow == kW && oh == kH) {
+        if (renderer_) dropRenderer();
+        surface = SDL_GetWindowSurface(window_);
+        if (surface &&
+            (surface->w != kW || surface->h != kH || surface->format->BytesPerPixel != 4))
+            surface = nullptr;
+    }
+    const bool direct = surface && surface->format->format == SDL_PIXELFORMAT_RGB888 &&
+                        !SDL_MUSTLOCK(surface) && surface->pitch % 4 == 0;
+    presenter_.convertInto(direct ? static_cast<uint32_t*>(surface->pixels) : nullptr,
+                           direct ? surface->pitch / 4 : 0);
+    if (direct && !surfaceShown_) presenter_.invalidate();  // a new surface holds nothing yet
+    strips_.clear();
+    if (changed || !presenter_.converted()) {
+        if (!presenter_.update(con_).empty()) strips_ = presenter_.strips();
         shownVersion_ = v;
         shownOnce_ = true;
     }
+    if (!(surface && presentOnSurface(surface, direct))) presentWithRenderer();
+    exposed_ = false;
+}
+
+bool WindowDevice::presentOnSurface(SDL_Surface* surface, bool direct) {
+    // A new surface, or a window uncovered: the whole picture.
+    if (!surfaceShown_ || exposed_) {
+        strips_.clear();
+        strips_.push_back({0, 0, kW, kH});
+    }
+    if (strips_.empty()) return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(strips_.size());
+    for (const Presenter::Strip& st : strips_) {
+        if (!direct) {
+            const uint32_t* from = presenter_.pixels() + static_cast<size_t>(st.y) * kW + st.x;
+            uint8_t* to = static_cast<uint8_t*>(surface->pixels) +
+                          static_cast<size_t>(st.y) * surface->pitch +
+                          static_cast<size_t>(st.x) * 4;
+            SDL_ConvertPixels(st.w, st.h, SDL_PIXELFORMAT_RGB888, from, kW * 4,
+                              surface->format->format, to, surface->pitch);
+        }
+        rects.push_back({st.x, st.y, st.w, st.h});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+        return false;
+    surfaceShown_ = true;
+    return true;
+}
+
+void WindowDevice::presentWithRenderer() {
+    std::string error;
+    if (!renderer_ && !makeRenderer(error)) return;
+    const int pitch = kW * static_cast<int>(sizeof(uint32_t));
+    if (!textureValid_) {
+        strips_.clear();
+        strips_.push_back({0, 0, kW, kH});
+        smallValid_ = false;
+    }
+    for (const Presenter::Strip& st : strips_) {
+        const SDL_Rect r{st.x, st.y, st.w, st.h};
+        SDL_UpdateTexture(texture_, &r, presenter_.pixels() + static_cast<size_t>(st.y) * kW + st.x,
+                          pitch);
+    }
+    textureValid_ = true;
     double perX = 1, perY = 1;
     const SDL_Rect dest = placement(perX, perY);
     SDL_Texture* shown = texture_;
@@ -569,10 +672,13 @@ void WindowDevice::showIfChanged() {
             smallValid_ = false;
         }
         if (smallTexture_) {
-            if (!smallValid_) band = Presenter::Band{0, kH, 0, kW};
-            if (!band.empty()) {
+            if (!smallValid_) {
+                strips_.clear();
+                strips_.push_back({0, 0, kW, kH});
+            }
+            for (const Presenter::Strip& st : strips_) {
                 const SDL_Rect r =
-                    scaler_.update(presenter_.pixels(), band.x0, band.x1, band.y0, band.y1);
+                    scaler_.update(presenter_.pixels(), st.x, st.x + st.w, st.y, st.y + st.h);
                 if (r.w > 0 && r.h > 0)
                     SDL_UpdateTexture(smallTexture_, &r,
                                       scaler_.pixels() + static_cast<size_t>(r.y) * dest.w + r.x,
@@ -592,12 +698,21 @@ void WindowDevice::showIfChanged() {
     }
     SDL_RenderCopy(renderer_, shown, nullptr, &dest);
     SDL_RenderPresent(renderer_);
-    exposed_ = false;
+}
+
+void WindowDevice::outputSize(int& w, int& h) {
+    w = h = 0;
+    if (!renderer_) {
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+    } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+        w = h = 0;
+    }
 }
 
 SDL_Rect WindowDevice::placement(double& perWindowX, double& perWindowY) {
     int ow = 0, oh = 0, ww = 0, wh = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
+    outputSize(ow, oh);
+    if (ow <= 0 || oh <= 0) {
         ow = kW;
         oh = kH;
     }
