@@ -223,6 +223,63 @@ TEST(LoadSweep, EachReflectionTakesItsOwnPortsReference) {
     }
 }
 
+TEST(LoadSweep, EachPortsReflectionOfAManyPortFileTakesItsReference) {
+    // A three-port file of matched ports (each sNN = 0) against 50, 60 and 70 ohm: each
+    // choice's impedance is its port's reference; the off-diagonal 0.5 plays no part.
+    std::string text = "# MHZ S MA R 50 60 70\n";
+    for (int k = 0; k < 60; ++k)
+        text += std::to_string(1 + k) + " 0 0 0.5 0 0.5 0\n0.5 0 0 0 0.5 0\n0.5 0 0.5 0 0 0\n";
+    Loaded l(reflviewProgram());
+    ASSERT_TRUE(support::loadText(l.v, text, "m.s3p").ok);
+    EXPECT_EQ(l.v.st.portCount, 3);
+    for (int choice = 1; choice <= 4; ++choice) {
+        SCOPED_TRACE(choice);
+        showPortChoice(l.v, choice);
+        recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
+        const double want = choice == 4 ? 50.0 : 40.0 + 10.0 * choice;  // choice 4: s11 & s22
+        EXPECT_NEAR(l.v.sd.r11[30], want, 1e-9);
+        EXPECT_NEAR(l.v.sd.curve1[30], want, 1e-9);  // mode 0: |z|
+        if (choice == 4) {
+            EXPECT_NEAR(l.v.sd.curve1B[30], 60.0, 1e-9);
+        }
+    }
+}
+
+TEST(LoadSweep, AValueBeyondTheStoresInAnyParameterTheFieldMayShow) {
+    // The second point of a three-port file (lines 5 to 7, named by the line it starts on)
+    // holds 1e39 dB in one parameter: refused where some choice of the program's field
+    // shows it.
+    auto file = [](int row, int col) {
+        std::string text = "# HZ S DB R 50\n";
+        for (int k = 0; k < 60; ++k) {
+            text += std::to_string(1000 + k);
+            for (int r = 1; r <= 3; ++r) {
+                for (int c = 1; c <= 3; ++c)
+                    text += k == 1 && r == row && c == col ? " 1e39 0" : " -1 0";
+                text += "\n";
+            }
+        }
+        return text;
+    };
+    struct Case {
+        const Program& prog;
+        int row, col;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {reflviewProgram(), 3, 3, "line 5: a value out of range"},
+        {reflviewProgram(), 3, 1, ""},
+        {transviewProgram(), 3, 1, "line 5: a value out of range"},
+        {transviewProgram(), 2, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.prog.name) + " s" + std::to_string(c.row) +
+                     std::to_string(c.col));
+        Loaded l(c.prog);
+        EXPECT_EQ(support::loadText(l.v, file(c.row, c.col), "a.s3p").reason, c.reason);
+    }
+}
+
 TEST(LoadSweep, AUtf16CopyOfAnExampleLoadsAsTheExample) {
     const std::string text = support::exampleBytes("series_rlc.s1p");
     ASSERT_FALSE(text.empty());
