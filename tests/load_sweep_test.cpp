@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "apps/programs.h"
+#include "core/port_choices.h"
 #include "core/program.h"
 #include "platform/screen_text.h"
 #include "quantities/derive_sweep.h"
@@ -241,6 +243,44 @@ TEST(LoadSweep, EachPortsReflectionOfAManyPortFileTakesItsReference) {
         EXPECT_NEAR(l.v.sd.curve1[30], want, 1e-9);  // mode 0: |z|
         if (choice == 4) {
             EXPECT_NEAR(l.v.sd.curve1B[30], 60.0, 1e-9);
+        }
+    }
+}
+
+TEST(LoadSweep, SixteenPortsInBothProgramsThroughEveryChoice) {
+    // S(r, c) of every point is (r + c / 100) / 20 at an angle of r - c degrees: each choice
+    // puts its own parameters in the stores.
+    std::string text =
+        "[Version] 2.0\n# HZ S MA R 50\n[Number of Ports] 16\n"
+        "[Number of Frequencies] 50\n[Network Data]\n";
+    for (int k = 0; k < 50; ++k) {
+        text += std::to_string(1000 + k);
+        for (int r = 1; r <= 16; ++r)
+            for (int c = 1; c <= 16; ++c)
+                text += " " + std::to_string((r + c / 100.0) / 20) + " " + std::to_string(r - c);
+        text += "\n";
+    }
+    text += "[End]\n";
+    for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
+        SCOPED_TRACE(p->name);
+        Loaded l(*p);
+        ASSERT_TRUE(support::loadText(l.v, text, "sixteen.ts").ok);
+        EXPECT_EQ(l.v.st.portCount, 16);
+        const int count = portChoiceCount(*p, 16);
+        EXPECT_EQ(count, p == &reflviewProgram() ? 24 : 360);
+        for (int choice = 1; choice <= count; ++choice) {
+            showPortChoice(l.v, choice);
+            recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
+            const PortChoice c = portChoice(*p, 16, choice);
+            const ShownParameter& first = p->shown[0];
+            const float db = 20.0f * std::log10(static_cast<float>((c.row + c.col / 100.0) / 20));
+            ASSERT_NEAR((l.v.sd.*first.db)[7], db, 1e-4) << choice;
+            ASSERT_EQ((l.v.sd.*first.deg)[7], static_cast<float>(c.row - c.col)) << choice;
+            if (c.pair) {
+                const ShownParameter& second = p->shown[1];
+                ASSERT_EQ((l.v.sd.*second.deg)[7], static_cast<float>(c.row2 - c.col2));
+            }
+            ASSERT_EQ(l.v.st.paramChoice, c.pair ? kParamBoth : kParamFirst);
         }
     }
 }
