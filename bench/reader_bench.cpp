@@ -3,9 +3,10 @@
 // the bundled two-port examples, written as real files are with 12 digits), and the
 // whole load as the start screen does it (the file read, then loadSweep: the reader, the
 // stores, the derivation and every point converted), each beside a plain read of the same file
-// into memory; and a full recompute of all points in every display mode of both programs
-// (ns_per_point is the cost per point; the counter's unit label reads "s" but the value is in
-// nanoseconds).
+// into memory; beside them the reader and the load of a 32767-point four-port version 2 file
+// (a row of the matrix on each line); and a full recompute of all points in every display mode
+// of both programs (ns_per_point is the cost per point; the counter's unit label reads "s" but
+// the value is in nanoseconds).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -60,8 +61,30 @@ std::string makeFile(int points, int format) {
     return text;
 }
 
-// The benchmark files live in one temporary directory for the whole run.
-std::string benchFile(int points, int format) {
+// A four-port version 2 sweep of the same shapes, in dB, each row of the matrix on a line.
+std::string makeFourPortFile(int points) {
+    std::string text =
+        "! four-port benchmark sweep\n[Version] 2.0\n# HZ S DB R 50\n"
+        "[Number of Ports] 4\n[Number of Frequencies] " +
+        std::to_string(points) + "\n[Network Data]\n";
+    char number[64];
+    for (int i = 0; i < points; ++i) {
+        const double f = 10e6 + (3e9 - 10e6) * i / (points - 1);
+        const double x = static_cast<double>(i) / (points - 1);
+        std::snprintf(number, sizeof number, "%.17g", f);
+        text += number;
+        for (int p = 0; p < 16; ++p) {
+            const double mag = 0.05 + 0.9 * std::fabs(std::sin(3.1 * x + p));
+            const double deg = std::fmod(-720.0 * x + 40.0 * p, 360.0) - 180.0 * (p & 1);
+            std::snprintf(number, sizeof number, " %.17g %.17g", 20.0 * std::log10(mag), deg);
+            text += number;
+            if (p % 4 == 3) text += "\n";
+        }
+    }
+    return text + "[End]\n";
+}
+
+std::string benchDir() {
     static std::string dir;
     if (dir.empty()) {
         char tmpl[] = "/tmp/reader_bench_XXXXXX";
@@ -73,9 +96,28 @@ std::string benchFile(int points, int format) {
                 for (const char* f : kFormats)
                     std::remove(
                         (dir + "/sweep" + std::to_string(points) + "_" + f + ".s2p").c_str());
+            std::remove((dir + "/fourport.ts").c_str());
             std::remove(dir.c_str());
         });
     }
+    return dir;
+}
+
+// The benchmark files live in one temporary directory for the whole run.
+std::string fourPortFile() {
+    const std::string name = benchDir() + "/fourport.ts";
+    if (!fileExists(name)) {
+        const std::string text = makeFourPortFile(kMaxPoints);
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        if (f == nullptr) std::abort();
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    return name;
+}
+
+std::string benchFile(int points, int format) {
+    const std::string dir = benchDir();
     const std::string name =
         dir + "/sweep" + std::to_string(points) + "_" + kFormats[format] + ".s2p";
     if (!fileExists(name)) {
@@ -158,6 +200,34 @@ void BM_ReadDeriveConvert(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
+// The reader and the whole load of the 32767-point four-port version 2 file.
+void BM_ReadFourPort(benchmark::State& state) {
+    const std::string name = fourPortFile();
+    std::vector<char> buf;
+    readWholeFile(name, buf, 1ull << 28);
+    Network net;
+    std::string reason;
+    for (auto _ : state) {
+        if (!readTouchstone(buf.data(), buf.size(), 4, net, reason))
+            state.SkipWithError(reason.c_str());
+        benchmark::DoNotOptimize(net.pairs.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
+template <bool Refl>
+void BM_ReadDeriveConvertFourPort(benchmark::State& state) {
+    const std::string name = fourPortFile();
+    std::vector<char> buf;
+    Viewer& v = viewer(Refl);
+    for (auto _ : state) {
+        readWholeFile(name, buf, 1ull << 28);
+        const LoadOutcome load = loadSweep(v, buf.data(), buf.size(), name);
+        if (!load.ok) state.SkipWithError(load.reason.c_str());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
 template <bool Refl>
 void BM_Recompute(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
@@ -191,6 +261,9 @@ BENCHMARK(BM_Read)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadExample)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvert, true)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvert, false)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadFourPort)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ReadDeriveConvertFourPort, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ReadDeriveConvertFourPort, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Recompute, true)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 10, 1), {1, 3}})
     ->Unit(benchmark::kMicrosecond);

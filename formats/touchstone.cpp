@@ -154,6 +154,7 @@ inline __attribute__((always_inline)) const char* quickNumber(const char* s, dou
 constexpr size_t kShownWord = 24;
 constexpr size_t kShownValue = 16;    // a word beside a keyword
 constexpr size_t kShownKeyword = 32;  // a keyword, brackets included
+constexpr size_t kShownCount = 10;    // a count too large
 std::string shown(const unsigned char* w, const unsigned char* end, size_t most = kShownWord) {
     std::string word(reinterpret_cast<const char*>(w), static_cast<size_t>(end - w));
     if (word.size() > most) word = word.substr(0, most - 3) + "...";
@@ -838,10 +839,8 @@ class Reader {
             return false;
         }
         if (v > highest) {
-            char what[80];
-            std::snprintf(what, sizeof what, "%s %.0f: at most %d are read", keyword,
-                          v < 1e9 ? v : 1e9, highest);
-            reason_ = what;
+            reason_ = std::string(keyword) + " " + shown(w, we, kShownCount) + ": at most " +
+                      std::to_string(highest);
             return false;
         }
         value = static_cast<int>(v);
@@ -941,7 +940,8 @@ class Reader {
                            : nullptr;
             case Keyword::NumberOfNoiseFrequencies: {
                 int noise = 0;
-                return wholeValue(q, end, "[Number of Noise Frequencies]", 0, 1 << 30, noise)
+                return wholeValue(q, end, "[Number of Noise Frequencies]", 0, kTouchstoneMaxPoints,
+                                  noise)
                            ? q
                            : nullptr;
             }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz target of the Touchstone reader and the load with libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang 14, Debian's libclang-rt-14-dev), and runs it on a copy of
-# the starting corpus.
+# the starting corpus with the reader's dictionary of keywords (fuzz/touchstone.dict).
 #
 # Usage: fuzz/run.sh [seconds] [build-dir]
 #   seconds    how long to fuzz (default 600)
@@ -52,4 +52,5 @@ for p in "${pids[@]}"; do wait "$p"; done
 clang++-14 "${flags[@]}" "${objects[@]}" $(pkg-config --libs libpng) -o "$out/touchstone_fuzz"
 
 exec "$out/touchstone_fuzz" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+    -dict="$top/fuzz/touchstone.dict" \
     -artifact_prefix="$out/artifacts/" -print_final_stats=1 "$out/corpus"

@@ -99,12 +99,17 @@ int fillParameter(const Network& net, int row, int col, float* db, float* deg) {
     return -1;
 }
 
-// The first point of net whose S(row, col) the stores cannot hold, or -1.
+// The first point of net at which some parameter a choice of the field may show - each
+// port's reflection, or every transmission between two ports - does not fit the stores, or
+// -1. One pass over the points, each matrix in turn.
 template <PairFormat F>
-int firstUnstorable(const Network& net, int row, int col) {
+int firstUnstorable(const Network& net, bool reflections) {
     const int n = net.points();
+    const int ports = net.portCount;
     for (int k = 0; k < n; ++k)
-        if (!storable<F>(net.pair(k, row, col))) return k;
+        for (int row = 1; row <= ports; ++row)
+            for (int col = 1; col <= ports; ++col)
+                if ((row == col) == reflections && !storable<F>(net.pair(k, row, col))) return k;
     return -1;
 }
 
@@ -123,19 +128,6 @@ int fillStore(const Program& prog, const Network& net, int which, int row, int c
     return fillParameter<PairFormat::RI>(net, row, col, db, deg);
 }
 
-// The first point whose S(row, col) the stores cannot hold, or -1.
-int unstorable(const Network& net, int row, int col) {
-    switch (net.format) {
-        case PairFormat::DB:
-            return firstUnstorable<PairFormat::DB>(net, row, col);
-        case PairFormat::MA:
-            return firstUnstorable<PairFormat::MA>(net, row, col);
-        case PairFormat::RI:
-            break;
-    }
-    return firstUnstorable<PairFormat::RI>(net, row, col);
-}
-
 // Converts the program's parameters of every point of net into their stores in dB and
 // degrees: those of the program's table that the file's ports hold. Returns -1, or the first
 // point whose value they cannot hold (the stores then hold a part of net).
@@ -152,16 +144,16 @@ int fillStores(const Program& prog, const Network& net, SweepData& sd) {
 // The first point at which some parameter a choice of the field may show (of a file of more
 // than two ports) does not fit the stores, or -1.
 int firstUnshowable(const Program& prog, const Network& net) {
-    int first = -1;
-    const int ports = net.portCount;
-    for (int row = 1; row <= ports; ++row) {
-        for (int col = 1; col <= ports; ++col) {
-            if ((row == col) != showsReflections(prog)) continue;
-            const int k = unstorable(net, row, col);
-            if (k >= 0 && (first < 0 || k < first)) first = k;
-        }
+    const bool reflections = showsReflections(prog);
+    switch (net.format) {
+        case PairFormat::DB:
+            return firstUnstorable<PairFormat::DB>(net, reflections);
+        case PairFormat::MA:
+            return firstUnstorable<PairFormat::MA>(net, reflections);
+        case PairFormat::RI:
+            break;
     }
-    return first;
+    return firstUnstorable<PairFormat::RI>(net, reflections);
 }
 
 // The stores of the choice of the field st.portChoice of a file of more than two ports.
@@ -181,8 +173,8 @@ void restoreStores(Viewer& v) {
     }
 }
 
-// A record of more pairs than a full two-port file's is not kept for the next load.
-constexpr size_t kKeptPairs = static_cast<size_t>(kTouchstoneMaxPoints) * 4;
+// A record of more pairs than a full four-port file's is not kept for the next load.
+constexpr size_t kKeptPairs = static_cast<size_t>(kTouchstoneMaxPoints) * 16;
 
 }  // namespace
 

@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "apps/programs.h"
+#include "core/port_choices.h"
 #include "core/program.h"
 #include "platform/screen_text.h"
 #include "quantities/derive_sweep.h"
@@ -221,6 +223,101 @@ TEST(LoadSweep, EachReflectionTakesItsOwnPortsReference) {
         EXPECT_NEAR(l.v.sd.x11[k], 0.0, 1e-9);
         EXPECT_NEAR(l.v.sd.r22[k], 75.0, 1e-9);
         EXPECT_NEAR(l.v.sd.x22[k], 0.0, 1e-9);
+    }
+}
+
+TEST(LoadSweep, EachPortsReflectionOfAManyPortFileTakesItsReference) {
+    // A three-port file of matched ports (each sNN = 0) against 50, 60 and 70 ohm: each
+    // choice's impedance is its port's reference; the off-diagonal 0.5 plays no part.
+    std::string text = "# MHZ S MA R 50 60 70\n";
+    for (int k = 0; k < 60; ++k)
+        text += std::to_string(1 + k) + " 0 0 0.5 0 0.5 0\n0.5 0 0 0 0.5 0\n0.5 0 0.5 0 0 0\n";
+    Loaded l(reflviewProgram());
+    ASSERT_TRUE(support::loadText(l.v, text, "m.s3p").ok);
+    EXPECT_EQ(l.v.st.portCount, 3);
+    for (int choice = 1; choice <= 4; ++choice) {
+        SCOPED_TRACE(choice);
+        showPortChoice(l.v, choice);
+        recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
+        const double want = choice == 4 ? 50.0 : 40.0 + 10.0 * choice;  // choice 4: s11 & s22
+        EXPECT_NEAR(l.v.sd.r11[30], want, 1e-9);
+        EXPECT_NEAR(l.v.sd.curve1[30], want, 1e-9);  // mode 0: |z|
+        if (choice == 4) {
+            EXPECT_NEAR(l.v.sd.curve1B[30], 60.0, 1e-9);
+        }
+    }
+}
+
+TEST(LoadSweep, SixteenPortsInBothProgramsThroughEveryChoice) {
+    // S(r, c) of every point is (r + c / 100) / 20 at an angle of r - c degrees: each choice
+    // puts its own parameters in the stores.
+    std::string text =
+        "[Version] 2.0\n# HZ S MA R 50\n[Number of Ports] 16\n"
+        "[Number of Frequencies] 50\n[Network Data]\n";
+    for (int k = 0; k < 50; ++k) {
+        text += std::to_string(1000 + k);
+        for (int r = 1; r <= 16; ++r)
+            for (int c = 1; c <= 16; ++c)
+                text += " " + std::to_string((r + c / 100.0) / 20) + " " + std::to_string(r - c);
+        text += "\n";
+    }
+    text += "[End]\n";
+    for (const Program* p : {&reflviewProgram(), &transviewProgram()}) {
+        SCOPED_TRACE(p->name);
+        Loaded l(*p);
+        ASSERT_TRUE(support::loadText(l.v, text, "sixteen.ts").ok);
+        EXPECT_EQ(l.v.st.portCount, 16);
+        const int count = portChoiceCount(*p, 16);
+        EXPECT_EQ(count, p == &reflviewProgram() ? 24 : 360);
+        for (int choice = 1; choice <= count; ++choice) {
+            showPortChoice(l.v, choice);
+            recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
+            const PortChoice c = portChoice(*p, 16, choice);
+            const ShownParameter& first = p->shown[0];
+            const float db = 20.0f * std::log10(static_cast<float>((c.row + c.col / 100.0) / 20));
+            ASSERT_NEAR((l.v.sd.*first.db)[7], db, 1e-4) << choice;
+            ASSERT_EQ((l.v.sd.*first.deg)[7], static_cast<float>(c.row - c.col)) << choice;
+            if (c.pair) {
+                const ShownParameter& second = p->shown[1];
+                ASSERT_EQ((l.v.sd.*second.deg)[7], static_cast<float>(c.row2 - c.col2));
+            }
+            ASSERT_EQ(l.v.st.paramChoice, c.pair ? kParamBoth : kParamFirst);
+        }
+    }
+}
+
+TEST(LoadSweep, AValueBeyondTheStoresInAnyParameterTheFieldMayShow) {
+    // The second point of a three-port file (lines 5 to 7, named by the line it starts on)
+    // holds 1e39 dB in one parameter: refused where some choice of the program's field
+    // shows it.
+    auto file = [](int row, int col) {
+        std::string text = "# HZ S DB R 50\n";
+        for (int k = 0; k < 60; ++k) {
+            text += std::to_string(1000 + k);
+            for (int r = 1; r <= 3; ++r) {
+                for (int c = 1; c <= 3; ++c)
+                    text += k == 1 && r == row && c == col ? " 1e39 0" : " -1 0";
+                text += "\n";
+            }
+        }
+        return text;
+    };
+    struct Case {
+        const Program& prog;
+        int row, col;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {reflviewProgram(), 3, 3, "line 5: a value out of range"},
+        {reflviewProgram(), 3, 1, ""},
+        {transviewProgram(), 3, 1, "line 5: a value out of range"},
+        {transviewProgram(), 2, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.prog.name) + " s" + std::to_string(c.row) +
+                     std::to_string(c.col));
+        Loaded l(c.prog);
+        EXPECT_EQ(support::loadText(l.v, file(c.row, c.col), "a.s3p").reason, c.reason);
     }
 }
 
