@@ -5,6 +5,27 @@ namespace {
 
 constexpr size_t kNameCells = 13;  // the field's 14 cells after its leading blank
 
+// The names of a typed choice: one, or the two of a pair; empty when the text is neither. A
+// comma inside a name comes before a digit ("s12,3"), a comma between two names before an s.
+std::vector<std::string> typedNames(const std::string& text) {
+    std::string squeezed;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') continue;
+        squeezed += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    std::vector<std::string> names(1);
+    for (size_t i = 0; i < squeezed.size(); ++i) {
+        const char c = squeezed[i];
+        if (c == '&' || (c == ',' && i + 1 < squeezed.size() && squeezed[i + 1] == 's'))
+            names.emplace_back();
+        else
+            names.back() += c;
+    }
+    for (const std::string& n : names)
+        if (n.empty()) return {};
+    return names.size() <= 2 ? names : std::vector<std::string>{};
+}
+
 }  // namespace
 
 bool showsReflections(const Program& prog) {
@@ -50,4 +71,23 @@ std::string portChoiceName(const PortChoice& c) {
     const std::string second = parameterName(c.row2, c.col2);
     const std::string spaced = first + " & " + second;
     return spaced.size() <= kNameCells ? spaced : first + "&" + second;
+}
+
+int portChoiceNamed(const Program& prog, int ports, const std::string& text) {
+    const std::vector<std::string> names = typedNames(text);
+    if (names.empty()) return 0;
+    const int count = portChoiceCount(prog, ports);
+    for (int k = 1; k <= count; ++k) {
+        const PortChoice c = portChoice(prog, ports, k);
+        if (c.pair != (names.size() == 2)) continue;
+        const std::string first = parameterName(c.row, c.col);
+        if (!c.pair) {
+            if (names[0] == first) return k;
+            continue;
+        }
+        const std::string second = parameterName(c.row2, c.col2);
+        if ((names[0] == first && names[1] == second) || (names[0] == second && names[1] == first))
+            return k;
+    }
+    return 0;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 
@@ -33,3 +34,9 @@ std::string parameterName(int row, int col);
 // The names the choice shows: "s33", "s33 & s44", or where that is too long for the field's
 // 14 cells beside its leading blank, "s16,15&s15,16".
 std::string portChoiceName(const PortChoice& c);
+
+// The choice of the field, 1 .. portChoiceCount, whose parameters `text` names as the field
+// writes them, in either letter case: "s33", "s12,3"; a pair in either order, its names
+// apart by "&" or by a comma ("s33 & s44", "s44,s33", "s16,15&s15,16"); blanks anywhere.
+// 0 when no choice of the file's field is named so.
+int portChoiceNamed(const Program& prog, int ports, const std::string& text);

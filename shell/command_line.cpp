@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "formats/touchstone.h"
+
 #ifndef VIEWER_VERSION
 #define VIEWER_VERSION "0.0.0"
 #endif
@@ -282,6 +284,7 @@ class Reader {
         const size_t comma = want.find(",s");
         if (comma != std::string::npos)
             swapped = want.substr(comma + 1) + "," + want.substr(0, comma);
+        out_.settings.paramName = value;
         for (int k = 0; k < prog_.paramCount; ++k) {
             const std::string name = lowerAscii(prog_.paramNames[k]);
             if (name == want || (!swapped.empty() && name == swapped)) {
@@ -289,13 +292,9 @@ class Reader {
                 return;
             }
         }
-        std::string list;
-        for (int k = 0; k < prog_.paramCount; ++k)
-            list += std::string(k == 0                      ? ""
-                                : k + 1 == prog_.paramCount ? " or "
-                                                            : ", ") +
-                    prog_.paramNames[k];
-        fail("--param " + quoted(value) + ": " + prog_.name + " shows " + list);
+        // Some file of more ports may offer it; which one is read is known after the load.
+        if (prog_.portChoiceNamed && prog_.portChoiceNamed(kTouchstoneMaxPorts, value) > 0) return;
+        fail("--param " + quoted(value) + ": " + prog_.name + " shows " + parameterList(prog_));
     }
 
     // One limit as a typed entry reads it: a number, perhaps ended by a unit letter of the
@@ -403,12 +402,7 @@ std::string usageText(const CommandLineProgram& prog) {
         std::snprintf(num, sizeof num, "%2d", m);
         t += std::string("                     ") + num + "  " + prog.modeNames[m] + "\n";
     }
-    t += "  --param P         the parameter shown: ";
-    for (int k = 0; k < prog.paramCount; ++k)
-        t += std::string(k == 0                     ? ""
-                         : k + 1 == prog.paramCount ? " or "
-                                                    : ", ") +
-             prog.paramNames[k];
+    t += "  --param P         the parameter shown: " + parameterList(prog);
     t += prog.paramNote ? std::string("\n                    ") + prog.paramNote + "\n" : "\n";
     t += "  --scale1 MIN:MAX  limits of the left (yellow) scale, in its unit on the panel\n"
          "  --scale2 MIN:MAX  limits of the right (green) scale\n"
@@ -450,6 +444,16 @@ std::string usageText(const CommandLineProgram& prog) {
          "or an output cannot be written, with the reason on standard error; 2 for a\n"
          "usage error, named on standard error.\n";
     return t;
+}
+
+std::string parameterList(const CommandLineProgram& prog) {
+    std::string list;
+    for (int k = 0; k < prog.paramCount; ++k)
+        list += std::string(k == 0                     ? ""
+                            : k + 1 == prog.paramCount ? " or "
+                                                       : ", ") +
+                prog.paramNames[k];
+    return list;
 }
 
 const char* viewerVersion() {

@@ -10,7 +10,8 @@
 // It touches nothing: what a path is (file, folder or nothing) is asked of the function
 // passed in, and what the program offers (its modes, parameters, whether it has a Smith chart
 // or a delay aperture, which scale limits a typed entry accepts) comes from the
-// CommandLineProgram record of that program.
+// CommandLineProgram record of that program. A --param name that only a file of more than
+// two ports offers is kept for the export to find among the choices of the file it reads.
 //
 // Rules: arguments are read in order; "--help" and "--version" end the reading at once.
 // An option's value is the next argument (so "--scale1 -10:10" works) or follows an '='
@@ -56,6 +57,9 @@ struct CommandLineProgram {
     // Where --bandwidth finds a band, for --help: a line or two, each indented as the
     // option texts are, or nullptr.
     const char* bandNote = nullptr;
+    // The choice of the "Parameter:" field of a file of `ports` ports (more than two) that
+    // `name` names, 0 for none. Empty: --param takes the names of paramNames only.
+    std::function<int(int ports, const std::string& name)> portChoiceNamed;
 };
 
 // pathKindOnDisk (platform/files.h) asks the disk.
@@ -91,6 +95,9 @@ struct MarkerFrequencies {
 struct ExportSettings {
     std::optional<int> mode;         // display mode, 0 .. modeCount - 1
     std::optional<int> paramChoice;  // choice of the "Parameter:" field, 1 .. paramCount
+    // --param as given. A file of more than two ports has choices of its own, known once it is
+    // read; the name may be one of them even where paramChoice is left out.
+    std::string paramName;
     std::optional<ScaleLimits> scale1;
     std::optional<ScaleLimits> scale2;
     std::optional<MarkerFrequencies> markers;
@@ -122,6 +129,9 @@ CommandLine parseCommandLine(const CommandLineProgram& prog, const std::vector<s
 
 // The --help text: every form and option, the program's modes and parameters, exit statuses.
 std::string usageText(const CommandLineProgram& prog);
+// The names of paramNames as --help and the messages list them: "s11, s22 or s11,s22".
+std::string parameterList(const CommandLineProgram& prog);
+
 // The program's name, the version ("1.0.0") and a line break.
 std::string versionText(const CommandLineProgram& prog);
 // The version of both programs, as the build sets it.

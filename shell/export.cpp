@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/markers.h"
+#include "core/port_choices.h"
 #include "core/rounding.h"
 #include "core/viewer.h"
 #include "display/display_tables.h"
@@ -20,6 +21,7 @@
 #include "platform/null_device.h"
 #include "quantities/derive_sweep.h"
 #include "shell/graph_keys.h"
+#include "shell/load_sweep.h"
 #include "shell/shell.h"
 #include "ui/page_picture.h"
 #include "ui/validate.h"
@@ -163,6 +165,40 @@ void pressKeys(Viewer& v, const ExportSettings& s, const std::string& name, std:
     }
 }
 
+// The choices of a file's field as the field names them, for a message: all of them, or of
+// a long run of singles or of pairs the first few and the last.
+std::string portChoiceList(const Program& prog, int ports) {
+    const int count = portChoiceCount(prog, ports);
+    std::vector<std::string> shown;
+    for (int first = 1; first <= count;) {
+        const bool pair = portChoice(prog, ports, first).pair;
+        int end = first;
+        while (end <= count && portChoice(prog, ports, end).pair == pair) ++end;
+        constexpr int kRun = 6, kLead = 4;
+        for (int k = first; k < end; ++k) {
+            if (end - first > kRun && k == first + kLead) {
+                shown.push_back("...");
+                k = end - 1;
+            }
+            shown.push_back(portChoiceName(portChoice(prog, ports, k)));
+        }
+        first = end;
+    }
+    std::string list;
+    for (size_t k = 0; k < shown.size(); ++k)
+        list += (k == 0 ? "" : k + 1 == shown.size() ? " or " : ", ") + shown[k];
+    if (static_cast<int>(shown.size()) < count) list += " (" + std::to_string(count) + " choices)";
+    return list;
+}
+
+// A parameter's name in a CSV column: the comma of a two-digit index as a point ("s12.3").
+std::string csvParameterName(int row, int col) {
+    std::string n = parameterName(row, col);
+    for (char& c : n)
+        if (c == ',') c = '.';
+    return n;
+}
+
 }  // namespace
 
 std::string exportCsv(const Viewer& v, const CommandLineProgram& cl) {
@@ -173,9 +209,20 @@ std::string exportCsv(const Viewer& v, const CommandLineProgram& cl) {
     const char* first = cl.csvColumns[2 * m];
     const char* second = cl.csvColumns[2 * m + 1];
 
+    // The parameters are named where both are shown and wherever a file of more ports shows
+    // one of its many.
+    std::string names[2];
+    if (st.portCount > 2) {
+        const PortChoice c = portChoice(v.prog, st.portCount, st.portChoice);
+        names[0] = csvParameterName(c.row, c.col);
+        if (c.pair) names[1] = csvParameterName(c.row2, c.col2);
+    } else if (both) {
+        names[0] = cl.paramNames[0];
+        names[1] = cl.paramNames[1];
+    }
     std::string out = "freq_Hz";
     for (int p = 0; p < (both ? 2 : 1); ++p) {
-        const std::string prefix = both ? std::string(cl.paramNames[p]) + "_" : std::string();
+        const std::string prefix = names[p].empty() ? std::string() : names[p] + "_";
         out += "," + prefix + first + "," + prefix + second;
     }
     out += '\n';
@@ -237,7 +284,20 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     }
 
     if (s.mode) st.displayMode = *s.mode;
-    if (s.paramChoice) {
+    const std::string paramName = !s.paramName.empty() ? s.paramName
+                                  : s.paramChoice      ? cl.paramNames[*s.paramChoice - 1]
+                                                       : "";
+    if (st.portCount > 2 && !paramName.empty()) {
+        // As the field's clicks would leave it: the choice's parameters in the stores.
+        const int choice = portChoiceNamed(prog, st.portCount, paramName);
+        if (choice == 0) {
+            errors += name + ": --param " + quoted(paramName) + ": " + quoted(cmd.path) + " is a " +
+                      std::to_string(st.portCount) + "-port file, which has " +
+                      portChoiceList(prog, st.portCount) + "\n";
+            return kUsageExitStatus;
+        }
+        showPortChoice(v, choice);
+    } else if (s.paramChoice) {
         if (*s.paramChoice != kParamFirst && displayTables(prog).param.needsTwoPorts &&
             st.portCount != 2) {
             errors += name + ": --param " + quoted(cl.paramNames[*s.paramChoice - 1]) + ": " +
@@ -246,6 +306,10 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
             return kUsageExitStatus;
         }
         st.paramChoice = *s.paramChoice;
+    } else if (!paramName.empty()) {
+        errors += name + ": --param " + quoted(paramName) + ": " + name + " shows " +
+                  parameterList(cl) + "\n";
+        return kUsageExitStatus;
     }
     const int m = st.displayMode;
     if (s.scale1) {

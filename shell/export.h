@@ -16,7 +16,9 @@ struct Viewer;
 // Runs an Export command line (cmd.action == CommandAction::Export) of the program whose
 // records these are. Returns the exit status: 0 when every output was written; 1 when the
 // measurement file is refused or an output cannot be written; 2 for a setting the file
-// cannot take (a second parameter of a one-port file). Each problem is one line appended to
+// cannot take (a second parameter of a one-port file, a --param name that is none of the
+// choices of the file's field). For a file of more than two ports --param picks the field's
+// choice of that name, as clicks on the field would. Each problem is one line appended to
 // `errors`, the program's name first. An output that cannot be written leaves no part of it
 // behind, and a file of that name as it was.
 int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
@@ -24,10 +26,11 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
 
 // The CSV text of the loaded sweep in the viewer's display mode and parameter choice: the
 // header line "freq_Hz,<first>,<second>" (with both parameters shown each name is preceded by
-// its parameter, "s11_Z_mag_ohm"), then one line per point: the file's frequency in Hz and the
-// quantities as the program computed them, in the shortest digits that read back as the same
-// double. A value that is not defined there (a group delay whose aperture leaves the sweep, a
-// value that is not finite) is an empty cell.
+// its parameter, "s11_Z_mag_ohm"; for a file of more than two ports each name is preceded by
+// the parameter shown, "s33_Z_mag_ohm", "s12.3_gain_dB"), then one line per point: the file's
+// frequency in Hz and the quantities as the program computed them, in the shortest digits that read
+// back as the same double. A value that is not defined there (a group delay whose aperture leaves
+// the sweep, a value that is not finite) is an empty cell.
 std::string exportCsv(const Viewer& v, const CommandLineProgram& cl);
 
 // The viewer's visible page as the PNG or the BMP file of the export.

@@ -275,6 +275,30 @@ std::vector<Case> cases() {
          "reflview: --param 's21': reflview shows s11, s22 or s11,s22"},
         {"a pair of one", true, tex({"--param", "s21,s21"}), A::UsageError,
          "transview: --param 's21,s21': transview shows s21, s12 or s21,s12"},
+        // A name that only a file of more ports offers waits for the file; which file is
+        // read is known after the load. A name no file offers the program is refused now.
+        {"a third port's reflection", false, ex({"--param", "S33"}), A::Export, "",
+         [](const CommandLine& c) {
+             EXPECT_FALSE(c.settings.paramChoice);
+             EXPECT_EQ(c.settings.paramName, "S33");
+         }},
+        {"a pair as the field writes it", false, ex({"--param", "s44 & s33"}), A::Export, "",
+         [](const CommandLine& c) { EXPECT_EQ(c.settings.paramName, "s44 & s33"); }},
+        {"a two-digit index", true, tex({"--param", "s12,3"}), A::Export, "",
+         [](const CommandLine& c) { EXPECT_EQ(c.settings.paramName, "s12,3"); }},
+        {"the program's own name is kept too", true, tex({"--param", "S12"}), A::Export, "",
+         [](const CommandLine& c) {
+             EXPECT_EQ(c.settings.paramChoice, 2);
+             EXPECT_EQ(c.settings.paramName, "S12");
+         }},
+        {"a transmission of many ports in reflview", false, ex({"--param", "s12,3"}), A::UsageError,
+         "reflview: --param 's12,3': reflview shows s11, s22 or s11,s22"},
+        {"a reflection of many ports in transview", true, tex({"--param", "s33"}), A::UsageError,
+         "transview: --param 's33': transview shows s21, s12 or s21,s12"},
+        {"a port beyond sixteen", true, tex({"--param", "s17,1"}), A::UsageError,
+         "transview: --param 's17,1': transview shows s21, s12 or s21,s12"},
+        {"a pair the field does not show", false, ex({"--param", "s11,s33"}), A::UsageError,
+         "reflview: --param 's11,s33': reflview shows s11, s22 or s11,s22"},
 
         // Scale pairs, checked as a typed entry is.
         {"one number", false, ex({"--scale1", "5"}), A::UsageError,

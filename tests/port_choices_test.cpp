@@ -78,4 +78,69 @@ TEST(PortChoices, NamesWithTwoDigitIndexes) {
     EXPECT_EQ(portChoiceName({16, 15, true, 15, 16}), "s16,15&s15,16");
 }
 
+TEST(PortChoices, NamedAsTheFieldWritesThem) {
+    const Program& refl = reflviewProgram();
+    const Program& trans = transviewProgram();
+    // The choice numbers worked out from each program's order: transview's singles of 16
+    // ports are 2 x 120, the pair of ports (i, j), j < i, coming after the (i - 1)(i - 2) / 2
+    // of the rows above it; s12,3 is pair 55 + 2 = 57 counted from 0.
+    const struct {
+        const Program* prog;
+        int ports;
+        const char* text;
+        int choice;  // 0: none of the field's
+    } cases[] = {
+        {&refl, 4, "s33", 3},
+        {&refl, 4, "S44", 4},
+        {&refl, 4, " s22 ", 2},
+        {&refl, 4, "s11 & s22", 5},
+        {&refl, 4, "S11&S22", 5},
+        {&refl, 4, "s44,s33", 6},
+        {&refl, 4, "s33 & s44", 6},
+        {&refl, 4, "s55", 0},
+        {&refl, 4, "s21", 0},
+        {&refl, 4, "s22 & s33", 0},
+        {&refl, 4, "s33 & s33", 0},
+        {&refl, 4, "s1,1", 0},
+        {&refl, 4, "s33,", 0},
+        {&refl, 4, "&s33", 0},
+        {&refl, 4, "s11,s22,s33", 0},
+        {&refl, 4, "", 0},
+        {&refl, 16, "s10,10", 10},
+        {&refl, 16, "S16,16", 16},
+        {&refl, 16, "s15,15 & s16,16", 24},
+        {&refl, 16, "s16,16,s15,15", 24},
+        {&refl, 16, "s16,16&s15,15", 24},
+        {&refl, 16, "s1010", 0},
+        {&trans, 4, "s21", 1},
+        {&trans, 4, "s12", 2},
+        {&trans, 4, "s41", 7},
+        {&trans, 4, "s14", 8},
+        {&trans, 4, "s34", 12},
+        {&trans, 4, "s21,s12", 13},
+        {&trans, 4, "s12 & s21", 13},
+        {&trans, 4, "s34 & s43", 18},
+        {&trans, 4, "s22", 0},
+        {&trans, 4, "s21 & s31", 0},
+        {&trans, 16, "s12,3", 115},
+        {&trans, 16, "s3,12", 116},
+        {&trans, 16, "s12,3 & s3,12", 240 + 58},
+        {&trans, 16, "S3,12,S12,3", 240 + 58},
+        {&trans, 16, "s15,16", 240},
+        {&trans, 16, "s16,15&s15,16", 360},
+        {&trans, 16, "s123", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.prog->name) + " " + std::to_string(c.ports) + " '" + c.text +
+                     "'");
+        EXPECT_EQ(portChoiceNamed(*c.prog, c.ports, c.text), c.choice);
+    }
+    // Every choice of every file by the name its field shows.
+    for (const Program* p : {&refl, &trans})
+        for (int ports = 3; ports <= 16; ++ports)
+            for (int k = 1; k <= portChoiceCount(*p, ports); ++k)
+                ASSERT_EQ(portChoiceNamed(*p, ports, named(portChoice(*p, ports, k))), k)
+                    << p->name << " " << ports << " " << k;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // reflview's command line: its display modes, parameters and scale entry rules as the
 // parser and --help need them.
 #include "apps/programs.h"
+#include "core/port_choices.h"
 #include "shell/command_line.h"
 #include "ui/field_tables.h"
 
@@ -57,13 +58,15 @@ double letterMultiplier(int mode, int field, char letter) {
 const CommandLineProgram& reflviewCommandLine() {
     static const CommandLineProgram kRefl = {
         "reflview",
-        "reflview shows reflection measurements of Touchstone files (.s1p, .s2p):\n"
-        "impedance, R and X, C or L with Q, |s11|.",
+        "reflview shows reflection measurements of Touchstone files (.s1p to .s16p\n"
+        "and .ts): impedance, R and X, C or L with Q, |s11|.",
         11,
         kModeNames,
         kParamNames,
         3,
-        "(s11,s22: both; s22 and both from two-port files)",
+        "(s11,s22: both; s22 and both from two-port files)\n"
+        "                    files of more ports: any name their Parameter field shows\n"
+        "                    (s33, s10,10; pairs s33,s44 or \"s33 & s44\", either order)",
         true,
         0,
         typedAccepted,
@@ -74,6 +77,9 @@ const CommandLineProgram& reflviewCommandLine() {
         kCsvColumns,
         "                    A band is found in display modes 4 and 9 only, around the\n"
         "                    smallest |s11| (in mode 9 the points at sqrt(2) of it).",
+        [](int ports, const std::string& name) {
+            return portChoiceNamed(reflviewProgram(), ports, name);
+        },
     };
     return kRefl;
 }

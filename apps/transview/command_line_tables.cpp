@@ -1,6 +1,7 @@
 // transview's command line: its display modes, parameters, delay aperture and scale entry
 // rules as the parser and --help need them.
 #include "apps/programs.h"
+#include "core/port_choices.h"
 #include "shell/command_line.h"
 #include "ui/field_tables.h"
 
@@ -33,12 +34,14 @@ const CommandLineProgram& transviewCommandLine() {
     static const CommandLineProgram kTrans = {
         "transview",
         "transview shows transmission measurements of filters and amplifiers in\n"
-        "Touchstone files (.s2p): gain, phase, group delay.",
+        "Touchstone files (.s2p to .s16p and .ts): gain, phase, group delay.",
         3,
         kModeNames,
         kParamNames,
         3,
-        "(s21: forward, s12: reverse, s21,s12: both)",
+        "(s21: forward, s12: reverse, s21,s12: both)\n"
+        "                    files of more ports: any name their Parameter field shows\n"
+        "                    (s31, s12,3; pairs s31,s13 or \"s31 & s13\", either order)",
         false,
         16,
         typedAccepted,
@@ -47,6 +50,9 @@ const CommandLineProgram& transviewCommandLine() {
         kCsvColumns,
         "                    A band is found in every display mode, around the\n"
         "                    largest gain (in mode 1 the points at 1/sqrt(2) of it).",
+        [](int ports, const std::string& name) {
+            return portChoiceNamed(transviewProgram(), ports, name);
+        },
     };
     return kTrans;
 }
