@@ -242,6 +242,30 @@ TEST(Export, PngAndBmpHoldThePictureOfTheScreenWithTheSameSettings) {
          [] {
              return clicks(kTitleY, 1) + clicks(kParamY, 1) + typed(kScale1MaxY, "0.01\r") + kRest;
          }},
+        // A four-port file: --param names a choice of its own field, the picture is the one
+        // the field's clicks leave (its title and readout name the parameter).
+        {"reflview's third port of a four-port file", false, "more/coupler_10db.s4p",
+         [] {
+             return std::vector<std::string>{"--param", "s33"};
+         },
+         [] { return clicks(kParamY, 2) + kRest; }},
+        {"reflview's pair of the last two ports, named the other way round", false,
+         "more/coupler_10db.s4p",
+         [] {
+             return std::vector<std::string>{"--mode", "4", "--param", "S44 & s33"};
+         },
+         [] { return clicks(kTitleY, 4) + clicks(kParamY, 5) + kRest; }},
+        {"transview's isolation of a four-port file in the delay mode", true,
+         "more/coupler_10db.s4p",
+         [] {
+             return std::vector<std::string>{"--mode", "2", "--param", "s41"};
+         },
+         [] { return clicks(kTitleY, 2) + clicks(kParamY, 6) + kRest; }},
+        {"transview's last pair of a four-port file", true, "more/coupler_10db.s4p",
+         [] {
+             return std::vector<std::string>{"--param", "s34,s43", "--autoscale"};
+         },
+         [] { return clicks(kParamY, 17) + keys("a") + kRest; }},
         // The keys of the graph screen: the readout marks the active marker from then on.
         {"transview's markers on the band-pass filter's -3 dB band", true, "bandpass_filter.s2p",
          [] { return std::vector<std::string>{"--bandwidth"}; }, [] { return keys("b") + kRest; }},
@@ -264,10 +288,11 @@ TEST(Export, PngAndBmpHoldThePictureOfTheScreenWithTheSameSettings) {
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.what);
         support::ScratchDir dir;
-        fs::copy_file(example(c.file), dir.file(c.file));
+        const std::string file = fs::path(c.file).filename().string();
+        fs::copy_file(example(c.file), dir.file(file));
         std::vector<std::string> args = {"--export", "pic.png", "--export", "pic.bmp"};
         for (const std::string& a : c.settings()) args.push_back(a);
-        args.push_back(c.file);
+        args.push_back(file);
         const Exported e = runMain(c.trans, dir.path(), args);
         ASSERT_EQ(e.status, 0) << e.err;
         const std::string warning = c.warning;
@@ -278,7 +303,7 @@ TEST(Export, PngAndBmpHoldThePictureOfTheScreenWithTheSameSettings) {
         EXPECT_EQ(e.err.find('\n'), e.err.empty() ? std::string::npos : e.err.size() - 1);
 
         ReplayOptions options;
-        options.start.path = c.file;
+        options.start.path = file;
         const ReplayRun run = replayScript(
             c.trans ? transviewProgram() : reflviewProgram(), dir.path(),
             "wait 100\n" + c.steps() + "snap screen\nkey Escape\nwait 50\n", "", options);
@@ -489,7 +514,185 @@ TEST(ExportCsv, BothParametersOfATwoPortFile) {
     }
 }
 
+// The points of a version 1 file of more ports as written: frequency in Hz, then the n x n
+// pairs row by row over the point's lines.
+struct ManyPorts {
+    std::vector<double> hz;
+    std::vector<std::vector<double>> pairs;  // per point, 2 n n numbers
+};
+
+ManyPorts readManyPorts(const std::string& path, int n) {
+    ManyPorts t;
+    std::istringstream in(readAll(path));
+    std::vector<double> numbers;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '!' || line[0] == '#') continue;
+        std::istringstream words(line);
+        for (double x; words >> x;) numbers.push_back(x);
+    }
+    const size_t per = 1 + 2 * static_cast<size_t>(n * n);
+    for (size_t k = 0; k + per <= numbers.size(); k += per) {
+        t.hz.push_back(numbers[k] * 1e9);  // the coupler's file is in GHz
+        t.pairs.emplace_back(numbers.begin() + static_cast<long>(k + 1),
+                             numbers.begin() + static_cast<long>(k + per));
+    }
+    return t;
+}
+
+// The CSV rows of an export of a file in `dir` with the settings.
+std::vector<std::vector<std::string>> csvOf(bool trans, const support::ScratchDir& dir,
+                                            const std::string& file,
+                                            std::vector<std::string> settings) {
+    std::vector<std::string> args = {"--export", "data.csv"};
+    args.insert(args.end(), settings.begin(), settings.end());
+    args.push_back(file);
+    const Exported e = runMain(trans, dir.path(), args);
+    EXPECT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.err, "");
+    return csvRows(readAll(dir.file("data.csv")));
+}
+
+// A file of more than two ports names the parameter shown in every column; the values are
+// those of the file's own pairs of that parameter (the coupler's file is in dB and degrees,
+// S(r, c) at pair 4 (r - 1) + c - 1 of its point).
+TEST(ExportCsv, AFourPortFilesChoiceNamedInEveryColumn) {
+    support::ScratchDir dir;
+    fs::copy_file(example("more/coupler_10db.s4p"), dir.file("coupler.s4p"));
+    const ManyPorts file = readManyPorts(dir.file("coupler.s4p"), 4);
+    ASSERT_EQ(file.hz.size(), 401u);
+    auto dbOf = [&](size_t k, int r, int c) { return file.pairs[k][8 * (r - 1) + 2 * (c - 1)]; };
+    auto degOf = [&](size_t k, int r, int c) {
+        return file.pairs[k][8 * (r - 1) + 2 * (c - 1) + 1];
+    };
+    const double single = 1e-6;  // of a value near 100 in single precision
+
+    const auto isolation = csvOf(true, dir, "coupler.s4p", {"--param", "S41"});
+    ASSERT_EQ(isolation.size(), file.hz.size() + 1);
+    EXPECT_EQ(isolation[0], (std::vector<std::string>{"freq_Hz", "s41_gain_dB", "s41_phase_deg"}));
+    const auto pair = csvOf(true, dir, "coupler.s4p", {"--param", "s34 & s43", "--mode", "1"});
+    ASSERT_EQ(pair.size(), file.hz.size() + 1);
+    EXPECT_EQ(pair[0], (std::vector<std::string>{"freq_Hz", "s43_gain_ratio", "s43_phase_deg",
+                                                 "s34_gain_ratio", "s34_phase_deg"}));
+    const auto first = csvOf(false, dir, "coupler.s4p", {"--mode", "1"});
+    ASSERT_EQ(first.size(), file.hz.size() + 1);
+    EXPECT_EQ(first[0], (std::vector<std::string>{"freq_Hz", "s11_Z_re_ohm", "s11_Z_im_ohm"}));
+    const auto ports34 = csvOf(false, dir, "coupler.s4p", {"--param", "s44,s33", "--mode", "4"});
+    ASSERT_EQ(ports34.size(), file.hz.size() + 1);
+    EXPECT_EQ(ports34[0], (std::vector<std::string>{"freq_Hz", "s33_S_mag_dB", "s33_S_angle_deg",
+                                                    "s44_S_mag_dB", "s44_S_angle_deg"}));
+    for (size_t k = 0; k < file.hz.size(); ++k) {
+        SCOPED_TRACE(k);
+        const size_t row = k + 1;
+        EXPECT_NEAR(number(isolation[row][0]), file.hz[k], 1e-9 * file.hz[k]);
+        EXPECT_NEAR(number(isolation[row][1]), dbOf(k, 4, 1), 100 * single);
+        EXPECT_NEAR(number(isolation[row][2]), degOf(k, 4, 1), 180 * single);
+        const double ratio43 = std::pow(10, dbOf(k, 4, 3) / 20);
+        const double ratio34 = std::pow(10, dbOf(k, 3, 4) / 20);
+        EXPECT_NEAR(number(pair[row][1]), ratio43, ratio43 * 1e-6);
+        EXPECT_NEAR(number(pair[row][2]), degOf(k, 4, 3), 180 * single);
+        EXPECT_NEAR(number(pair[row][3]), ratio34, ratio34 * 1e-6);
+        EXPECT_NEAR(number(pair[row][4]), degOf(k, 3, 4), 180 * single);
+        const cd g = std::polar(std::pow(10, dbOf(k, 1, 1) / 20), degOf(k, 1, 1) * kPi / 180);
+        const cd z = 50.0 * (1.0 + g) / (1.0 - g);
+        EXPECT_NEAR(number(first[row][1]), z.real(), zError(z));
+        EXPECT_NEAR(number(first[row][2]), z.imag(), zError(z));
+        EXPECT_NEAR(number(ports34[row][1]), dbOf(k, 3, 3), 100 * single);
+        EXPECT_NEAR(number(ports34[row][2]), degOf(k, 3, 3), 180 * single);
+        EXPECT_NEAR(number(ports34[row][3]), dbOf(k, 4, 4), 100 * single);
+        EXPECT_NEAR(number(ports34[row][4]), degOf(k, 4, 4), 180 * single);
+    }
+}
+
+// A version 2 file of twelve ports, 50 points: S(r, c) of magnitude (r + c / 100) / 20 at
+// r - c degrees.
+std::string twelvePorts() {
+    std::string text =
+        "[Version] 2.0\n# HZ S MA R 50\n[Number of Ports] 12\n"
+        "[Number of Frequencies] 50\n[Network Data]\n";
+    for (int k = 0; k < 50; ++k) {
+        text += std::to_string(1000 + k);
+        for (int r = 1; r <= 12; ++r)
+            for (int c = 1; c <= 12; ++c)
+                text += " " + std::to_string((r + c / 100.0) / 20) + " " + std::to_string(r - c);
+        text += "\n";
+    }
+    return text + "[End]\n";
+}
+
+// A comma of a two-digit index would split the CSV's column: it is written as a point.
+TEST(ExportCsv, ATwoDigitIndexInTheColumnsName) {
+    support::ScratchDir dir;
+    std::ofstream(dir.file("twelve.ts"), std::ios::binary) << twelvePorts();
+    const auto rows = csvOf(true, dir, "twelve.ts", {"--param", "s12,3"});
+    ASSERT_EQ(rows.size(), 51u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"freq_Hz", "s12.3_gain_dB", "s12.3_phase_deg"}));
+    for (size_t k = 1; k < rows.size(); ++k) {
+        EXPECT_NEAR(number(rows[k][1]), 20 * std::log10(12.03 / 20), 1e-5) << k;
+        EXPECT_NEAR(number(rows[k][2]), 9.0, 1e-5) << k;
+    }
+}
+
 // ---- Failures ----------------------------------------------------------------------------
+
+// A --param name is checked against the file that is read: one of more than two ports lists
+// the choices of its field, shortening a long run of them; one of one or two ports the
+// program's own three. Nothing is written.
+TEST(Export, ParameterNamesAFileDoesNotOffer) {
+    support::ScratchDir dir;
+    fs::copy_file(example("more/coupler_10db.s4p"), dir.file("coupler.s4p"));
+    fs::copy_file(example("more/quarter_wave_50_75.s2p"), dir.file("line.s2p"));
+    fs::copy_file(example("more/coil_z.s1p"), dir.file("coil.s1p"));
+    std::ofstream(dir.file("twelve.ts"), std::ios::binary) << twelvePorts();
+    const struct {
+        const char* what;
+        bool trans;
+        std::vector<std::string> args;
+        std::string err;  // the whole of standard error
+    } cases[] = {
+        {"a fifth port of four",
+         false,
+         {"--export", "a.png", "--param", "s55", "coupler.s4p"},
+         "reflview: --param 's55': 'coupler.s4p' is a 4-port file, which has s11, s22, s33, "
+         "s44, s11 & s22 or s33 & s44\n"},
+        {"a pair of ports the file does not have",
+         false,
+         {"--export", "a.png", "--param", "s66,s55", "coupler.s4p"},
+         "reflview: --param 's66,s55': 'coupler.s4p' is a 4-port file, which has s11, s22, "
+         "s33, s44, s11 & s22 or s33 & s44\n"},
+        {"transview's twelve singles shortened",
+         true,
+         {"--export", "a.csv", "--param", "s12,3", "coupler.s4p"},
+         "transview: --param 's12,3': 'coupler.s4p' is a 4-port file, which has s21, s12, "
+         "s31, s13, ..., s34, s21 & s12, s31 & s13, s32 & s23, s41 & s14, s42 & s24 or "
+         "s43 & s34 (18 choices)\n"},
+        {"singles and pairs shortened",
+         true,
+         {"--export", "a.csv", "--param", "s13,1", "twelve.ts"},
+         "transview: --param 's13,1': 'twelve.ts' is a 12-port file, which has s21, s12, "
+         "s31, s13, ..., s11,12, s21 & s12, s31 & s13, s32 & s23, s41 & s14, ... or "
+         "s12,11&s11,12 (198 choices)\n"},
+        {"a third port of a two-port file",
+         false,
+         {"--export", "a.png", "--param", "s33", "line.s2p"},
+         "reflview: --param 's33': reflview shows s11, s22 or s11,s22\n"},
+        {"a pair as the field of many ports writes it, of a two-port file",
+         true,
+         {"--export", "a.png", "--param", "s21 & s12", "line.s2p"},
+         "transview: --param 's21 & s12': transview shows s21, s12 or s21,s12\n"},
+        {"a third port of a one-port file",
+         false,
+         {"--export", "a.png", "--param", "s33", "coil.s1p"},
+         "reflview: --param 's33': reflview shows s11, s22 or s11,s22\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Exported e = runMain(c.trans, dir.path(), c.args);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.err, c.err);
+        EXPECT_FALSE(fs::exists(dir.file("a.png")));
+        EXPECT_FALSE(fs::exists(dir.file("a.csv")));
+    }
+}
 
 TEST(Export, FailuresGiveTheirStatusAndLeaveNothingBehind) {
     support::ScratchDir dir;
