@@ -105,8 +105,9 @@ cd quarterS21(double f) {
 }
 // Each even and odd mode of the coupled lines, a line of its own impedance between 50 ohm
 // ports: S21 of the through port and S31 of the coupled one are the modes' half sum and
-// difference.
-void coupler(double f, cd& through, cd& coupled) {
+// difference; so are S41 of the isolated port (of the transmissions) and each port's own
+// reflection (of the reflections).
+void coupler(double f, cd& through, cd& coupled, cd* reflected = nullptr, cd* isolated = nullptr) {
     const double theta = quarterTheta(f);
     auto mode = [&](double zm, cd& g, cd& t) {
         // A line of zm between 50 ohm ends: input impedance, then its reflection; its
@@ -124,6 +125,8 @@ void coupler(double f, cd& through, cd& coupled) {
     mode(36.0, go, to);
     through = (te + to) / 2.0;
     coupled = (ge - go) / 2.0;
+    if (reflected) *reflected = (ge + go) / 2.0;
+    if (isolated) *isolated = (te - to) / 2.0;
 }
 
 // ---- the values at the markers ----
@@ -212,6 +215,61 @@ TEST(MoreExamples, TransmissionOfTheLineAndTheCouplerInTransview) {
     }
 }
 
+TEST(MoreExamples, TheCouplersReflectionsInReflviewAndTheRestOfItsTransmissions) {
+    MoreFiles m;
+    {
+        // Every port of the symmetric coupler sees the same impedance, its 50 ohm reference
+        // ended by the reflection of the two modes.
+        const ReplayRun r = run(reflviewProgram(), m.dir,
+                                pickRow(2) + snapAs("s11") + pressParameter() + pressParameter() +
+                                    snapAs("s33") + finish());
+        ASSERT_TRUE(snap(r, "s11") && snap(r, "s33"));
+        EXPECT_EQ(cells(*snap(r, "s33"), 24, 113, 14), " s33          ");
+        for (const char* name : {"s11", "s33"}) {
+            SCOPED_TRACE(name);
+            for (int row : {45, 46}) {
+                const Readout a = readout(*snap(r, name), row);
+                ASSERT_GT(a.hz, 0);
+                cd through, coupled, reflected;
+                coupler(a.hz, through, coupled, &reflected);
+                const cd z = 50.0 * (1.0 + reflected) / (1.0 - reflected);
+                expectClose(a.left, std::abs(z), 0.002, "|z|");
+                expectClose(a.right, argDeg(z), 0.002, "arg z");
+            }
+        }
+    }
+    {
+        // transview: s12 the through path back, s41 and s14 the isolated port; the
+        // quarter-wave line's reverse s12 is its forward s21.
+        std::string script = pickRow(2) + pressParameter() + snapAs("s12");
+        for (int k = 0; k < 5; ++k) script += pressParameter();
+        script += snapAs("s41") + pressParameter() + snapAs("s14") + click(kPanelX, 632) +
+                  "wait 100\n" + pickRow(3) + pressParameter() + snapAs("lineS12") + finish();
+        const ReplayRun r = run(transviewProgram(), m.dir, script);
+        for (const char* name : {"s12", "s41", "s14", "lineS12"}) ASSERT_TRUE(snap(r, name));
+        EXPECT_EQ(cells(*snap(r, "s12"), 24, 113, 14), " s12          ");
+        EXPECT_EQ(cells(*snap(r, "s41"), 24, 113, 14), " s41          ");
+        EXPECT_EQ(cells(*snap(r, "s14"), 24, 113, 14), " s14          ");
+        for (int row : {45, 46}) {
+            const Readout back = readout(*snap(r, "s12"), row);
+            cd through, coupled, reflected, isolated;
+            coupler(back.hz, through, coupled, &reflected, &isolated);
+            expectClose(back.left, dB(through), 2e-5, "through back dB");
+            expectClose(back.right, argDeg(through), 2e-5, "through back phase");
+            for (const char* name : {"s41", "s14"}) {
+                const Readout a = readout(*snap(r, name), row);
+                coupler(a.hz, through, coupled, &reflected, &isolated);
+                expectClose(a.left, dB(isolated), 2e-5, "isolation dB");
+                expectClose(a.right, argDeg(isolated), 2e-5, "isolation phase");
+            }
+            const Readout line = readout(*snap(r, "lineS12"), row);
+            const cd s12 = quarterS21(line.hz);
+            expectClose(line.left, dB(s12), 2e-5, "line's reverse gain dB");
+            expectClose(line.right, argDeg(s12), 2e-5, "line's reverse phase");
+        }
+    }
+}
+
 // ---- the field of a four-port file ----
 
 TEST(MoreExamples, TheParameterFieldOfAFourPortFile) {
@@ -268,14 +326,18 @@ TEST(MoreExamples, TheParameterFieldOfAFourPortFile) {
 }
 
 TEST(MoreExamples, TransviewRefusesAOnePortFileWithItsReason) {
+    // Rows 1 and 4: the version 1 .s1p file and the version 2 .ts one.
     MoreFiles m;
-    const ReplayRun r = run(transviewProgram(), m.dir,
-                            pickRow(1) + "wait 900\n" + snapAs("refused") +
-                                "key Escape\nwait 200\nkey Escape\nwait 200\n");
-    ASSERT_TRUE(snap(r, "refused"));
-    EXPECT_EQ(cells(*snap(r, "refused"), 5, 5, 37), " error : the file is not compatible  ");
-    EXPECT_EQ(cells(*snap(r, "refused"), 6, 5, 46),
-              " a one-port file has no transmission to show  ");
+    for (int row : {1, 4}) {
+        SCOPED_TRACE(row);
+        const ReplayRun r = run(transviewProgram(), m.dir,
+                                pickRow(row) + "wait 900\n" + snapAs("refused") +
+                                    "key Escape\nwait 200\nkey Escape\nwait 200\n");
+        ASSERT_TRUE(snap(r, "refused"));
+        EXPECT_EQ(cells(*snap(r, "refused"), 5, 5, 37), " error : the file is not compatible  ");
+        EXPECT_EQ(cells(*snap(r, "refused"), 6, 5, 46),
+                  " a one-port file has no transmission to show  ");
+    }
 }
 
 // ---- version 2 copies of the bundled two-port examples ----

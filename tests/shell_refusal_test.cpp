@@ -76,15 +76,19 @@ TEST(Refusal, TheReasonStandsUnderTheError) {
     }
 }
 
+// transview lists the one-port files of the table too: the reader's reason comes before the
+// program's own for a file with no transmission.
 TEST(Refusal, EveryReasonOfTheReadersTableStandsUnderTheError) {
-    for (const touchstone_cases::Refusal& c : touchstone_cases::refusals()) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        writeBytes(dir, c.name, c.text);
-        const ReplaySnap s = refusalOf(reflviewProgram(), dir);
-        const std::string reason = c.reason;
-        EXPECT_EQ(cells(s, 5, 5, 37), " error : the file is not compatible  ");
-        EXPECT_EQ(cells(s, 6, 5, static_cast<int>(reason.size()) + 3), " " + reason + "  ");
+    for (const Program* prog : {&reflviewProgram(), &transviewProgram()}) {
+        for (const touchstone_cases::Refusal& c : touchstone_cases::refusals()) {
+            SCOPED_TRACE(std::string(prog->name) + ": " + c.what);
+            TempDir dir;
+            writeBytes(dir, c.name, c.text);
+            const ReplaySnap s = refusalOf(*prog, dir);
+            const std::string reason = c.reason;
+            EXPECT_EQ(cells(s, 5, 5, 37), " error : the file is not compatible  ");
+            EXPECT_EQ(cells(s, 6, 5, static_cast<int>(reason.size()) + 3), " " + reason + "  ");
+        }
     }
 }
 
