@@ -45,12 +45,30 @@ bench '^BM_Session_' "$tmp/session.json"
 
 echo "measuring the window's present under Xvfb..."
 echo '{"benchmarks": []}' >"$tmp/window.json"
-if command -v Xvfb >/dev/null; then
-    disp=""
-    for n in $(seq 140 199); do [ -e "/tmp/.X$n-lock" ] || { disp=$n; break; }; done
-    "${server_pin[@]}" Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xpid=$!
-    sleep 1
+# start_xvfb: an Xvfb of our own ($xpid) on a free display number ($disp), once it answers; a
+# number another server took meanwhile (its lock naming another process) is passed over.
+start_xvfb() {
+    local n i
+    for n in $(seq 140 199); do
+        { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
+        "${server_pin[@]}" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        xpid=$!
+        for i in $(seq 1 100); do
+            kill -0 "$xpid" 2>/dev/null || break
+            if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xpid" ] &&
+                DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                disp=$n
+                return 0
+            fi
+            sleep 0.05
+        done
+        kill "$xpid" 2>/dev/null || true
+        wait "$xpid" 2>/dev/null || true
+        xpid=""
+    done
+    return 1
+}
+if command -v Xvfb >/dev/null && start_xvfb; then
     DISPLAY=":$disp" bench '^BM_WindowPresent_' "$tmp/window.json" --benchmark_repetitions=5
     kill "$xpid" 2>/dev/null || true
     wait "$xpid" 2>/dev/null || true
