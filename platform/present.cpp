@@ -6,6 +6,7 @@
 // every screen of these programs) is filled with one colour instead of 8 lookups.
 #include "platform/present.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -128,6 +129,19 @@ void Presenter::addStrips(const uint64_t* mask, int y0, int y1) {
     open_.swap(next_);
 }
 
+static_assert(Presenter::kMostStrips >= Presenter::kHeight / 16, "a strip per band of rows fits");
+
+void Presenter::addRowStrip(const Strip& s) {
+    if (!rowStrips_.empty()) {
+        Strip& t = rowStrips_.back();
+        if (t.x == s.x && t.w == s.w && t.y + t.h == s.y) {
+            t.h += s.h;
+            return;
+        }
+    }
+    rowStrips_.push_back(s);
+}
+
 Presenter::Band Presenter::update(const uint8_t* page, const uint32_t* palette) {
     shown_ = nullptr;  // whatever comes next is compared with this page in full
     return compare(page, palette, nullptr, 0, 0);
@@ -150,6 +164,7 @@ Presenter::Band Presenter::update(const Console& con) {
 Presenter::Band Presenter::compare(const uint8_t* page, const uint32_t* palette,
                                    const uint64_t* stamps, uint64_t pageStamp, uint64_t since) {
     strips_.clear();
+    rowStrips_.clear();
     open_.clear();
     if (!valid_ || std::memcmp(palette, palette_, sizeof palette_) != 0) {
         std::memcpy(palette_, palette, sizeof palette_);
@@ -162,8 +177,9 @@ Presenter::Band Presenter::compare(const uint8_t* page, const uint32_t* palette,
         "a tile's row is one compared block");
     constexpr int kBandRows = 16;
     uint64_t mask[kWidth / kGroup / 64] = {};
-    int bandFirst = -1, bandLast = -1;  // the changed rows of the band
-    uint32_t blocks = 0;                // the blocks of the band's rows that may have changed
+    int bandFirst = -1, bandLast = -1;     // the changed rows of the band
+    int bandLeft = kWidth, bandRight = 0;  // and their changed columns
+    uint32_t blocks = 0;                   // the blocks of the band's rows that may have changed
     Band band{kHeight, 0, kWidth, 0};
     for (int y = 0; y < kHeight; ++y) {
         if (y % kBandRows == 0) {
@@ -205,20 +221,23 @@ Presenter::Band Presenter::compare(const uint8_t* page, const uint32_t* palette,
             if (last + kGroup > band.x1) band.x1 = last + kGroup;
             if (bandFirst < 0) bandFirst = y;
             bandLast = y;
+            bandLeft = std::min(bandLeft, first);
+            bandRight = std::max(bandRight, last + kGroup);
         }
         if (y % kBandRows == kBandRows - 1) {
-            if (bandFirst >= 0)
+            if (bandFirst >= 0) {
                 addStrips(mask, bandFirst, bandLast);
-            else
+                addRowStrip({bandLeft, bandFirst, bandRight - bandLeft, bandLast - bandFirst + 1});
+            } else {
                 open_.clear();  // nothing below joins the band before
+            }
             for (uint64_t& m : mask) m = 0;
             bandFirst = bandLast = -1;
+            bandLeft = kWidth;
+            bandRight = 0;
         }
     }
     if (band.empty()) return {};
-    if (strips_.size() > static_cast<size_t>(kMostStrips)) {
-        strips_.clear();
-        strips_.push_back({band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0});
-    }
+    if (strips_.size() > static_cast<size_t>(kMostStrips)) strips_.swap(rowStrips_);
     return band;
 }

@@ -33,8 +33,12 @@ class Presenter {
         int w = 0;
         int h = 0;
     };
-    // The most strips an update reports; beyond them it reports the band as one.
-    static constexpr int kMostStrips = 64;
+    // The most strips an update reports; beyond them it reports one strip per band of 16 rows
+    // that changed, its changed columns over its changed rows (48 at most). A full redraw
+    // changes the curves' pixels in a hundred strips or so, a small part of the screen; each
+    // strip costs the display server a little, and this many cost it about what the whole
+    // screen does.
+    static constexpr int kMostStrips = 256;
 
     Presenter();
 
@@ -75,6 +79,9 @@ class Presenter {
     void convertAll(const uint8_t* page);
     // The strips of one band of rows y0 .. y1 whose changed groups are the set bits of mask.
     void addStrips(const uint64_t* mask, int y0, int y1);
+    // One band's changed columns over its changed rows, joined to the band's above when they
+    // are the same columns.
+    void addRowStrip(const Strip& s);
     // update() comparing only the tiles of the console whose stamps (or the page's stamp) are
     // later than `since`; every tile when stamps is nullptr.
     Band compare(const uint8_t* page, const uint32_t* palette, const uint64_t* stamps,
@@ -86,6 +93,7 @@ class Presenter {
     int shownPage_ = -1;
     uint64_t seen_ = 0;
     std::vector<Strip> strips_;
+    std::vector<Strip> rowStrips_;  // a strip per band, reported when strips_ are too many
     // The strips that reach the last row of the band before (the next band's may join them).
     std::vector<int> open_, next_;
     std::vector<uint32_t> pixels_;

@@ -5,8 +5,8 @@
 # and the BMP copy of the screen, each beside a page copy of the same run; the reader's
 # throughput beside a plain read; the processor use of the real window under Xvfb (idle, and a
 # marker drag with the 32767-point stress sweep at 100 pointer moves a second) and the resident
-# memory of the programs with that sweep loaded.
-# Usage: bash scripts/perf-report.sh
+# memory of the programs with that sweep loaded (scripts/window-cpu.sh).
+# Usage: [PERF_CPU=N] bash scripts/perf-report.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
@@ -21,10 +21,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# PERF_CPU=N runs the benchmarks on core N alone (and the Xvfb of the window's present beside
+# it, on PERF_SERVER_CPU, by default N + 1): figures of a busy machine vary less so.
+pin=() server_pin=()
+if [ -n "${PERF_CPU:-}" ] && command -v taskset >/dev/null; then
+    pin=(taskset -c "$PERF_CPU")
+    server_pin=(taskset -c "${PERF_SERVER_CPU:-$((PERF_CPU + 1))}")
+fi
+
 bench() {  # bench FILTER OUT [extra arguments]
     local filter=$1 out=$2
     shift 2
-    "$build/viewer_bench" --benchmark_filter="$filter" --benchmark_repetitions=3 \
+    "${pin[@]}" "$build/viewer_bench" --benchmark_filter="$filter" --benchmark_repetitions=3 \
         --benchmark_report_aggregates_only=true --benchmark_format=json "$@" >"$out" 2>/dev/null ||
         echo '{"benchmarks": []}' >"$out"
 }
@@ -37,13 +45,31 @@ bench '^BM_Session_' "$tmp/session.json"
 
 echo "measuring the window's present under Xvfb..."
 echo '{"benchmarks": []}' >"$tmp/window.json"
-if command -v Xvfb >/dev/null; then
-    disp=""
-    for n in $(seq 140 199); do [ -e "/tmp/.X$n-lock" ] || { disp=$n; break; }; done
-    Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xpid=$!
-    sleep 1
-    DISPLAY=":$disp" bench '^BM_WindowPresent_' "$tmp/window.json"
+# start_xvfb: an Xvfb of our own ($xpid) on a free display number ($disp), once it answers; a
+# number another server took meanwhile (its lock naming another process) is passed over.
+start_xvfb() {
+    local n i
+    for n in $(seq 140 199); do
+        { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
+        "${server_pin[@]}" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        xpid=$!
+        for i in $(seq 1 100); do
+            kill -0 "$xpid" 2>/dev/null || break
+            if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xpid" ] &&
+                DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                disp=$n
+                return 0
+            fi
+            sleep 0.05
+        done
+        kill "$xpid" 2>/dev/null || true
+        wait "$xpid" 2>/dev/null || true
+        xpid=""
+    done
+    return 1
+}
+if command -v Xvfb >/dev/null && start_xvfb; then
+    DISPLAY=":$disp" bench '^BM_WindowPresent_' "$tmp/window.json" --benchmark_repetitions=5
     kill "$xpid" 2>/dev/null || true
     wait "$xpid" 2>/dev/null || true
     xpid=""
@@ -51,6 +77,7 @@ fi
 
 echo "measuring the real window under Xvfb..."
 bash "$top/tests/window/idle_cpu.sh" "$build" "$top" >"$tmp/cpu.txt" 2>&1 || true
+bash "$top/scripts/window-cpu.sh" "$build" >>"$tmp/cpu.txt" 2>&1 || true
 
 python3 - "$tmp" "$top/bench/README.md" <<'EOF'
 import json, sys, re, platform, datetime
@@ -129,17 +156,22 @@ for kind in ("Smooth", "Stress"):
 
 wcopy = copy_of(window, "BM_WindowPresent_PageCopy")
 lines += ["", "## The window's present", "",
-          "Through the window device's own calls in a real 1024 x 768 window under Xvfb: the conversion",
-          "of what changed, its upload into the window and the display server's copy, from the device",
-          "call that finds the visible page changed until it returns (`BM_WindowPresent_*`). Page copy",
-          "of this run: %.1f us." % (wcopy or 0), ""]
+          "Through the window device's own calls in a real 1024 x 768 window under Xvfb, transview with",
+          "the 801-point stress sweep: the comparison of what changed, its conversion into the window's",
+          "surface and the strips sent to the display server (`SDL_UpdateWindowSurfaceRects`, which waits",
+          "for the server to have copied them), from the device call that finds the visible page changed",
+          "until it returns (`BM_WindowPresent_*`, medians of five repetitions). The time is the wall",
+          "time; the program's own processor time of it is given beside, the rest is the display",
+          "server's. Page copy of this run: %.1f us." % (wcopy or 0), ""]
 if window:
-    lines += ["| present | time |", "|---|---|"]
+    lines += ["| present | time | the program's processor time |", "|---|---|---|"]
     for key, label, limit in (("MarkerDrag", "one marker drag step (the line, the column it left, the readout)", 4),
-                              ("Full", "every pixel changed", 10)):
+                              ("ModeChange", "a full redraw after the display mode was switched", 10),
+                              ("EveryPixel", "every pixel changed", 10)):
         b = window.get("BM_WindowPresent_%s" % key)
         v = us(b) if b else None
-        lines.append("| %s | %s |" % (label, cell(v, wcopy)))
+        c = b["cpu_time"] * us(b) / b["real_time"] if b and b.get("real_time") else None
+        lines.append("| %s | %s | %s |" % (label, cell(v, wcopy), cell(c, wcopy)))
         if v is not None and wcopy:
             goals.append(("window present, %s" % label, v / wcopy, limit))
 else:
@@ -178,13 +210,23 @@ if rb:
 
 cpu = open("%s/cpu.txt" % tmp).read()
 figs = [l[len("FIGURE "):] for l in cpu.splitlines() if l.startswith("FIGURE ")]
+mem = [f for f in figs if "memory" in f]
+figs = [f for f in figs if "memory" not in f]
 lines += ["## The real window under Xvfb", "",
-          "Processor use of the program's process (tests/window/idle_cpu.sh), and its resident memory.", ""]
+          "Processor use of the program's own process (user and system time from /proc/PID/stat over",
+          "the wall time), in per cent of one core: reflview with the bundled examples",
+          "(tests/window/idle_cpu.sh), and both programs with the 32767-point stress sweep",
+          "(scripts/window-cpu.sh: idle with the graph shown, and marker 1 dragged one pixel per move,",
+          "100 moves a second for 10 s, the window compared with the replay's picture of the drag).", ""]
 lines += ["- " + f for f in figs] if figs else ["- not measured (no Xvfb or the window could not be driven)"]
 for f in figs:
-    m = re.match(r"(idle [^:]*|marker drag, transview, 32767[^:]*): ([0-9.]+) %", f)
+    m = re.match(r"(idle[^:]*|marker drag, \w+, 32767[^:]*): ([0-9.]+) %", f)
     if m:
         goals.append((m.group(1), float(m.group(2)), 1 if m.group(1).startswith("idle") else 10))
+lines += ["", "## Memory", "",
+          "Resident memory of the programs in the real window (VmRSS and VmHWM of /proc/PID/status)",
+          "with the 32767-point stress sweep loaded and its graph shown.", ""]
+lines += ["- " + f for f in mem] if mem else ["- not measured (no Xvfb or the window could not be driven)"]
 lines.append("")
 
 lines += ["## Goals", "",

@@ -158,6 +158,51 @@ TEST(Presenter, AMarkerDragStepIsAFewNarrowStrips) {
     EXPECT_LT(area * 20, (b.x1 - b.x0) * (b.y1 - b.y0));
 }
 
+// One pixel changed every 48 columns (6 groups, too far apart to be taken together) in rows
+// 2 .. 9 of each of the first `bands` bands of 16 rows, columns 5, 53, ... 1013: 22 strips of
+// 8 x 8 pixels a band.
+std::vector<uint8_t> scatteredChanges(const std::vector<uint8_t>& page, int bands) {
+    std::vector<uint8_t> after = page;
+    for (int band = 0; band < bands; ++band)
+        for (int y = band * 16 + 2; y <= band * 16 + 9; ++y)
+            for (int x = 5; x < kW; x += 48) after[y * kW + x] ^= 1;
+    return after;
+}
+
+// A full redraw changes the curves' pixels here and there over the whole graph: a hundred
+// strips or so, reported as they are rather than as the band around them.
+TEST(Presenter, AHundredScatteredStripsAreReportedOneByOne) {
+    const Palette pal;
+    const std::vector<uint8_t> before = patternPage(), after = scatteredChanges(before, 5);
+    Presenter p;
+    p.update(before.data(), pal.c);
+    const Presenter::Band b = p.update(after.data(), pal.c);
+    expectStripsCover(p, b, before, after);
+    EXPECT_EQ(p.strips().size(), 5u * 22u);
+    int area = 0;
+    for (const Presenter::Strip& s : p.strips()) area += s.w * s.h;
+    EXPECT_EQ(area, 5 * 22 * 8 * 8);
+}
+
+// Changes scattered over every band, more strips than kMostStrips: one strip per band, from
+// its first changed group to its last over its changed rows.
+TEST(Presenter, TooManyStripsBecomeOnePerBandOfRows) {
+    const Palette pal;
+    const std::vector<uint8_t> before = patternPage(), after = scatteredChanges(before, kH / 16);
+    Presenter p;
+    p.update(before.data(), pal.c);
+    const Presenter::Band b = p.update(after.data(), pal.c);
+    expectStripsCover(p, b, before, after);
+    ASSERT_EQ(p.strips().size(), static_cast<size_t>(kH / 16));
+    for (int band = 0; band < kH / 16; ++band) {
+        const Presenter::Strip& s = p.strips()[static_cast<size_t>(band)];
+        EXPECT_EQ(s.x, 0);
+        EXPECT_EQ(s.w, 1016);  // to the end of the group of column 1013
+        EXPECT_EQ(s.y, band * 16 + 2);
+        EXPECT_EQ(s.h, 8);
+    }
+}
+
 TEST(Presenter, ChangeUndoneBeforeTheNextUpdateIsStillShown) {
     // A -> B -> A: the second update must compare with B (what was shown), not with A.
     const Palette pal;

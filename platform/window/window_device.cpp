@@ -578,7 +578,9 @@ void WindowDevice::queueKey(std::string k) {
 void WindowDevice::pump() {
     const Clock::time_point now = Clock::now();
     if (now - lastPump_ < kPumpGap) return;
-    lastPump_ = now;
+    // Made anew from its count: a plain copy draws a false dangling-pointer warning from
+    // GCC 12 once this is inlined.
+    lastPump_ = Clock::time_point(now.time_since_epoch());
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
 }
@@ -770,7 +772,9 @@ void WindowDevice::sleepMs(int ms) {
         if (ms >= kKeyEndsSleepMs && (quit_ || !keys_.empty())) return;
         const auto now = Clock::now();
         if (now >= end) return;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+        // Rounded up: a pause cut short by its fraction of a millisecond would wake the
+        // program a second time for it, and every wake-up costs more than the pause saves.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
         SDL_Delay(static_cast<uint32_t>(std::clamp<long long>(left, 1, kSliceMs)));
         pump();
         showIfChanged();
