@@ -8,7 +8,9 @@
 // of both programs (ns_per_point is the cost per point; the counter's unit label reads "s" but
 // the value is in nanoseconds).
 #include <benchmark/benchmark.h>
+#include <fast_float/fast_float.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +130,61 @@ std::string benchFile(int points, int format) {
         std::fclose(f);
     }
     return name;
+}
+
+// The bare number scan of a file's bytes: every word of every line converted by one plain
+// routine and summed, comment lines and the option line passed over, a "!" ending a line -
+// the least a reader of these bytes must do. Scan is the routine.
+template <typename Scan>
+double scanNumbers(const char* p, const char* end, Scan scan) {
+    double sum = 0.0;
+    while (p < end) {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+        if (p < end && (*p == '!' || *p == '#')) {
+            while (p < end && *p != '\n') ++p;
+            continue;
+        }
+        if (p < end && *p == '\n') {
+            ++p;
+            continue;
+        }
+        if (p == end) break;
+        double v = 0.0;
+        const char* next = scan(p, end, v);
+        if (next == p) {  // not a number: the rest of the line is passed over
+            while (p < end && *p != '\n') ++p;
+            continue;
+        }
+        sum += v;
+        p = next;
+    }
+    return sum;
+}
+
+// The scan with the standard library's conversion (second argument 0) or the header-only one
+// the reader builds on (1); the faster of the two is the yardstick of a load.
+void BM_NumberScan(benchmark::State& state) {
+    const std::string name =
+        benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<char> buf;
+    readWholeFile(name, buf, 1ull << 28);
+    const char* begin = buf.data();
+    const char* end = begin + buf.size();
+    const bool standard = state.range(2) == 0;
+    for (auto _ : state) {
+        double sum = 0.0;
+        if (standard)
+            sum = scanNumbers(begin, end, [](const char* p, const char* e, double& v) {
+                return std::from_chars(p, e, v).ptr;
+            });
+        else
+            sum = scanNumbers(begin, end, [](const char* p, const char* e, double& v) {
+                return fast_float::from_chars(p, e, v).ptr;
+            });
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetLabel(standard ? "std::from_chars" : "fast_float::from_chars");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
 void BM_PlainRead(benchmark::State& state) {
@@ -256,6 +313,9 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
+BENCHMARK(BM_NumberScan)
+    ->ArgsProduct({{801, kMaxPoints}, {0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainRead)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Read)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadExample)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

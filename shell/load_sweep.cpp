@@ -15,14 +15,19 @@ static_assert(kTouchstoneMaxPoints == kMaxPoints, "the stores hold every point a
 namespace {
 
 // Every parameter of the loaded file, and the record the next load reads into; a file that
-// is taken swaps the two.
+// is taken swaps the two. The program fills its second parameter's stores from loaded when
+// they are first shown.
 struct LoadRecords {
     Network loaded;
     Network read;
+    const Program* prog = nullptr;
 };
 
 LoadRecords& loadRecordsOf(Viewer& v) {
-    if (!v.loadRecords) v.loadRecords = std::make_shared<LoadRecords>();
+    if (!v.loadRecords) {
+        v.loadRecords = std::make_shared<LoadRecords>();
+        static_cast<LoadRecords*>(v.loadRecords.get())->prog = &v.prog;
+    }
     return *static_cast<LoadRecords*>(v.loadRecords.get());
 }
 
@@ -99,6 +104,15 @@ int fillParameter(const Network& net, int row, int col, float* db, float* deg) {
     return -1;
 }
 
+// The first point of net at which S(row, col) does not fit the stores, or -1.
+template <PairFormat F>
+int firstUnstorableOf(const Network& net, int row, int col) {
+    const int n = net.points();
+    for (int k = 0; k < n; ++k)
+        if (!storable<F>(net.pair(k, row, col))) return k;
+    return -1;
+}
+
 // The first point of net at which some parameter a choice of the field may show - each
 // port's reflection, or every transmission between two ports - does not fit the stores, or
 // -1. One pass over the points, each matrix in turn.
@@ -128,17 +142,52 @@ int fillStore(const Program& prog, const Network& net, int which, int row, int c
     return fillParameter<PairFormat::RI>(net, row, col, db, deg);
 }
 
-// Converts the program's parameters of every point of net into their stores in dB and
-// degrees: those of the program's table that the file's ports hold. Returns -1, or the first
-// point whose value they cannot hold (the stores then hold a part of net).
+bool holds(const Network& net, const ShownParameter& p) {
+    return p.row <= net.portCount && p.col <= net.portCount;
+}
+
+// The first point at which S(row, col) of net does not fit the stores, or -1.
+int firstUnstorable(const Network& net, int row, int col) {
+    switch (net.format) {
+        case PairFormat::DB:
+            return firstUnstorableOf<PairFormat::DB>(net, row, col);
+        case PairFormat::MA:
+            return firstUnstorableOf<PairFormat::MA>(net, row, col);
+        case PairFormat::RI:
+            break;
+    }
+    return firstUnstorableOf<PairFormat::RI>(net, row, col);
+}
+
+// The stores of the second parameter from the loaded file, when a conversion first shows it.
+void fillSecondStores(const void* source, SweepData& sd) {
+    const LoadRecords& r = *static_cast<const LoadRecords*>(source);
+    const ShownParameter& p = r.prog->shown[1];
+    fillStore(*r.prog, r.loaded, 1, p.row, p.col, sd);
+    sd.s22ImpedancePending = true;
+    sd.turnsPoints = 0;
+}
+
+// The second parameter's stores wait for the loaded file's values (when its ports hold it).
+void leaveSecondPending(LoadRecords& r, SweepData& sd) {
+    if (holds(r.loaded, r.prog->shown[1]))
+        sd.secondPending = {&r, fillSecondStores};
+    else
+        sd.secondPending = {};
+}
+
+// Converts the program's first parameter of every point of net into its stores in dB and
+// degrees, and checks that the second, when the file's ports hold it, fits its stores: the
+// load leaves those for later. Returns -1, or the first point whose value they cannot hold
+// (the first parameter's stores then hold a part of net).
 int fillStores(const Program& prog, const Network& net, SweepData& sd) {
-    for (int which = 0; which < 2; ++which) {
-        const ShownParameter& p = prog.shown[which];
-        if (p.row > net.portCount || p.col > net.portCount) continue;
-        const int beyond = fillStore(prog, net, which, p.row, p.col, sd);
+    const ShownParameter& p = prog.shown[0];
+    if (holds(net, p)) {
+        const int beyond = fillStore(prog, net, 0, p.row, p.col, sd);
         if (beyond >= 0) return beyond;
     }
-    return -1;
+    const ShownParameter& q = prog.shown[1];
+    return holds(net, q) ? firstUnstorable(net, q.row, q.col) : -1;
 }
 
 // The first point at which some parameter a choice of the field may show (of a file of more
@@ -160,17 +209,20 @@ int firstUnshowable(const Program& prog, const Network& net) {
 void fillChoice(const Program& prog, const Network& net, const ViewerState& st, SweepData& sd) {
     const PortChoice c = portChoice(prog, net.portCount, st.portChoice);
     fillStore(prog, net, 0, c.row, c.col, sd);
-    if (c.pair) fillStore(prog, net, 1, c.row2, c.col2, sd);
+    if (c.pair) {
+        sd.secondPending = {};
+        fillStore(prog, net, 1, c.row2, c.col2, sd);
+    }
 }
 
-// The loaded file's values back in the stores a refused file has written over.
+// The loaded file's values back in the stores a refused file has written over: the first
+// parameter's, and the second's again waiting for the loaded file unless its choice of the
+// field shows a pair.
 void restoreStores(Viewer& v) {
-    if (loadRecordsOf(v).loaded.portCount > 2) {
-        fillStores(v.prog, loadRecordsOf(v).loaded, v.sd);
-        fillChoice(v.prog, loadRecordsOf(v).loaded, v.st, v.sd);
-    } else {
-        fillStores(v.prog, loadRecordsOf(v).loaded, v.sd);
-    }
+    LoadRecords& r = loadRecordsOf(v);
+    fillStores(v.prog, r.loaded, v.sd);
+    leaveSecondPending(r, v.sd);
+    if (r.loaded.portCount > 2) fillChoice(v.prog, r.loaded, v.st, v.sd);
 }
 
 // A record of more pairs than a full four-port file's is not kept for the next load.
@@ -235,6 +287,14 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
         st.paramChoice = kParamFirst;
     }
 
+    // A file without the second parameter leaves its stores as they were: with the values of
+    // the file before, which they may still wait for.
+    LoadRecords& records = loadRecordsOf(v);
+    if (!holds(net, prog.shown[1])) sd.fillPendingSecond();
+    std::swap(records.loaded, records.read);
+    if (records.read.pairs.capacity() > kKeptPairs) records.read = Network();
+    leaveSecondPending(records, sd);
+
     st.displayMode = 0;
     deriveSweep(prog, st, sd, n);
     // Every point holds data after a load and no stepping runs; limits that were crossed for
@@ -243,8 +303,6 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     st.stepping = 0;
     st.scale1Error = st.scale2Error = st.freqError = 0;
     st.marker1Grab = st.marker2Grab = 0;
-    std::swap(loadRecordsOf(v).loaded, loadRecordsOf(v).read);
-    if (loadRecordsOf(v).read.pairs.capacity() > kKeptPairs) loadRecordsOf(v).read = Network();
     out.ok = true;
     return out;
 }
