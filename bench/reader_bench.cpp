@@ -1,12 +1,14 @@
 // Speed of loading a sweep, for two-port files of 401, 801 and 32767 points written with 17
 // significant digits per number: the reader alone over the file's bytes in memory (also over
-// the bundled two-port examples, written as real files are with 12 digits), and the
-// whole load as the start screen does it (the file read, then loadSweep: the reader, the
-// stores, the derivation and every point converted), each beside a plain read of the same file
-// into memory; beside them the reader and the load of a 32767-point four-port version 2 file
-// (a row of the matrix on each line); and a full recompute of all points in every display mode
-// of both programs (ns_per_point is the cost per point; the counter's unit label reads "s" but
-// the value is in nanoseconds).
+// the bundled two-port examples, written as real files are with 12 digits), the load alone
+// over the same bytes (loadSweep: the reader, the stores, the derivation and every point
+// converted) beside the bare number scan of them, and the whole load as the start screen does
+// it (the file read, then loadSweep), each beside a plain read of the same file into memory;
+// beside them the reader and the load of a 32767-point four-port version 2 file (a row of the
+// matrix on each line); and a full recompute of all points in every display mode of both
+// programs (ns_per_point is the cost per point; the counter's unit label reads "s" but the
+// value is in nanoseconds). With VIEWER_BENCH_FILES naming a folder, the two-port files are
+// written there and kept, for measuring other readers with the same bytes.
 #include <benchmark/benchmark.h>
 #include <fast_float/fast_float.h>
 
@@ -88,6 +90,10 @@ std::string makeFourPortFile(int points) {
 
 std::string benchDir() {
     static std::string dir;
+    if (dir.empty() && std::getenv("VIEWER_BENCH_FILES") != nullptr) {
+        dir = std::getenv("VIEWER_BENCH_FILES");
+        return dir;
+    }
     if (dir.empty()) {
         char tmpl[] = "/tmp/reader_bench_XXXXXX";
         const char* d = mkdtemp(tmpl);
@@ -257,6 +263,21 @@ void BM_ReadDeriveConvert(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
+// The load alone over the file's bytes in memory, as the number scan walks them.
+template <bool Refl>
+void BM_LoadSweep(benchmark::State& state) {
+    const std::string name =
+        benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<char> buf;
+    readWholeFile(name, buf, 1ull << 28);
+    Viewer& v = viewer(Refl);
+    for (auto _ : state) {
+        const LoadOutcome load = loadSweep(v, buf.data(), buf.size(), name);
+        if (!load.ok) state.SkipWithError(load.reason.c_str());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
 // The reader and the whole load of the 32767-point four-port version 2 file.
 void BM_ReadFourPort(benchmark::State& state) {
     const std::string name = fourPortFile();
@@ -307,8 +328,9 @@ void BM_Recompute(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-    for (int points : {401, 801}) b->Args({points, 0});
-    for (int format = 0; format < 3; ++format) b->Args({kMaxPoints, format});
+    b->Args({401, 0});
+    for (int points : {801, kMaxPoints})
+        for (int format = 0; format < 3; ++format) b->Args({points, format});
 }
 
 }  // namespace
@@ -321,6 +343,8 @@ BENCHMARK(BM_Read)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadExample)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvert, true)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvert, false)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LoadSweep, true)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LoadSweep, false)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadFourPort)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvertFourPort, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvertFourPort, false)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,9 @@
 #include "shell/load_sweep.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -46,30 +48,123 @@ std::string lineReason(int line, const char* what) {
     return text;
 }
 
-// One pair of format F in dB and degrees (see pairToDbDeg).
+// ---- single precision without the slow functions ----
+//
+// The stores hold single precision, 29 bits fewer than the double each value is first
+// computed in. A quicker approximation v of that double d, known to lie within e of it, gives
+// the same float wherever every double within e of v rounds to one float: then d does too.
+// Where that is not certain (v too close to half-way between two floats, a zero or a
+// subnormal float) the value is computed as before.
+
+// The float every double within e of v rounds to, into out; false when there is none.
+inline bool decidedFloat(double v, double e, float& out) {
+    const float f = static_cast<float>(v);
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    const uint32_t biased = (bits >> 23) & 0xffu;
+    if (biased == 0 || biased == 0xffu) return false;
+    // Half the spacing of the floats above f, and below it (a quarter at a power of two,
+    // where the spacing below halves). 2^(biased - 151) is half a unit in the last place.
+    const uint64_t half = static_cast<uint64_t>(biased - 151 + 1023) << 52;
+    double halfUp;
+    std::memcpy(&halfUp, &half, sizeof halfUp);
+    const double halfDown = (bits & 0x7fffffu) == 0 && biased > 1 ? halfUp * 0.5 : halfUp;
+    const double r = v - static_cast<double>(f);  // exact: v and f are this close
+    // The half-way point on v's side of f: away from zero, or towards it.
+    const double room = (f > 0.0) == (r >= 0.0) ? halfUp : halfDown;
+    if (std::fabs(r) + e >= room) return false;
+    out = f;
+    return true;
+}
+
+constexpr double kDbPerNeper2 = 4.3429448190325182765;  // 10 / ln 10: dB of a squared magnitude
+constexpr double kDbPerNeper = 8.6858896380650365530;   // 20 / ln 10
+
+// 20 log10 |m| through the natural logarithm, within 2^-45 (1 + |dB|) of 20 * log10(m) as the
+// exact path computes it (its error at most a few units in the last place, as is this one's).
+inline bool quickMagnitudeDb(double m, float& db) {
+    const double x = std::fabs(m);
+    if (!(x > 0x1p-1000 && x < 0x1p1000)) return false;
+    const double v = std::log(x) * kDbPerNeper;
+    return decidedFloat(v, 0x1p-45 * (1.0 + std::fabs(v)), db);
+}
+
+// 20 log10 hypot(a, b) from the squared magnitude: the same bound, the rounding of the square
+// adding a few units of 2^-53 dB.
+inline bool quickPairDb(double a, double b, float& db) {
+    const double s = a * a + b * b;
+    if (!(s > 0x1p-1000 && s < 0x1p1000)) return false;
+    const double v = std::log(s) * kDbPerNeper2;
+    return decidedFloat(v, 0x1p-45 * (1.0 + std::fabs(v)), db);
+}
+
+// atan x for |x| <= tan(pi/8) by its alternating series up to x^35: the first term left out,
+// x^37 / 37 < 0.4143 * 0.1716^18 / 37 < 2^-52, bounds the error; each term's rounding adds
+// a few units of 2^-53 |x|.
+inline double atanSeries(double x) {
+    const double z = x * x;
+    double p = -1.0 / 35;
+    p = p * z + 1.0 / 33;
+    p = p * z - 1.0 / 31;
+    p = p * z + 1.0 / 29;
+    p = p * z - 1.0 / 27;
+    p = p * z + 1.0 / 25;
+    p = p * z - 1.0 / 23;
+    p = p * z + 1.0 / 21;
+    p = p * z - 1.0 / 19;
+    p = p * z + 1.0 / 17;
+    p = p * z - 1.0 / 15;
+    p = p * z + 1.0 / 13;
+    p = p * z - 1.0 / 11;
+    p = p * z + 1.0 / 9;
+    p = p * z - 1.0 / 7;
+    p = p * z + 1.0 / 5;
+    p = p * z - 1.0 / 3;
+    return x + x * (z * p);
+}
+
+// atan2(b, a) * 180 / kPi as the exact path computes it, for a and b not zero, within
+// 2^-40 + 2^-46 |degrees| of it (the series' bound and the roundings of the reduction, and
+// the library's atan2 within a few units in the last place).
+inline bool quickPairDeg(double a, double b, float& deg) {
+    if (a == 0.0 || b == 0.0) return false;
+    constexpr double kPiOver4 = 0.78539816339744830962;
+    constexpr double kPiOver2 = 1.57079632679489661923;
+    constexpr double kFullPi = 3.14159265358979323846;
+    constexpr double kTanPiOver8 = 0.41421356237309504880;
+    const double x = std::fabs(a);
+    const double y = std::fabs(b);
+    const bool steep = y > x;
+    const double t = steep ? x / y : y / x;  // 0 .. 1
+    double r = t > kTanPiOver8 ? kPiOver4 + atanSeries((t - 1.0) / (t + 1.0)) : atanSeries(t);
+    if (steep) r = kPiOver2 - r;
+    if (a < 0.0) r = kFullPi - r;
+    if (b < 0.0) r = -r;
+    const double v = r * 180.0 / kPi;
+    return decidedFloat(v, 0x1p-40 + 0x1p-46 * std::fabs(v), deg);
+}
+
+// One pair of format F in dB and degrees (see pairToDbDeg): each value from its quick
+// approximation where that decides its float, else as the formula gives it.
 template <PairFormat F>
 inline bool toDbDeg(const ParameterPair& pair, float& db, float& deg) {
     double a = pair.a;
     double b = pair.b;
-    double d = 0.0;
-    double g = 0.0;
     if (F == PairFormat::DB) {
-        d = a;
-        g = b;
+        db = static_cast<float>(a);
+        deg = static_cast<float>(b);
     } else if (F == PairFormat::MA) {
         if (a < 0.0) {  // a negative magnitude is the same number turned by 180 degrees
             a = -a;
             b += 180.0;
             if (b > 180.0) b -= 360.0;
         }
-        d = magnitudeToDb(a);
-        g = b;
+        if (!quickMagnitudeDb(a, db)) db = static_cast<float>(magnitudeToDb(a));
+        deg = static_cast<float>(b);
     } else {
-        d = magnitudeToDb(std::hypot(a, b));
-        g = std::atan2(b, a) * 180.0 / kPi;
+        if (!quickPairDb(a, b, db)) db = static_cast<float>(magnitudeToDb(std::hypot(a, b)));
+        if (!quickPairDeg(a, b, deg)) deg = static_cast<float>(std::atan2(b, a) * 180.0 / kPi);
     }
-    db = static_cast<float>(d);
-    deg = static_cast<float>(g);
     return std::isfinite(db) && std::isfinite(deg);
 }
 
