@@ -1,6 +1,7 @@
 // Loading a file into a viewer (see load_sweep.h).
 #include "shell/load_sweep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -63,15 +64,14 @@ inline bool decidedFloat(double v, double e, float& out) {
     std::memcpy(&bits, &f, sizeof bits);
     const uint32_t biased = (bits >> 23) & 0xffu;
     if (biased == 0 || biased == 0xffu) return false;
-    // Half the spacing of the floats above f, and below it (a quarter at a power of two,
-    // where the spacing below halves). 2^(biased - 151) is half a unit in the last place.
+    // The nearer of the two half-way points around f: half a unit in its last place,
+    // 2^(biased - 151), or half that towards zero from a power of two, where the spacing of
+    // the floats halves.
     const uint64_t half = static_cast<uint64_t>(biased - 151 + 1023) << 52;
-    double halfUp;
-    std::memcpy(&halfUp, &half, sizeof halfUp);
-    const double halfDown = (bits & 0x7fffffu) == 0 && biased > 1 ? halfUp * 0.5 : halfUp;
+    double room;
+    std::memcpy(&room, &half, sizeof room);
+    if ((bits & 0x7fffffu) == 0 && biased > 1) room *= 0.5;
     const double r = v - static_cast<double>(f);  // exact: v and f are this close
-    // The half-way point on v's side of f: away from zero, or towards it.
-    const double room = (f > 0.0) == (r >= 0.0) ? halfUp : halfDown;
     if (std::fabs(r) + e >= room) return false;
     out = f;
     return true;
@@ -99,29 +99,34 @@ inline bool quickPairDb(double a, double b, float& db) {
 }
 
 // atan x for |x| <= tan(pi/8) by its alternating series up to x^35: the first term left out,
-// x^37 / 37 < 0.4143 * 0.1716^18 / 37 < 2^-52, bounds the error; each term's rounding adds
-// a few units of 2^-53 |x|.
+// x^37 / 37 < 0.4143 * 0.1716^18 / 37 < 2^-52, bounds the error. The terms are summed in a
+// tree of pairs, each rounding adding a few units of 2^-53 |x|.
 inline double atanSeries(double x) {
     const double z = x * x;
-    double p = -1.0 / 35;
-    p = p * z + 1.0 / 33;
-    p = p * z - 1.0 / 31;
-    p = p * z + 1.0 / 29;
-    p = p * z - 1.0 / 27;
-    p = p * z + 1.0 / 25;
-    p = p * z - 1.0 / 23;
-    p = p * z + 1.0 / 21;
-    p = p * z - 1.0 / 19;
-    p = p * z + 1.0 / 17;
-    p = p * z - 1.0 / 15;
-    p = p * z + 1.0 / 13;
-    p = p * z - 1.0 / 11;
-    p = p * z + 1.0 / 9;
-    p = p * z - 1.0 / 7;
-    p = p * z + 1.0 / 5;
-    p = p * z - 1.0 / 3;
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    const double z8 = z4 * z4;
+    // atan x = x + x z (c0 + c1 z + ... + c16 z^16), ck = (-1)^(k + 1) / (2k + 3)
+    const double p01 = -1.0 / 3 + z * (1.0 / 5);
+    const double p23 = -1.0 / 7 + z * (1.0 / 9);
+    const double p45 = -1.0 / 11 + z * (1.0 / 13);
+    const double p67 = -1.0 / 15 + z * (1.0 / 17);
+    const double p89 = -1.0 / 19 + z * (1.0 / 21);
+    const double p1011 = -1.0 / 23 + z * (1.0 / 25);
+    const double p1213 = -1.0 / 27 + z * (1.0 / 29);
+    const double p1415 = -1.0 / 31 + z * (1.0 / 33);
+    const double p16 = -1.0 / 35;
+    const double p0to3 = p01 + z2 * p23;
+    const double p4to7 = p45 + z2 * p67;
+    const double p8to11 = p89 + z2 * p1011;
+    const double p12to15 = p1213 + z2 * p1415;
+    const double p0to7 = p0to3 + z4 * p4to7;
+    const double p8to15 = p8to11 + z4 * p12to15;
+    const double p = p0to7 + z8 * (p8to15 + z8 * p16);
     return x + x * (z * p);
 }
+
+constexpr double kDegreesPerRadian = 180.0 / kPi;
 
 // atan2(b, a) * 180 / kPi as the exact path computes it, for a and b not zero, within
 // 2^-40 + 2^-46 |degrees| of it (the series' bound and the roundings of the reduction, and
@@ -132,15 +137,21 @@ inline bool quickPairDeg(double a, double b, float& deg) {
     constexpr double kPiOver2 = 1.57079632679489661923;
     constexpr double kFullPi = 3.14159265358979323846;
     constexpr double kTanPiOver8 = 0.41421356237309504880;
-    const double x = std::fabs(a);
-    const double y = std::fabs(b);
-    const bool steep = y > x;
-    const double t = steep ? x / y : y / x;  // 0 .. 1
-    double r = t > kTanPiOver8 ? kPiOver4 + atanSeries((t - 1.0) / (t + 1.0)) : atanSeries(t);
-    if (steep) r = kPiOver2 - r;
-    if (a < 0.0) r = kFullPi - r;
-    if (b < 0.0) r = -r;
-    const double v = r * 180.0 / kPi;
+    // The quadrant and octant of a point's angle change from point to point: each is taken
+    // by a choice of values, not of paths.
+    const double ax = std::fabs(a);
+    const double ay = std::fabs(b);
+    const bool steep = ay > ax;
+    const double x = std::max(ax, ay);
+    const double y = std::min(ax, ay);
+    if (!(x < 0x1p1000)) return false;  // y + x may overflow
+    // atan(y / x) for y <= x, beyond tan(pi/8) as pi/4 + atan((y - x) / (y + x)).
+    const bool far = y > kTanPiOver8 * x;
+    const double t = (far ? y - x : y) / (far ? y + x : x);
+    double r = (far ? kPiOver4 : 0.0) + atanSeries(t);
+    r = (steep ? kPiOver2 : 0.0) + (steep ? -r : r);
+    r = (a < 0.0 ? kFullPi : 0.0) + (a < 0.0 ? -r : r);
+    const double v = std::copysign(r, b) * kDegreesPerRadian;
     return decidedFloat(v, 0x1p-40 + 0x1p-46 * std::fabs(v), deg);
 }
 
