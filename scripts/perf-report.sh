@@ -237,7 +237,8 @@ lines += ["## Goals", "",
 for what, v, limit in goals:
     unit = "%" if what.startswith(("idle", "marker drag,")) else (
         "scans" if what.startswith("load,") else "copies")
-    lines.append("| %s | %.1f %s | <= %g %s | %s |" % (what, v, unit, limit, unit, "yes" if v <= limit else "no"))
+    lines.append("| %s | %.*f %s | <= %g %s | %s |" % (what, 2 if unit == "scans" else 1, v, unit, limit, unit,
+                                                       "yes" if v <= limit else "no"))
 lines.append("")
 open(out, "w").write("\n".join(lines))
 print("\n".join(lines))

@@ -98,31 +98,22 @@ inline bool quickPairDb(double a, double b, float& db) {
     return decidedFloat(v, 0x1p-45 * (1.0 + std::fabs(v)), db);
 }
 
-// atan x for |x| <= tan(pi/8) by its alternating series up to x^35: the first term left out,
-// x^37 / 37 < 0.4143 * 0.1716^18 / 37 < 2^-52, bounds the error. The terms are summed in a
-// tree of pairs, each rounding adding a few units of 2^-53 |x|.
+// atan x for |x| <= tan(pi/16) by its alternating series up to x^19: the first term left
+// out, x^21 / 21 < 0.1990^21 / 21 < 2^-53, bounds the error. The terms are summed in a tree of
+// pairs, each rounding adding a few units of 2^-53 |x|.
 inline double atanSeries(double x) {
     const double z = x * x;
     const double z2 = z * z;
     const double z4 = z2 * z2;
-    const double z8 = z4 * z4;
-    // atan x = x + x z (c0 + c1 z + ... + c16 z^16), ck = (-1)^(k + 1) / (2k + 3)
+    // atan x = x + x z (c0 + c1 z + ... + c8 z^8), ck = (-1)^(k + 1) / (2k + 3)
     const double p01 = -1.0 / 3 + z * (1.0 / 5);
     const double p23 = -1.0 / 7 + z * (1.0 / 9);
     const double p45 = -1.0 / 11 + z * (1.0 / 13);
     const double p67 = -1.0 / 15 + z * (1.0 / 17);
-    const double p89 = -1.0 / 19 + z * (1.0 / 21);
-    const double p1011 = -1.0 / 23 + z * (1.0 / 25);
-    const double p1213 = -1.0 / 27 + z * (1.0 / 29);
-    const double p1415 = -1.0 / 31 + z * (1.0 / 33);
-    const double p16 = -1.0 / 35;
+    const double p8 = -1.0 / 19;
     const double p0to3 = p01 + z2 * p23;
     const double p4to7 = p45 + z2 * p67;
-    const double p8to11 = p89 + z2 * p1011;
-    const double p12to15 = p1213 + z2 * p1415;
-    const double p0to7 = p0to3 + z4 * p4to7;
-    const double p8to15 = p8to11 + z4 * p12to15;
-    const double p = p0to7 + z8 * (p8to15 + z8 * p16);
+    const double p = p0to3 + z4 * (p4to7 + z4 * p8);
     return x + x * (z * p);
 }
 
@@ -136,7 +127,10 @@ inline bool quickPairDeg(double a, double b, float& deg) {
     constexpr double kPiOver4 = 0.78539816339744830962;
     constexpr double kPiOver2 = 1.57079632679489661923;
     constexpr double kFullPi = 3.14159265358979323846;
+    constexpr double kPiOver8 = 0.39269908169872415481;
+    constexpr double kTanPiOver16 = 0.19891236737965800691;
     constexpr double kTanPiOver8 = 0.41421356237309504880;
+    constexpr double kTan3PiOver16 = 0.66817863791929891999;
     // The quadrant and octant of a point's angle change from point to point: each is taken
     // by a choice of values, not of paths.
     const double ax = std::fabs(a);
@@ -144,11 +138,14 @@ inline bool quickPairDeg(double a, double b, float& deg) {
     const bool steep = ay > ax;
     const double x = std::max(ax, ay);
     const double y = std::min(ax, ay);
-    if (!(x < 0x1p1000)) return false;  // y + x may overflow
-    // atan(y / x) for y <= x, beyond tan(pi/8) as pi/4 + atan((y - x) / (y + x)).
-    const bool far = y > kTanPiOver8 * x;
-    const double t = (far ? y - x : y) / (far ? y + x : x);
-    double r = (far ? kPiOver4 : 0.0) + atanSeries(t);
+    if (!(x > 0x1p-900 && x < 0x1p1000)) return false;  // t x and t y stay normal numbers
+    // atan(y / x) for y <= x as the angle t of the nearest of 0, tan(pi/8) and 1 and the
+    // series of the rest, (y - t x) / (x + t y), within tan(pi/16).
+    const bool second = y > kTanPiOver16 * x;
+    const bool third = y > kTan3PiOver16 * x;
+    const double c = third ? 1.0 : (second ? kTanPiOver8 : 0.0);
+    const double base = third ? kPiOver4 : (second ? kPiOver8 : 0.0);
+    double r = base + atanSeries((y - c * x) / (x + c * y));
     r = (steep ? kPiOver2 : 0.0) + (steep ? -r : r);
     r = (a < 0.0 ? kFullPi : 0.0) + (a < 0.0 ? -r : r);
     const double v = std::copysign(r, b) * kDegreesPerRadian;
