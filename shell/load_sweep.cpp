@@ -420,7 +420,9 @@ void showPortChoice(Viewer& v, int choice) {
     v.sd.refImpedance = net.referenceImpedances[static_cast<size_t>(c.row - 1)];
     if (c.pair) v.sd.refImpedance2 = net.referenceImpedances[static_cast<size_t>(c.row2 - 1)];
     v.st.paramChoice = c.pair ? kParamBoth : kParamFirst;
-    // The impedances follow the stores at the next conversion.
+    // The impedances and the phases followed for the group delay follow the stores at the
+    // next conversion.
     v.sd.s11ImpedancePending = true;
     v.sd.s22ImpedancePending = true;
+    v.sd.turnsPoints = 0;
 }

@@ -21,6 +21,7 @@
 #include "quantities/derive_sweep.h"
 #include "shell/shell.h"
 #include "tests/display_fixture.h"
+#include "tests/support/delay_by_steps.h"
 #include "tests/support/load.h"
 #include "tests/support/null_device.h"
 #include "tests/support/scratch_dir.h"
@@ -257,6 +258,35 @@ TEST(LoadSweep, EachPortsReflectionOfAManyPortFileTakesItsReference) {
         if (choice == 4) {
             EXPECT_NEAR(l.v.sd.curve1B[30], 60.0, 1e-9);
         }
+    }
+}
+
+// The group delay of each choice of the field follows the phase of the parameter it shows,
+// turn by turn: one parameter's phase turning forward by 170 degrees a point, the other's
+// backward.
+TEST(LoadSweep, EachChoiceOfAManyPortFileHasItsOwnGroupDelay) {
+    auto wrapped = [](int deg) { return std::to_string(((deg % 360) + 540) % 360 - 180); };
+    std::string text = "# MHZ S MA R 50\n";
+    for (int k = 0; k < 60; ++k) {
+        const std::string s21 = "0.5 " + wrapped(170 * k);
+        const std::string s31 = "0.5 " + wrapped(-170 * k);
+        text += std::to_string(1 + k) + " 0.1 0 0.5 0 0.5 0\n" + s21 + " 0.1 0 0.5 0\n" + s31 +
+                " 0.5 0 0.1 0\n";
+    }
+    Loaded l(transviewProgram());
+    ASSERT_TRUE(support::loadText(l.v, text, "m.s3p").ok);
+    int delayMode = 0;
+    while (!l.v.prog.mode(delayMode).delayCurve) ++delayMode;
+    l.v.st.displayMode = delayMode;
+    l.v.st.delayAperture = 4;
+    recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
+    for (int choice : {3, 1}) {  // s31, then s21 again
+        SCOPED_TRACE(choice);
+        showPortChoice(l.v, choice);
+        recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
+        SweepData want = l.v.sd;
+        support::recomputeDelayBySteps(want, 4, kParamFirst);
+        for (int k = 2; k < 58; ++k) EXPECT_EQ(l.v.sd.curve2[k], want.curve2[k]) << k;
     }
 }
 
