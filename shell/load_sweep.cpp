@@ -139,8 +139,8 @@ inline bool quickPairDeg(double a, double b, float& deg) {
     const double x = std::max(ax, ay);
     const double y = std::min(ax, ay);
     if (!(x > 0x1p-900 && x < 0x1p1000)) return false;  // t x and t y stay normal numbers
-    // atan(y / x) for y <= x as the angle t of the nearest of 0, tan(pi/8) and 1 and the
-    // series of the rest, (y - t x) / (x + t y), within tan(pi/16).
+    // atan(y / x) for y <= x: the angle of the nearest c of 0, tan(pi/8) and 1, and the
+    // series of the rest, atan((y - c x) / (x + c y)), whose argument is within tan(pi/16).
     const bool second = y > kTanPiOver16 * x;
     const bool third = y > kTan3PiOver16 * x;
     const double c = third ? 1.0 : (second ? kTanPiOver8 : 0.0);
