@@ -206,8 +206,10 @@ if rb:
     lines += ["## Reader", "",
               "Two-port files with 17 significant digits per number. Arguments: points / format of the",
               "option line (0 DB, 1 MA, 2 RI). `PlainRead` reads the file into memory; `Read` is the reader;",
-              "`ReadDeriveConvert` is a whole load (`<true>` reflview, `<false>` transview); `Recompute`",
-              "converts every point again: display mode / parameter choice (1 one, 3 both).", "",
+              "`ReadDeriveConvert` is a whole load (`<true>` reflview, `<false>` transview), the file read",
+              "first, and `LoadSweep` the same over the bytes in memory; `NumberScan`'s third argument is",
+              "its routine (0 `std::from_chars`, 1 `fast_float::from_chars`); `Recompute` converts every",
+              "point again: display mode / parameter choice (1 one, 3 both).", "",
               "| benchmark | time | throughput |", "|---|---|---|"]
     for b in rb:
         bps = b.get("bytes_per_second")
