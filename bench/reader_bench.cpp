@@ -1,14 +1,18 @@
 // Speed of loading a sweep, for two-port files of 401, 801 and 32767 points written with 17
 // significant digits per number: the reader alone over the file's bytes in memory (also over
-// the bundled two-port examples, written as real files are with 12 digits), and the
-// whole load as the start screen does it (the file read, then loadSweep: the reader, the
-// stores, the derivation and every point converted), each beside a plain read of the same file
-// into memory; beside them the reader and the load of a 32767-point four-port version 2 file
-// (a row of the matrix on each line); and a full recompute of all points in every display mode
-// of both programs (ns_per_point is the cost per point; the counter's unit label reads "s" but
-// the value is in nanoseconds).
+// the bundled two-port examples, written as real files are with 12 digits), the load alone
+// over the same bytes (loadSweep: the reader, the stores, the derivation and every point
+// converted) beside the bare number scan of them, and the whole load as the start screen does
+// it (the file read, then loadSweep), each beside a plain read of the same file into memory;
+// beside them the reader and the load of a 32767-point four-port version 2 file (a row of the
+// matrix on each line); and a full recompute of all points in every display mode of both
+// programs (ns_per_point is the cost per point; the counter's unit label reads "s" but the
+// value is in nanoseconds). With VIEWER_BENCH_FILES naming a folder, the two-port files are
+// written there and kept, for measuring other readers with the same bytes.
 #include <benchmark/benchmark.h>
+#include <fast_float/fast_float.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +90,10 @@ std::string makeFourPortFile(int points) {
 
 std::string benchDir() {
     static std::string dir;
+    if (dir.empty() && std::getenv("VIEWER_BENCH_FILES") != nullptr) {
+        dir = std::getenv("VIEWER_BENCH_FILES");
+        return dir;
+    }
     if (dir.empty()) {
         char tmpl[] = "/tmp/reader_bench_XXXXXX";
         const char* d = mkdtemp(tmpl);
@@ -128,6 +136,61 @@ std::string benchFile(int points, int format) {
         std::fclose(f);
     }
     return name;
+}
+
+// The bare number scan of a file's bytes: every word of every line converted by one plain
+// routine and summed, comment lines and the option line passed over, a "!" ending a line -
+// the least a reader of these bytes must do. Scan is the routine.
+template <typename Scan>
+double scanNumbers(const char* p, const char* end, Scan scan) {
+    double sum = 0.0;
+    while (p < end) {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+        if (p < end && (*p == '!' || *p == '#')) {
+            while (p < end && *p != '\n') ++p;
+            continue;
+        }
+        if (p < end && *p == '\n') {
+            ++p;
+            continue;
+        }
+        if (p == end) break;
+        double v = 0.0;
+        const char* next = scan(p, end, v);
+        if (next == p) {  // not a number: the rest of the line is passed over
+            while (p < end && *p != '\n') ++p;
+            continue;
+        }
+        sum += v;
+        p = next;
+    }
+    return sum;
+}
+
+// The scan with the standard library's conversion (second argument 0) or the header-only one
+// the reader builds on (1); the faster of the two is the yardstick of a load.
+void BM_NumberScan(benchmark::State& state) {
+    const std::string name =
+        benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<char> buf;
+    readWholeFile(name, buf, 1ull << 28);
+    const char* begin = buf.data();
+    const char* end = begin + buf.size();
+    const bool standard = state.range(2) == 0;
+    for (auto _ : state) {
+        double sum = 0.0;
+        if (standard)
+            sum = scanNumbers(begin, end, [](const char* p, const char* e, double& v) {
+                return std::from_chars(p, e, v).ptr;
+            });
+        else
+            sum = scanNumbers(begin, end, [](const char* p, const char* e, double& v) {
+                return fast_float::from_chars(p, e, v).ptr;
+            });
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetLabel(standard ? "std::from_chars" : "fast_float::from_chars");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
 void BM_PlainRead(benchmark::State& state) {
@@ -200,6 +263,21 @@ void BM_ReadDeriveConvert(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
+// The load alone over the file's bytes in memory, as the number scan walks them.
+template <bool Refl>
+void BM_LoadSweep(benchmark::State& state) {
+    const std::string name =
+        benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<char> buf;
+    readWholeFile(name, buf, 1ull << 28);
+    Viewer& v = viewer(Refl);
+    for (auto _ : state) {
+        const LoadOutcome load = loadSweep(v, buf.data(), buf.size(), name);
+        if (!load.ok) state.SkipWithError(load.reason.c_str());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
 // The reader and the whole load of the 32767-point four-port version 2 file.
 void BM_ReadFourPort(benchmark::State& state) {
     const std::string name = fourPortFile();
@@ -250,17 +328,23 @@ void BM_Recompute(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-    for (int points : {401, 801}) b->Args({points, 0});
-    for (int format = 0; format < 3; ++format) b->Args({kMaxPoints, format});
+    b->Args({401, 0});
+    for (int points : {801, kMaxPoints})
+        for (int format = 0; format < 3; ++format) b->Args({points, format});
 }
 
 }  // namespace
 
+BENCHMARK(BM_NumberScan)
+    ->ArgsProduct({{801, kMaxPoints}, {0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainRead)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Read)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadExample)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvert, true)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvert, false)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LoadSweep, true)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LoadSweep, false)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadFourPort)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvertFourPort, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ReadDeriveConvertFourPort, false)->Unit(benchmark::kMicrosecond);

@@ -149,8 +149,9 @@ struct Program {
     // mode 0).
     const DisplayMode& mode(int m) const { return modes[(m >= 0 && m < modeCount) ? m : 0]; }
     // Converts point st.pointIdx in the current display mode; a mode outside the table
-    // converts nothing.
+    // converts nothing. The second parameter's stores are filled first when it is shown.
     void convertPoint(ViewerState& st, SweepData& sd) const {
+        if (st.paramChoice != kParamFirst) sd.fillPendingSecond();
         if (st.displayMode >= 0 && st.displayMode < modeCount)
             modes[st.displayMode].convert(st, sd);
     }

@@ -37,6 +37,21 @@ struct SweepData {
     std::vector<float> s12Db = std::vector<float>(kStoreSize, 0.0f);
     std::vector<float> s12Deg = std::vector<float>(kStoreSize, 0.0f);
 
+    // A load converts the second parameter's values (s22, s12) only when a conversion first
+    // shows them: until then secondPending holds the loaded file's record and the function
+    // that fills those stores from it (and sets whatever follows the stores to be made again).
+    struct PendingStores {
+        const void* source = nullptr;
+        void (*fill)(const void* source, SweepData& sd) = nullptr;
+    };
+    PendingStores secondPending;
+    void fillPendingSecond() {
+        if (secondPending.fill == nullptr) return;
+        const PendingStores p = secondPending;
+        secondPending = PendingStores();
+        p.fill(p.source, *this);
+    }
+
     // The phase of s21 and s12 followed from point 0 to each point, for the group delay of a
     // transmission: the whole turns of the steps between neighbouring points, each step taken
     // the short way, summed (exact integers; a step whose turn is unknown or too large to add

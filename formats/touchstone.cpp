@@ -747,19 +747,18 @@ class Reader {
         net_.lines.push_back(pointLine_);
         const double* v = vals_ + 1;
         const int n = ports_;
-        const size_t at = net_.pairs.size();
-        net_.pairs.resize(at + static_cast<size_t>(n * n));
-        ParameterPair* out = net_.pairs.data() + at;
+        // Appended pair by pair: the storage is reserved for the points the file's size allows.
+        std::vector<ParameterPair>& out = net_.pairs;
         switch (layout_) {
             case Layout::RowMajor:
-                for (int i = 0; i < n * n; ++i) out[i] = {v[2 * i], v[2 * i + 1]};
+                for (int i = 0; i < n * n; ++i) out.push_back({v[2 * i], v[2 * i + 1]});
                 break;
             case Layout::TwoPort21:
                 // S11 S21 S12 S22; the record holds the matrix row by row.
-                out[0] = {v[0], v[1]};
-                out[1] = {v[4], v[5]};
-                out[2] = {v[2], v[3]};
-                out[3] = {v[6], v[7]};
+                out.push_back({v[0], v[1]});
+                out.push_back({v[4], v[5]});
+                out.push_back({v[2], v[3]});
+                out.push_back({v[6], v[7]});
                 break;
             case Layout::Lower:
             case Layout::Upper:
@@ -767,7 +766,7 @@ class Reader {
                     for (int c = 0; c < n; ++c) {
                         const int i =
                             layout_ == Layout::Lower ? lowerIndex(r, c) : upperIndex(r, c);
-                        out[r * n + c] = {v[2 * i], v[2 * i + 1]};
+                        out.push_back({v[2 * i], v[2 * i + 1]});
                     }
                 }
                 break;

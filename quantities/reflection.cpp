@@ -101,7 +101,8 @@ void computeImpedances(const ViewerState& st, SweepData& sd) {
 namespace {
 
 // Converts point st.pointIdx with one mode's quantities, for the parameters shown.
-void convertWith(Quantities q, ViewerState& st, SweepData& sd) {
+template <Quantities q>
+void convertWith(ViewerState& st, SweepData& sd) {
     const int k = st.pointIdx;
     if (k < 0 || k >= kStoreSize) return;
     if (sd.s11ImpedancePending) {
@@ -119,18 +120,22 @@ void convertWith(Quantities q, ViewerState& st, SweepData& sd) {
     guardZero(sd.r22[k]);
     guardZero(sd.x22[k]);
     const double omega = sd.freqPlot[k] * kPi * 2.0;
-    const Reflection s11{sd.r11[k], sd.x11[k], sd.s11Db[k], sd.s11Deg[k], omega};
-    const Reflection s22{sd.r22[k], sd.x22[k], sd.s22Db[k], sd.s22Deg[k], omega};
+    const auto s11 = [&] {
+        return Reflection{sd.r11[k], sd.x11[k], sd.s11Db[k], sd.s11Deg[k], omega};
+    };
+    const auto s22 = [&] {
+        return Reflection{sd.r22[k], sd.x22[k], sd.s22Db[k], sd.s22Deg[k], omega};
+    };
     switch (st.paramChoice) {
         case kParamFirst:
-            q(s11, sd.curve1[k], sd.curve2[k]);
+            q(s11(), sd.curve1[k], sd.curve2[k]);
             break;
         case kParamSecond:
-            q(s22, sd.curve1[k], sd.curve2[k]);
+            q(s22(), sd.curve1[k], sd.curve2[k]);
             break;
         case kParamBoth:
-            q(s11, sd.curve1[k], sd.curve2[k]);
-            q(s22, sd.curve1B[k], sd.curve2B[k]);
+            q(s11(), sd.curve1[k], sd.curve2[k]);
+            q(s22(), sd.curve1B[k], sd.curve2B[k]);
             break;
         default:
             break;
@@ -140,32 +145,32 @@ void convertWith(Quantities q, ViewerState& st, SweepData& sd) {
 }  // namespace
 
 void convertImpedance(ViewerState& st, SweepData& sd) {
-    convertWith(magnitudeArg, st, sd);
+    convertWith<magnitudeArg>(st, sd);
 }
 void convertResistanceReactance(ViewerState& st, SweepData& sd) {
-    convertWith(realImaginary, st, sd);
+    convertWith<realImaginary>(st, sd);
 }
 void convertSeriesCQ(ViewerState& st, SweepData& sd) {
-    convertWith(seriesCQ, st, sd);
+    convertWith<seriesCQ>(st, sd);
 }
 void convertSeriesLQ(ViewerState& st, SweepData& sd) {
-    convertWith(seriesLQ, st, sd);
+    convertWith<seriesLQ>(st, sd);
 }
 void convertS11Db(ViewerState& st, SweepData& sd) {
-    convertWith(s11DbArg, st, sd);
+    convertWith<s11DbArg>(st, sd);
 }
 void convertParallelCQ(ViewerState& st, SweepData& sd) {
-    convertWith(parallelCQ, st, sd);
+    convertWith<parallelCQ>(st, sd);
 }
 void convertParallelLQ(ViewerState& st, SweepData& sd) {
-    convertWith(parallelLQ, st, sd);
+    convertWith<parallelLQ>(st, sd);
 }
 void convertParallelCR(ViewerState& st, SweepData& sd) {
-    convertWith(parallelCR, st, sd);
+    convertWith<parallelCR>(st, sd);
 }
 void convertParallelLR(ViewerState& st, SweepData& sd) {
-    convertWith(parallelLR, st, sd);
+    convertWith<parallelLR>(st, sd);
 }
 void convertS11Ratio(ViewerState& st, SweepData& sd) {
-    convertWith(s11RatioArg, st, sd);
+    convertWith<s11RatioArg>(st, sd);
 }

@@ -95,7 +95,8 @@ void gainDbDelay(int k, int a, const Param& p, const std::vector<double>& freq,
 }
 
 // Converts point st.pointIdx with one mode's quantities, for the parameters shown.
-void convertWith(Quantities q, ViewerState& st, SweepData& sd) {
+template <Quantities q>
+void convertWith(ViewerState& st, SweepData& sd) {
     const int k = st.pointIdx;
     if (k < 0 || k >= kStoreSize) return;
     const int a = st.delayAperture;
@@ -125,10 +126,10 @@ void holdApertureWithinSweep(ViewerState& st, int pointCount) {
 }
 
 void convertGainDb(ViewerState& st, SweepData& sd) {
-    convertWith(gainDbPhase, st, sd);
+    convertWith<gainDbPhase>(st, sd);
 }
 void convertGainRatio(ViewerState& st, SweepData& sd) {
-    convertWith(gainRatioPhase, st, sd);
+    convertWith<gainRatioPhase>(st, sd);
 }
 void convertGainDelay(ViewerState& st, SweepData& sd) {
     if (sd.turnsPoints != sd.pointCount) {
@@ -137,7 +138,7 @@ void convertGainDelay(ViewerState& st, SweepData& sd) {
         followTurns(sd.s12Deg, sd.s12Turns, n);
         sd.turnsPoints = n;
     }
-    convertWith(gainDbDelay, st, sd);
+    convertWith<gainDbDelay>(st, sd);
 }
 
 void forgetPhaseTurns(SweepData& sd) {

@@ -40,8 +40,16 @@ bench() {  # bench FILTER OUT [extra arguments]
 echo "running the benchmarks..."
 bench '^BM_(RedrawCopyPage$|FullRedraw_|MarkerRedraw_)' "$tmp/redraw.json"
 bench '^BM_Session_' "$tmp/session.json"
-"$build/viewer_bench" --benchmark_filter='^BM_(PlainRead|Read|ReadDeriveConvert|Recompute)' \
-    --benchmark_format=json >"$tmp/reader.json" 2>/dev/null || echo '{"benchmarks": []}' >"$tmp/reader.json"
+mkdir "$tmp/files"
+VIEWER_BENCH_FILES="$tmp/files" bench '^BM_(NumberScan|PlainRead|Read|ReadDeriveConvert|LoadSweep|Recompute)' \
+    "$tmp/reader.json"
+# The peer's load of the same files, where its Python library imports (never installed here).
+echo '{}' >"$tmp/peer.json"
+for py in python3 /usr/bin/python3; do
+    out=$(cd "$tmp/files" && "$py" "$top/bench/peer_load.py" sweep801_{DB,MA,RI}.s2p \
+        sweep32767_{DB,MA,RI}.s2p 2>/dev/null | tail -n 1) || true
+    if [ -n "$out" ] && [ "$out" != "{}" ]; then echo "$out" >"$tmp/peer.json"; break; fi
+done
 
 echo "measuring the window's present under Xvfb..."
 echo '{"benchmarks": []}' >"$tmp/window.json"
@@ -192,12 +200,48 @@ for key, label in (("Load", "load (read, derive, convert)"),
 lines.append("")
 
 rb = load("reader")
+reader = runs("reader")
+try:
+    peer = json.load(open("%s/peer.json" % tmp))
+except (OSError, ValueError):
+    peer = {}
 if rb:
+    lines += ["## Loading beside the bare number scan", "",
+              "The load alone (`LoadSweep`: loadSweep over the file's bytes in memory, the reader, the",
+              "stores, the derivation and every point converted) and the whole pick (`ReadDeriveConvert`:",
+              "the file read first), each as a ratio to the bare number scan of the same bytes in the",
+              "same run (`NumberScan`: every word converted by the faster of `std::from_chars` and",
+              "`fast_float::from_chars` and summed, comment and option lines passed over).",
+              "The peer: a Python network library's warm in-process `Network(file)` with `s_db`, `s_deg`",
+              "and `z`, import excluded, on the same files, as a ratio to our whole pick.", "",
+              "| program | format | points | scan | load | ratio | whole pick | ratio | peer | peer / pick |",
+              "|---|---|---|---|---|---|---|---|---|---|"]
+    for prog, pname in (("true", "reflview"), ("false", "transview")):
+        for f, fname in enumerate(("DB", "MA", "RI")):
+            for n in (801, 32767):
+                scans = [us(reader[k]) for k in ("BM_NumberScan/%d/%d/%d" % (n, f, r) for r in (0, 1))
+                         if k in reader]
+                load_b = reader.get("BM_LoadSweep<%s>/%d/%d" % (prog, n, f))
+                pick_b = reader.get("BM_ReadDeriveConvert<%s>/%d/%d" % (prog, n, f))
+                if not scans or not load_b:
+                    continue
+                scan, ld = min(scans), us(load_b)
+                pick = us(pick_b) if pick_b else None
+                pv = peer.get("sweep%d_%s.s2p" % (n, fname))
+                lines.append("| %s | %s | %d | %.0f us | %.0f us | %.2f | %s | %s | %s | %s |" % (
+                    pname, fname, n, scan, ld, ld / scan,
+                    "%.0f us" % pick if pick else "-", "%.2f" % (pick / scan) if pick else "-",
+                    "%.0f us" % pv if pv else "not measured",
+                    "%.1f" % (pv / pick) if pv and pick else "-"))
+                goals.append(("load, %s %s %d points, in bare scans" % (pname, fname, n), ld / scan, 1.5))
+    lines.append("")
     lines += ["## Reader", "",
               "Two-port files with 17 significant digits per number. Arguments: points / format of the",
               "option line (0 DB, 1 MA, 2 RI). `PlainRead` reads the file into memory; `Read` is the reader;",
-              "`ReadDeriveConvert` is a whole load (`<true>` reflview, `<false>` transview); `Recompute`",
-              "converts every point again: display mode / parameter choice (1 one, 3 both).", "",
+              "`ReadDeriveConvert` is a whole load (`<true>` reflview, `<false>` transview), the file read",
+              "first, and `LoadSweep` the same over the bytes in memory; `NumberScan`'s third argument is",
+              "its routine (0 `std::from_chars`, 1 `fast_float::from_chars`); `Recompute` converts every",
+              "point again: display mode / parameter choice (1 one, 3 both).", "",
               "| benchmark | time | throughput |", "|---|---|---|"]
     for b in rb:
         bps = b.get("bytes_per_second")
@@ -205,7 +249,7 @@ if rb:
         for k in ("ns_per_point", "ns/point"):
             if k in b:
                 extra = "%.1f ns per point" % b[k]
-        lines.append("| %s | %.1f us | %s |" % (b["name"], us(b), extra))
+        lines.append("| %s | %.1f us | %s |" % (b.get("run_name", b["name"]), us(b), extra))
     lines.append("")
 
 cpu = open("%s/cpu.txt" % tmp).read()
@@ -230,12 +274,15 @@ lines += ["- " + f for f in mem] if mem else ["- not measured (no Xvfb or the wi
 lines.append("")
 
 lines += ["## Goals", "",
-          "Each redraw and present figure in page copies of its run, the processor use in per cent of a",
+          "Each redraw and present figure in page copies of its run, each load in bare number scans of",
+          "its run, the processor use in per cent of a",
           "core, against its goal.", "",
           "| figure | measured | goal | met |", "|---|---|---|---|"]
 for what, v, limit in goals:
-    unit = "%" if what.startswith(("idle", "marker drag,")) else "copies"
-    lines.append("| %s | %.1f %s | <= %g %s | %s |" % (what, v, unit, limit, unit, "yes" if v <= limit else "no"))
+    unit = "%" if what.startswith(("idle", "marker drag,")) else (
+        "scans" if what.startswith("load,") else "copies")
+    lines.append("| %s | %.*f %s | <= %g %s | %s |" % (what, 2 if unit == "scans" else 1, v, unit, limit, unit,
+                                                       "yes" if v <= limit else "no"))
 lines.append("")
 open(out, "w").write("\n".join(lines))
 print("\n".join(lines))

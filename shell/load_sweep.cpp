@@ -1,8 +1,11 @@
 // Loading a file into a viewer (see load_sweep.h).
 #include "shell/load_sweep.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -15,14 +18,19 @@ static_assert(kTouchstoneMaxPoints == kMaxPoints, "the stores hold every point a
 namespace {
 
 // Every parameter of the loaded file, and the record the next load reads into; a file that
-// is taken swaps the two.
+// is taken swaps the two. The program fills its second parameter's stores from loaded when
+// they are first shown.
 struct LoadRecords {
     Network loaded;
     Network read;
+    const Program* prog = nullptr;
 };
 
 LoadRecords& loadRecordsOf(Viewer& v) {
-    if (!v.loadRecords) v.loadRecords = std::make_shared<LoadRecords>();
+    if (!v.loadRecords) {
+        v.loadRecords = std::make_shared<LoadRecords>();
+        static_cast<LoadRecords*>(v.loadRecords.get())->prog = &v.prog;
+    }
     return *static_cast<LoadRecords*>(v.loadRecords.get());
 }
 
@@ -41,30 +49,130 @@ std::string lineReason(int line, const char* what) {
     return text;
 }
 
-// One pair of format F in dB and degrees (see pairToDbDeg).
+// ---- single precision without the slow functions ----
+//
+// The stores hold single precision, 29 bits fewer than the double each value is first
+// computed in. A quicker approximation v of that double d, known to lie within e of it, gives
+// the same float wherever every double within e of v rounds to one float: then d does too.
+// Where that is not certain (v too close to half-way between two floats, a zero or a
+// subnormal float) the value is computed as before.
+
+// The float every double within e of v rounds to, into out; false when there is none.
+inline bool decidedFloat(double v, double e, float& out) {
+    const float f = static_cast<float>(v);
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    const uint32_t biased = (bits >> 23) & 0xffu;
+    if (biased == 0 || biased == 0xffu) return false;
+    // The nearer of the two half-way points around f: half a unit in its last place,
+    // 2^(biased - 151), or half that towards zero from a power of two, where the spacing of
+    // the floats halves.
+    const uint64_t half = static_cast<uint64_t>(biased - 151 + 1023) << 52;
+    double room;
+    std::memcpy(&room, &half, sizeof room);
+    if ((bits & 0x7fffffu) == 0 && biased > 1) room *= 0.5;
+    const double r = v - static_cast<double>(f);  // exact: v and f are this close
+    if (std::fabs(r) + e >= room) return false;
+    out = f;
+    return true;
+}
+
+constexpr double kDbPerNeper2 = 4.3429448190325182765;  // 10 / ln 10: dB of a squared magnitude
+constexpr double kDbPerNeper = 8.6858896380650365530;   // 20 / ln 10
+
+// 20 log10 |m| through the natural logarithm, within 2^-45 (1 + |dB|) of 20 * log10(m) as the
+// exact path computes it (its error at most a few units in the last place, as is this one's).
+inline bool quickMagnitudeDb(double m, float& db) {
+    const double x = std::fabs(m);
+    if (!(x > 0x1p-1000 && x < 0x1p1000)) return false;
+    const double v = std::log(x) * kDbPerNeper;
+    return decidedFloat(v, 0x1p-45 * (1.0 + std::fabs(v)), db);
+}
+
+// 20 log10 hypot(a, b) from the squared magnitude: the same bound, the rounding of the square
+// adding a few units of 2^-53 dB.
+inline bool quickPairDb(double a, double b, float& db) {
+    const double s = a * a + b * b;
+    if (!(s > 0x1p-1000 && s < 0x1p1000)) return false;
+    const double v = std::log(s) * kDbPerNeper2;
+    return decidedFloat(v, 0x1p-45 * (1.0 + std::fabs(v)), db);
+}
+
+// atan x for |x| <= tan(pi/16) by its alternating series up to x^19: the first term left
+// out, x^21 / 21 < 0.1990^21 / 21 < 2^-53, bounds the error. The terms are summed in a tree of
+// pairs, each rounding adding a few units of 2^-53 |x|.
+inline double atanSeries(double x) {
+    const double z = x * x;
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    // atan x = x + x z (c0 + c1 z + ... + c8 z^8), ck = (-1)^(k + 1) / (2k + 3)
+    const double p01 = -1.0 / 3 + z * (1.0 / 5);
+    const double p23 = -1.0 / 7 + z * (1.0 / 9);
+    const double p45 = -1.0 / 11 + z * (1.0 / 13);
+    const double p67 = -1.0 / 15 + z * (1.0 / 17);
+    const double p8 = -1.0 / 19;
+    const double p0to3 = p01 + z2 * p23;
+    const double p4to7 = p45 + z2 * p67;
+    const double p = p0to3 + z4 * (p4to7 + z4 * p8);
+    return x + x * (z * p);
+}
+
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+
+// atan2(b, a) * 180 / kPi as the exact path computes it, for a and b not zero, within
+// 2^-40 + 2^-46 |degrees| of it (the series' bound and the roundings of the reduction, and
+// the library's atan2 within a few units in the last place).
+inline bool quickPairDeg(double a, double b, float& deg) {
+    if (a == 0.0 || b == 0.0) return false;
+    constexpr double kPiOver4 = 0.78539816339744830962;
+    constexpr double kPiOver2 = 1.57079632679489661923;
+    constexpr double kFullPi = 3.14159265358979323846;
+    constexpr double kPiOver8 = 0.39269908169872415481;
+    constexpr double kTanPiOver16 = 0.19891236737965800691;
+    constexpr double kTanPiOver8 = 0.41421356237309504880;
+    constexpr double kTan3PiOver16 = 0.66817863791929891999;
+    // The quadrant and octant of a point's angle change from point to point: each is taken
+    // by a choice of values, not of paths.
+    const double ax = std::fabs(a);
+    const double ay = std::fabs(b);
+    const bool steep = ay > ax;
+    const double x = std::max(ax, ay);
+    const double y = std::min(ax, ay);
+    if (!(x > 0x1p-900 && x < 0x1p1000)) return false;  // t x and t y stay normal numbers
+    // atan(y / x) for y <= x: the angle of the nearest c of 0, tan(pi/8) and 1, and the
+    // series of the rest, atan((y - c x) / (x + c y)), whose argument is within tan(pi/16).
+    const bool second = y > kTanPiOver16 * x;
+    const bool third = y > kTan3PiOver16 * x;
+    const double c = third ? 1.0 : (second ? kTanPiOver8 : 0.0);
+    const double base = third ? kPiOver4 : (second ? kPiOver8 : 0.0);
+    double r = base + atanSeries((y - c * x) / (x + c * y));
+    r = (steep ? kPiOver2 : 0.0) + (steep ? -r : r);
+    r = (a < 0.0 ? kFullPi : 0.0) + (a < 0.0 ? -r : r);
+    const double v = std::copysign(r, b) * kDegreesPerRadian;
+    return decidedFloat(v, 0x1p-40 + 0x1p-46 * std::fabs(v), deg);
+}
+
+// One pair of format F in dB and degrees (see pairToDbDeg): each value from its quick
+// approximation where that decides its float, else as the formula gives it.
 template <PairFormat F>
 inline bool toDbDeg(const ParameterPair& pair, float& db, float& deg) {
     double a = pair.a;
     double b = pair.b;
-    double d = 0.0;
-    double g = 0.0;
     if (F == PairFormat::DB) {
-        d = a;
-        g = b;
+        db = static_cast<float>(a);
+        deg = static_cast<float>(b);
     } else if (F == PairFormat::MA) {
         if (a < 0.0) {  // a negative magnitude is the same number turned by 180 degrees
             a = -a;
             b += 180.0;
             if (b > 180.0) b -= 360.0;
         }
-        d = magnitudeToDb(a);
-        g = b;
+        if (!quickMagnitudeDb(a, db)) db = static_cast<float>(magnitudeToDb(a));
+        deg = static_cast<float>(b);
     } else {
-        d = magnitudeToDb(std::hypot(a, b));
-        g = std::atan2(b, a) * 180.0 / kPi;
+        if (!quickPairDb(a, b, db)) db = static_cast<float>(magnitudeToDb(std::hypot(a, b)));
+        if (!quickPairDeg(a, b, deg)) deg = static_cast<float>(std::atan2(b, a) * 180.0 / kPi);
     }
-    db = static_cast<float>(d);
-    deg = static_cast<float>(g);
     return std::isfinite(db) && std::isfinite(deg);
 }
 
@@ -99,6 +207,15 @@ int fillParameter(const Network& net, int row, int col, float* db, float* deg) {
     return -1;
 }
 
+// The first point of net at which S(row, col) does not fit the stores, or -1.
+template <PairFormat F>
+int firstUnstorableOf(const Network& net, int row, int col) {
+    const int n = net.points();
+    for (int k = 0; k < n; ++k)
+        if (!storable<F>(net.pair(k, row, col))) return k;
+    return -1;
+}
+
 // The first point of net at which some parameter a choice of the field may show - each
 // port's reflection, or every transmission between two ports - does not fit the stores, or
 // -1. One pass over the points, each matrix in turn.
@@ -128,17 +245,52 @@ int fillStore(const Program& prog, const Network& net, int which, int row, int c
     return fillParameter<PairFormat::RI>(net, row, col, db, deg);
 }
 
-// Converts the program's parameters of every point of net into their stores in dB and
-// degrees: those of the program's table that the file's ports hold. Returns -1, or the first
-// point whose value they cannot hold (the stores then hold a part of net).
+bool holds(const Network& net, const ShownParameter& p) {
+    return p.row <= net.portCount && p.col <= net.portCount;
+}
+
+// The first point at which S(row, col) of net does not fit the stores, or -1.
+int firstUnstorable(const Network& net, int row, int col) {
+    switch (net.format) {
+        case PairFormat::DB:
+            return firstUnstorableOf<PairFormat::DB>(net, row, col);
+        case PairFormat::MA:
+            return firstUnstorableOf<PairFormat::MA>(net, row, col);
+        case PairFormat::RI:
+            break;
+    }
+    return firstUnstorableOf<PairFormat::RI>(net, row, col);
+}
+
+// The stores of the second parameter from the loaded file, when a conversion first shows it.
+void fillSecondStores(const void* source, SweepData& sd) {
+    const LoadRecords& r = *static_cast<const LoadRecords*>(source);
+    const ShownParameter& p = r.prog->shown[1];
+    fillStore(*r.prog, r.loaded, 1, p.row, p.col, sd);
+    sd.s22ImpedancePending = true;
+    sd.turnsPoints = 0;
+}
+
+// The second parameter's stores wait for the loaded file's values (when its ports hold it).
+void leaveSecondPending(LoadRecords& r, SweepData& sd) {
+    if (holds(r.loaded, r.prog->shown[1]))
+        sd.secondPending = {&r, fillSecondStores};
+    else
+        sd.secondPending = {};
+}
+
+// Converts the program's first parameter of every point of net into its stores in dB and
+// degrees, and checks that the second, when the file's ports hold it, fits its stores: the
+// load leaves those for later. Returns -1, or the first point whose value they cannot hold
+// (the first parameter's stores then hold a part of net).
 int fillStores(const Program& prog, const Network& net, SweepData& sd) {
-    for (int which = 0; which < 2; ++which) {
-        const ShownParameter& p = prog.shown[which];
-        if (p.row > net.portCount || p.col > net.portCount) continue;
-        const int beyond = fillStore(prog, net, which, p.row, p.col, sd);
+    const ShownParameter& p = prog.shown[0];
+    if (holds(net, p)) {
+        const int beyond = fillStore(prog, net, 0, p.row, p.col, sd);
         if (beyond >= 0) return beyond;
     }
-    return -1;
+    const ShownParameter& q = prog.shown[1];
+    return holds(net, q) ? firstUnstorable(net, q.row, q.col) : -1;
 }
 
 // The first point at which some parameter a choice of the field may show (of a file of more
@@ -160,17 +312,20 @@ int firstUnshowable(const Program& prog, const Network& net) {
 void fillChoice(const Program& prog, const Network& net, const ViewerState& st, SweepData& sd) {
     const PortChoice c = portChoice(prog, net.portCount, st.portChoice);
     fillStore(prog, net, 0, c.row, c.col, sd);
-    if (c.pair) fillStore(prog, net, 1, c.row2, c.col2, sd);
+    if (c.pair) {
+        sd.secondPending = {};
+        fillStore(prog, net, 1, c.row2, c.col2, sd);
+    }
 }
 
-// The loaded file's values back in the stores a refused file has written over.
+// The loaded file's values back in the stores a refused file has written over: the first
+// parameter's, and the second's again waiting for the loaded file unless its choice of the
+// field shows a pair.
 void restoreStores(Viewer& v) {
-    if (loadRecordsOf(v).loaded.portCount > 2) {
-        fillStores(v.prog, loadRecordsOf(v).loaded, v.sd);
-        fillChoice(v.prog, loadRecordsOf(v).loaded, v.st, v.sd);
-    } else {
-        fillStores(v.prog, loadRecordsOf(v).loaded, v.sd);
-    }
+    LoadRecords& r = loadRecordsOf(v);
+    fillStores(v.prog, r.loaded, v.sd);
+    leaveSecondPending(r, v.sd);
+    if (r.loaded.portCount > 2) fillChoice(v.prog, r.loaded, v.st, v.sd);
 }
 
 // A record of more pairs than a full four-port file's is not kept for the next load.
@@ -235,6 +390,14 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
         st.paramChoice = kParamFirst;
     }
 
+    // A file without the second parameter leaves its stores as they were: with the values of
+    // the file before, which they may still wait for.
+    LoadRecords& records = loadRecordsOf(v);
+    if (!holds(net, prog.shown[1])) sd.fillPendingSecond();
+    std::swap(records.loaded, records.read);
+    if (records.read.pairs.capacity() > kKeptPairs) records.read = Network();
+    leaveSecondPending(records, sd);
+
     st.displayMode = 0;
     deriveSweep(prog, st, sd, n);
     // Every point holds data after a load and no stepping runs; limits that were crossed for
@@ -243,8 +406,6 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     st.stepping = 0;
     st.scale1Error = st.scale2Error = st.freqError = 0;
     st.marker1Grab = st.marker2Grab = 0;
-    std::swap(loadRecordsOf(v).loaded, loadRecordsOf(v).read);
-    if (loadRecordsOf(v).read.pairs.capacity() > kKeptPairs) loadRecordsOf(v).read = Network();
     out.ok = true;
     return out;
 }
@@ -259,7 +420,9 @@ void showPortChoice(Viewer& v, int choice) {
     v.sd.refImpedance = net.referenceImpedances[static_cast<size_t>(c.row - 1)];
     if (c.pair) v.sd.refImpedance2 = net.referenceImpedances[static_cast<size_t>(c.row2 - 1)];
     v.st.paramChoice = c.pair ? kParamBoth : kParamFirst;
-    // The impedances follow the stores at the next conversion.
+    // The impedances and the phases followed for the group delay follow the stores at the
+    // next conversion.
     v.sd.s11ImpedancePending = true;
     v.sd.s22ImpedancePending = true;
+    v.sd.turnsPoints = 0;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "quantities/derive_sweep.h"
 #include "shell/shell.h"
 #include "tests/display_fixture.h"
+#include "tests/support/delay_by_steps.h"
 #include "tests/support/load.h"
 #include "tests/support/null_device.h"
 #include "tests/support/scratch_dir.h"
@@ -39,6 +41,12 @@ void markUntouched(SweepData& sd) {
     for (auto* s : {&sd.s11Db, &sd.s11Deg, &sd.s22Db, &sd.s22Deg, &sd.s21Db, &sd.s21Deg, &sd.s12Db,
                     &sd.s12Deg})
         std::fill(s->begin(), s->end(), kUntouched);
+}
+
+// The "Parameter:" field set to both parameters, and the points converted again.
+void showBoth(Viewer& v) {
+    v.st.paramChoice = kParamBoth;
+    recomputeAllPoints(v.prog, v.st, v.sd);
 }
 
 // n one-port lines "f db deg" with the frequency counting up from 1 MHz in 1 MHz steps.
@@ -124,6 +132,9 @@ TEST(LoadSweep, ReflviewTakesThePortCountFromTheNameIgnoringCase) {
         if (c.ports == 2) {
             EXPECT_EQ(sd.s11Db[2], -1.0f);
             EXPECT_EQ(sd.s11Deg[2], -11.0f);
+            // s22 is converted when the field first shows it.
+            EXPECT_EQ(sd.s22Db[2], kUntouched);
+            showBoth(l.v);
             EXPECT_EQ(sd.s22Db[2], -4.0f);
             EXPECT_EQ(sd.s22Deg[2], -44.0f);
         } else {
@@ -157,6 +168,8 @@ TEST(LoadSweep, TransviewStoresOnlyS21AndS12AndRefusesOnePortFiles) {
     EXPECT_EQ(l.v.st.portCount, 2);
     EXPECT_EQ(sd.s21Db[1], -2.0f);
     EXPECT_EQ(sd.s21Deg[1], -22.0f);
+    EXPECT_EQ(sd.s12Db[1], kUntouched);  // converted when the field first shows it
+    showBoth(l.v);
     EXPECT_EQ(sd.s12Db[1], -3.0f);
     EXPECT_EQ(sd.s12Deg[1], -33.0f);
     EXPECT_EQ(sd.s11Db[0], kUntouched);
@@ -245,6 +258,35 @@ TEST(LoadSweep, EachPortsReflectionOfAManyPortFileTakesItsReference) {
         if (choice == 4) {
             EXPECT_NEAR(l.v.sd.curve1B[30], 60.0, 1e-9);
         }
+    }
+}
+
+// The group delay of each choice of the field follows the phase of the parameter it shows,
+// turn by turn: one parameter's phase turning forward by 170 degrees a point, the other's
+// backward.
+TEST(LoadSweep, EachChoiceOfAManyPortFileHasItsOwnGroupDelay) {
+    auto wrapped = [](int deg) { return std::to_string(((deg % 360) + 540) % 360 - 180); };
+    std::string text = "# MHZ S MA R 50\n";
+    for (int k = 0; k < 60; ++k) {
+        const std::string s21 = "0.5 " + wrapped(170 * k);
+        const std::string s31 = "0.5 " + wrapped(-170 * k);
+        text += std::to_string(1 + k) + " 0.1 0 0.5 0 0.5 0\n" + s21 + " 0.1 0 0.5 0\n" + s31 +
+                " 0.5 0 0.1 0\n";
+    }
+    Loaded l(transviewProgram());
+    ASSERT_TRUE(support::loadText(l.v, text, "m.s3p").ok);
+    int delayMode = 0;
+    while (!l.v.prog.mode(delayMode).delayCurve) ++delayMode;
+    l.v.st.displayMode = delayMode;
+    l.v.st.delayAperture = 4;
+    recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
+    for (int choice : {3, 1}) {  // s31, then s21 again
+        SCOPED_TRACE(choice);
+        showPortChoice(l.v, choice);
+        recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
+        SweepData want = l.v.sd;
+        support::recomputeDelayBySteps(want, 4, kParamFirst);
+        for (int k = 2; k < 58; ++k) EXPECT_EQ(l.v.sd.curve2[k], want.curve2[k]) << k;
     }
 }
 
@@ -365,6 +407,63 @@ TEST(LoadSweep, FailedLoadLeavesTheLoadedSweepAlone) {
         EXPECT_TRUE(std::equal(s11Db.begin(), s11Db.begin() + 60, l.v.sd.s11Db.begin()));
         EXPECT_TRUE(std::equal(s11Deg.begin(), s11Deg.begin() + 60, l.v.sd.s11Deg.begin()));
         EXPECT_EQ(l.v.sd.refImpedance, 75.0);
+    }
+}
+
+// n two-port lines of one frequency step holding the same eight numbers.
+std::string twoPortLinesOf(int n, const char* pairs) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += std::to_string(1000000 * (i + 1)) + " " + pairs + "\n";
+    return s;
+}
+
+// The second parameter's stores wait for the field to show it, and then hold the values of the
+// file loaded last, whatever came between.
+TEST(LoadSweep, TheSecondParameterIsConvertedWhenFirstShown) {
+    const std::string option = "# HZ S DB R 50\n";
+    {
+        // transview keeps its choice of both: each load shows the s12 of its own file.
+        Loaded l(transviewProgram());
+        l.v.st.paramChoice = kParamBoth;
+        ASSERT_TRUE(support::loadText(l.v, option + twoPortLines(60), "a.s2p").ok);
+        EXPECT_EQ(l.v.sd.s12Db[7], -3.0f);
+        ASSERT_TRUE(support::loadText(
+                        l.v, option + twoPortLinesOf(60, "-1 -11 -2 -22 -5 -55 -4 -44"), "b.s2p")
+                        .ok);
+        EXPECT_EQ(l.v.sd.s12Db[7], -5.0f);
+        EXPECT_EQ(l.v.sd.s12Deg[7], -55.0f);
+        EXPECT_EQ(l.v.sd.curve1B[7], -5.0);
+    }
+    {
+        // A one-port file leaves the two-port file's s22 in its stores, unseen or not.
+        Loaded l(reflviewProgram());
+        markUntouched(l.v.sd);
+        ASSERT_TRUE(support::loadText(l.v, option + twoPortLines(60), "a.s2p").ok);
+        ASSERT_TRUE(support::loadText(l.v, option + onePortLines(60), "b.s1p").ok);
+        EXPECT_EQ(l.v.sd.s22Db[7], -4.0f);
+        EXPECT_EQ(l.v.sd.s22Deg[7], -44.0f);
+        EXPECT_EQ(l.v.sd.s11Db[7], -0.5f);
+    }
+    {
+        // A refused file, its s11 written over up to the bad line, leaves the loaded file's s11
+        // and, once shown, its s22.
+        Loaded l(reflviewProgram());
+        ASSERT_TRUE(support::loadText(l.v, option + twoPortLines(60), "a.s2p").ok);
+        std::string lines = twoPortLinesOf(60, "-6 -66 -2 -22 -3 -33 -7 -77");
+        const size_t at = lines.find("21000000 ");
+        lines.replace(at, lines.find('\n', at) - at, "21000000 1e39 0 0 0 0 0 0 0");
+        const LoadOutcome bad = support::loadText(l.v, option + lines, "c.s2p");
+        EXPECT_EQ(bad.reason, "line 22: a value out of range");
+        EXPECT_EQ(l.v.sd.s11Db[7], -1.0f);
+        showBoth(l.v);
+        EXPECT_EQ(l.v.sd.s22Db[7], -4.0f);
+        EXPECT_EQ(l.v.sd.s22Deg[7], -44.0f);
+        // Its impedance: a reflection of 10^(-4/20) at -44 degrees against 50 ohms.
+        const std::complex<double> g =
+            std::polar(std::pow(10.0, -4.0 / 20.0), -44.0 * M_PI / 180.0);
+        const std::complex<double> z = 50.0 * (1.0 + g) / (1.0 - g);
+        EXPECT_NEAR(l.v.sd.r22[7], z.real(), 1e-5);
+        EXPECT_NEAR(l.v.sd.x22[7], z.imag(), 1e-5);
     }
 }
 
