@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "display/curve_rows.h"
 #include "display/display_tables.h"
@@ -78,6 +79,11 @@ class ScaleMap {
         linearScaleRows(v, n, top_, bottom_, offset_, factor_, out);
     }
 
+    // True when the rows of values rise or fall with the values, never both: a linear scale
+    // with a factor that is a number other than 0 (infinite values take the top or bottom row,
+    // and only a value that is not a number has no row).
+    bool monotone() const { return !flat_ && !log_ && factor_ != 0 && factor_ - factor_ == 0; }
+
     static int32_t pixelRow(float y) {
         return y == y ? static_cast<int32_t>(static_cast<double>(y) + 0.5) : Console::kNoPixel;
     }
@@ -137,6 +143,26 @@ class PointColumns {
     }
     int64_t pixel() const { return origin_ + quot_; }
 
+    // The columns of points from .. to into out[0 .. to - from]: stepped without a branch, as
+    // a long sweep has many points per column.
+    void fill(int from, int to, int32_t* out) const {
+        if (places_ != nullptr) {
+            for (int k = from; k <= to; ++k)
+                out[k - from] = static_cast<int32_t>(origin_ + placeColumn(k));
+            return;
+        }
+        const int64_t num = 2 * static_cast<int64_t>(width_) * from + intervals_;
+        int64_t quot = num / den_, rem = num % den_;
+        for (int k = from; k <= to; ++k) {
+            out[k - from] = static_cast<int32_t>(origin_ + quot);
+            quot += stepQuot_;
+            rem += stepRem_;
+            const int64_t carry = rem >= den_;
+            quot += carry;
+            rem -= carry * den_;
+        }
+    }
+
   private:
     int64_t placeColumn(int k) const { return static_cast<int64_t>(std::floor(places_[k] + 0.5)); }
 
@@ -182,44 +208,89 @@ class Chain {
 };
 
 // One or two chains over the same points, from point `from` to point `to`, for a graph that
-// lies on the page: per block of points the columns are stepped once, each chain's rows are
+// lies on the page, the column of point k in cols[k]: per block of points each chain's rows are
 // worked out in a tight loop, and the console draws the block's segments chain after chain,
 // segment after segment, in the order drawLine would have drawn them. A block holds a quarter
 // of the longest sweep, so that the console sees the many points a long sweep has in each
 // pixel column together and sets each column's pixels once.
-void drawChains(Console& con, const PointColumns& xs, const ScaleMap& map,
-                const double* const* values, const int* colours, int chains, int from, int to) {
+void drawBlocks(Console& con, const int32_t* cols, const ScaleMap& map, const double* const* values,
+                const int* colours, int chains, int from, int to) {
     constexpr int kBlock = 8192;
-    int32_t cols[kBlock + 1];
     int32_t rows[2][kBlock + 1];
     Console::PixelPolyline lines[2];
-    for (int c = 0; c < chains; ++c) lines[c] = {cols, rows[c], colours[c]};
-    PointColumns x = xs;
-    x.seek(from);
     for (int p0 = from; p0 < to; p0 += kBlock) {
         const int n = (to - p0 < kBlock ? to - p0 : kBlock) + 1;  // points p0 .. p0 + n - 1
-        for (int i = 0;; ++i) {
-            cols[i] = static_cast<int32_t>(x.pixel());
-            if (i == n - 1) break;
-            x.next();
-        }
         for (int c = 0; c < chains; ++c) {
             map.rows(values[c] + p0, n, rows[c]);
+            lines[c] = {cols + p0, rows[c], colours[c]};
         }
         con.drawPixelPolylines(lines, chains, n);
     }
 }
 
+// The points from .. to of a chain with the points inside each pixel column taken together:
+// where four or more points share a column and all are numbers, the first, the least value,
+// the greatest and the last stand for them. On a scale whose rows follow the values the
+// segments between points of one column join into the run from the lowest row to the highest,
+// which the four draw as well, and the segments to the neighbouring columns stay.
+void columnSpans(const int32_t* cols, const double* values, int from, int to,
+                 std::vector<int32_t>& outCols, std::vector<double>& outValues) {
+    outCols.clear();
+    outValues.clear();
+    for (int k = from; k <= to;) {
+        const int32_t c = cols[k];
+        int e = k;
+        while (e < to && cols[e + 1] == c) ++e;
+        bool numbers = e - k >= 3;
+        double least = values[k], most = values[k];
+        for (int j = k + 1; numbers && j <= e; ++j) {
+            const double v = values[j];
+            numbers = v == v;
+            least = v < least ? v : least;
+            most = v > most ? v : most;
+        }
+        if (numbers && least == least) {
+            for (double v : {values[k], least, most, values[e]}) {
+                outCols.push_back(c);
+                outValues.push_back(v);
+            }
+        } else {
+            for (int j = k; j <= e; ++j) {
+                outCols.push_back(c);
+                outValues.push_back(values[j]);
+            }
+        }
+        k = e + 1;
+    }
+}
+
+// One chain drawn from its column spans where the scale allows it; two chains interleave, and
+// which one's pixel is on top depends on the order of every segment, so they are drawn whole.
+void drawChains(Console& con, const int32_t* cols, const ScaleMap& map, const double* const* values,
+                const int* colours, int chains, int from, int to) {
+    if (chains != 1 || !map.monotone() || to - from < 8) {
+        drawBlocks(con, cols, map, values, colours, chains, from, to);
+        return;
+    }
+    thread_local std::vector<int32_t> spanCols;
+    thread_local std::vector<double> spanValues;
+    columnSpans(cols, values[0], from, to, spanCols, spanValues);
+    const double* spans[1] = {spanValues.data()};
+    drawBlocks(con, spanCols.data(), map, spans, colours, 1, 0,
+               static_cast<int>(spanCols.size()) - 1);
+}
+
 // The chains of one scale from point `from` to point `to`: the first, and the second as well
-// when both parameters are shown.
-void drawScaleCurves(Console& con, const PointColumns& xs, const ScaleMap& map, bool fast,
-                     const double* first, const double* second, int colour, int colourB, int from,
-                     int to) {
+// when both parameters are shown. With the points' columns (cols), drawChains for a graph on
+// the page.
+void drawScaleCurves(Console& con, const PointColumns& xs, const int32_t* cols, const ScaleMap& map,
+                     bool fast, const double* first, const double* second, int colour, int colourB,
+                     int from, int to) {
     if (from >= to) return;
     if (fast) {
         const double* values[2] = {first, second};
         const int colours[2] = {colour, colourB};
-        drawChains(con, xs, map, values, colours, second ? 2 : 1, from, to);
+        drawChains(con, cols, map, values, colours, second ? 2 : 1, from, to);
         return;
     }
     Chain c(con, xs, first, map, colour);
@@ -264,7 +335,16 @@ void drawCurveLines(Viewer& v) {
     const bool columnsOnPage = st.graphOrigin >= 0 && width >= 0 &&
                                static_cast<int64_t>(st.graphOrigin) + width < Console::kWidth;
 
-    drawScaleCurves(con, xs, left, columnsOnPage && left.onPage(), sd.curve1.data(),
+    const bool leftFast = columnsOnPage && left.onPage();
+    const bool rightFast = columnsOnPage && right.onPage() && st.showMode == 0;
+    // The points' columns, once for both scales.
+    thread_local std::vector<int32_t> cols;
+    if (leftFast || rightFast) {
+        cols.resize(static_cast<size_t>(last) + 1);
+        xs.fill(0, last, cols.data());
+    }
+
+    drawScaleCurves(con, xs, cols.data(), left, leftFast, sd.curve1.data(),
                     both ? sd.curve1B.data() : nullptr, kLeftColour, kLeftColourB, 0, last);
 
     if (st.showMode == 0) {
@@ -273,7 +353,7 @@ void drawCurveLines(Viewer& v) {
         const int trim = st.delayTrim > 0 ? st.delayTrim : 0;
         const int first = trim - trim / 2 + 1;  // ceil(trim / 2) + 1, even for the largest trim
         const int end = last - trim / 2;
-        drawScaleCurves(con, xs, right, columnsOnPage && right.onPage(), sd.curve2.data(),
+        drawScaleCurves(con, xs, cols.data(), right, rightFast, sd.curve2.data(),
                         both ? sd.curve2B.data() : nullptr, kRightColour, kRightColourB, first - 1,
                         end);
     }

@@ -187,9 +187,17 @@ class ColumnRuns {
         std::memset(seen_, 0, sizeof seen_);
     }
 
-    // Segment i of each line in turn, then segment i + 1. True when a segment was drawn.
-    bool draw(const Console::PixelPolyline* lines, int points) {
+    // Segment i of each line in turn, then segment i + 1: kDrew when a segment was drawn,
+    // kNothing when none was, kOffPage when a segment has an end off the page, found on the
+    // way: the pixels set until then are pixels of the polylines, and drawing every segment
+    // again the usual way leaves the page right.
+    enum Result { kNothing, kDrew, kOffPage };
+    Result draw(const Console::PixelPolyline* lines, int points) {
         bool drew = false;
+        auto off = [](int32_t x, int32_t y) {
+            return (static_cast<uint32_t>(x) >= static_cast<uint32_t>(W)) |
+                   (static_cast<uint32_t>(y) >= static_cast<uint32_t>(H));
+        };
         if (kLines == 1) {
             // A single line's segments inside one column join into the run from their lowest
             // row to their highest: all of them are taken in one step.
@@ -200,15 +208,18 @@ class ColumnRuns {
                     ++i;
                     continue;
                 }
-                drew = true;
                 const int32_t x = cols[i];
+                if (off(x, ya) | off(cols[i + 1], yb)) return kOffPage;
+                drew = true;
                 if (cols[i + 1] != x) {
                     segment(0, x, ya, cols[i + 1], yb);
                     ++i;
                     continue;
                 }
                 int32_t lo = ya < yb ? ya : yb, hi = ya < yb ? yb : ya;
-                for (++i; i + 1 < points && cols[i + 1] == x && rows[i + 1] >= 0; ++i) {
+                for (++i; i + 1 < points && cols[i + 1] == x &&
+                          static_cast<uint32_t>(rows[i + 1]) < static_cast<uint32_t>(H);
+                     ++i) {
                     const int32_t y = rows[i + 1];
                     lo = y < lo ? y : lo;
                     hi = y > hi ? y : hi;
@@ -216,18 +227,26 @@ class ColumnRuns {
                 run(0, x, lo, hi);
             }
             finish();
-            return drew;
+            return drew ? kDrew : kNothing;
         }
         for (int i = 0; i + 1 < points; ++i)
             for (int l = 0; l < kLines; ++l) {
                 const int32_t ya = lines[l].rows[i], yb = lines[l].rows[i + 1];
                 if ((ya | yb) < 0) continue;
-                segment(l, lines[l].cols[i], ya, lines[l].cols[i + 1], yb);
+                const int32_t xa = lines[l].cols[i], xb = lines[l].cols[i + 1];
+                if (off(xa, ya) | off(xb, yb)) return kOffPage;
+                segment(l, xa, ya, xb, yb);
                 drew = true;
             }
         finish();
-        return drew;
+        return drew ? kDrew : kNothing;
     }
+
+    // The pixels drawn lie in columns left() .. right(), rows top() .. bottom().
+    int left() const { return left_; }
+    int right() const { return right_; }
+    int top() const { return top_; }
+    int bottom() const { return bottom_; }
 
   private:
     static constexpr int32_t kNone = INT32_MAX;  // lo_ of a column with nothing gathered
@@ -275,6 +294,10 @@ class ColumnRuns {
 
     // Rows lo .. hi of column x drawn by line l.
     void run(int l, int x, int32_t lo, int32_t hi) {
+        left_ = x < left_ ? x : left_;
+        right_ = x > right_ ? x : right_;
+        top_ = lo < top_ ? lo : top_;
+        bottom_ = hi > bottom_ ? hi : bottom_;
         if (!seen_[x]) {
             seen_[x] = 1;
             order_[touched_++] = static_cast<int16_t>(x);
@@ -394,6 +417,7 @@ class ColumnRuns {
     uint8_t seen_[W];
     int16_t order_[W];  // the columns in the order they were first drawn in
     int touched_ = 0;
+    int left_ = W, right_ = -1, top_ = H, bottom_ = -1;
 };
 
 // Bresenham's line from (x0, y0) to (x1, y1), both ends set. Along the major axis step i
@@ -974,40 +998,34 @@ void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
 void Console::drawPixelPolylines(const PixelPolyline* lines, int lineCount, int points) {
     uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
     static_assert(kNoPixel < 0, "a point left out must have a negative row");
-    // Every point on the page or left out? (One pass without branches.)
-    int offPage = 0;
-    int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
-    for (int l = 0; l < lineCount; ++l) {
-        const int32_t *cols = lines[l].cols, *rows = lines[l].rows;
-        for (int i = 0; i < points; ++i) {
-            const int32_t x = cols[i], y = rows[i];
-            offPage |= (y != kNoPixel) & ((static_cast<uint32_t>(x) >= static_cast<uint32_t>(W)) |
-                                          (static_cast<uint32_t>(y) >= static_cast<uint32_t>(H)));
-            const bool shown = y != kNoPixel;
-            left = shown && x < left ? x : left;
-            right = shown && x > right ? x : right;
-            top = shown && y < top ? y : top;
-            bottom = shown && y > bottom ? y : bottom;
+    // Polylines on the page a column at a time; any other, or one found to leave the page on
+    // the way, segment by segment.
+    if (lineCount == 1 || lineCount == 2) {
+        int result, left, right, top, bottom;
+        if (lineCount == 1) {
+            ColumnRuns<1> runs(page, lines, columns_);
+            result = runs.draw(lines, points);
+            left = runs.left(), right = runs.right(), top = runs.top(), bottom = runs.bottom();
+        } else {
+            ColumnRuns<2> runs(page, lines, columns_);
+            result = runs.draw(lines, points);
+            left = runs.left(), right = runs.right(), top = runs.top(), bottom = runs.bottom();
         }
+        if (result == ColumnRuns<1>::kDrew) touch(work_, left, top, right, bottom);
+        if (result != ColumnRuns<1>::kOffPage) return;
+        touch(work_);  // what was set on the way
     }
-    const bool allOnPage = offPage == 0;
     bool drew = false;
-    if (allOnPage && lineCount == 1) {
-        drew = ColumnRuns<1>(page, lines, columns_).draw(lines, points);
-    } else if (allOnPage && lineCount == 2) {
-        drew = ColumnRuns<2>(page, lines, columns_).draw(lines, points);
-    } else {
-        for (int i = 0; i + 1 < points; ++i)
-            for (int l = 0; l < lineCount; ++l) {
-                const PixelPolyline& line = lines[l];
-                const int32_t ya = line.rows[i], yb = line.rows[i + 1];
-                if (ya == kNoPixel || yb == kNoPixel) continue;
-                drew = bresenham(page, line.cols[i], ya, line.cols[i + 1], yb,
-                                 colourIndex(line.colour)) ||
-                       drew;
-            }
-    }
-    if (drew) touch(work_, left, top, right, bottom);
+    for (int i = 0; i + 1 < points; ++i)
+        for (int l = 0; l < lineCount; ++l) {
+            const PixelPolyline& line = lines[l];
+            const int32_t ya = line.rows[i], yb = line.rows[i + 1];
+            if (ya == kNoPixel || yb == kNoPixel) continue;
+            drew =
+                bresenham(page, line.cols[i], ya, line.cols[i + 1], yb, colourIndex(line.colour)) ||
+                drew;
+        }
+    if (drew) touch(work_);
 }
 
 void Console::drawVerticalLines(const double* xs, const int* colours, int count, double y1,
