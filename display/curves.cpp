@@ -207,27 +207,6 @@ class Chain {
     int k_ = 0;
 };
 
-// One or two chains over the same points, from point `from` to point `to`, for a graph that
-// lies on the page, the column of point k in cols[k]: per block of points each chain's rows are
-// worked out in a tight loop, and the console draws the block's segments chain after chain,
-// segment after segment, in the order drawLine would have drawn them. A block holds a quarter
-// of the longest sweep, so that the console sees the many points a long sweep has in each
-// pixel column together and sets each column's pixels once.
-void drawBlocks(Console& con, const int32_t* cols, const ScaleMap& map, const double* const* values,
-                const int* colours, int chains, int from, int to) {
-    constexpr int kBlock = 8192;
-    int32_t rows[2][kBlock + 1];
-    Console::PixelPolyline lines[2];
-    for (int p0 = from; p0 < to; p0 += kBlock) {
-        const int n = (to - p0 < kBlock ? to - p0 : kBlock) + 1;  // points p0 .. p0 + n - 1
-        for (int c = 0; c < chains; ++c) {
-            map.rows(values[c] + p0, n, rows[c]);
-            lines[c] = {cols + p0, rows[c], colours[c]};
-        }
-        con.drawPixelPolylines(lines, chains, n);
-    }
-}
-
 // The points from .. to of a chain with the points inside each pixel column taken together:
 // where four or more points share a column and all are numbers, the first, the least value,
 // the greatest and the last stand for them. On a scale whose rows follow the values the
@@ -264,35 +243,69 @@ void columnSpans(const int32_t* cols, const double* values, int from, int to,
     }
 }
 
-// One chain drawn from its column spans where the scale allows it; two chains interleave, and
-// which one's pixel is on top depends on the order of every segment, so they are drawn whole.
-void drawChains(Console& con, const int32_t* cols, const ScaleMap& map, const double* const* values,
-                const int* colours, int chains, int from, int to) {
-    if (chains != 1 || !map.monotone() || to - from < 8) {
-        drawBlocks(con, cols, map, values, colours, chains, from, to);
-        return;
+// The curves of the scales that lie on the page, gathered scale by scale and drawn by the
+// console in one call, in the order they were added: per scale one or two chains over the same
+// points, each chain's rows worked out in a tight loop, and the console draws the segments
+// chain after chain, segment after segment, in the order drawLine would have drawn them. A
+// chain is taken by its column spans where its scale allows it and its points outnumber their
+// columns; two chains interleave, and which one's pixel is on top depends on the order of every
+// segment, so they are taken whole.
+class PageCurves {
+  public:
+    // The chains of one scale over points from .. to, the column of point k in cols[k].
+    void add(const int32_t* cols, const ScaleMap& map, const double* const* values,
+             const int* colours, int chains, int from, int to) {
+        Scale& s = scales_[count_];
+        const int32_t* at = cols + from;
+        const double* chain[2] = {values[0] + from, chains == 2 ? values[1] + from : nullptr};
+        int n = to - from + 1;
+        if (chains == 1 && map.monotone() && n > 8 &&
+            static_cast<int64_t>(cols[to]) - cols[from] < n / 2) {
+            columnSpans(cols, values[0], from, to, s.cols, s.values);
+            at = s.cols.data();
+            chain[0] = s.values.data();
+            n = static_cast<int>(s.cols.size());
+        }
+        for (int c = 0; c < chains; ++c) {
+            s.rows[c].resize(static_cast<size_t>(n));
+            map.rows(chain[c], n, s.rows[c].data());
+            s.lines[c] = {at, s.rows[c].data(), colours[c]};
+        }
+        groups_[count_++] = {s.lines, chains, n};
     }
-    thread_local std::vector<int32_t> spanCols;
-    thread_local std::vector<double> spanValues;
-    columnSpans(cols, values[0], from, to, spanCols, spanValues);
-    const double* spans[1] = {spanValues.data()};
-    drawBlocks(con, spanCols.data(), map, spans, colours, 1, 0,
-               static_cast<int>(spanCols.size()) - 1);
-}
+
+    // What was gathered onto the work page.
+    void draw(Console& con) {
+        if (count_ > 0) con.drawPixelPolylineGroups(groups_, count_);
+        count_ = 0;
+    }
+
+  private:
+    struct Scale {
+        std::vector<int32_t> cols;
+        std::vector<double> values;
+        std::vector<int32_t> rows[2];
+        Console::PixelPolyline lines[2];
+    };
+    Scale scales_[2];
+    Console::PolylineGroup groups_[2];
+    int count_ = 0;
+};
 
 // The chains of one scale from point `from` to point `to`: the first, and the second as well
-// when both parameters are shown. With the points' columns (cols), drawChains for a graph on
-// the page.
-void drawScaleCurves(Console& con, const PointColumns& xs, const int32_t* cols, const ScaleMap& map,
-                     bool fast, const double* first, const double* second, int colour, int colourB,
-                     int from, int to) {
+// when both parameters are shown. On the page (fast) gathered with the points' columns (cols);
+// elsewhere drawn at once point after point, after what was gathered before.
+void drawScaleCurves(Console& con, PageCurves& gathered, const PointColumns& xs,
+                     const int32_t* cols, const ScaleMap& map, bool fast, const double* first,
+                     const double* second, int colour, int colourB, int from, int to) {
     if (from >= to) return;
     if (fast) {
         const double* values[2] = {first, second};
         const int colours[2] = {colour, colourB};
-        drawChains(con, cols, map, values, colours, second ? 2 : 1, from, to);
+        gathered.add(cols, map, values, colours, second ? 2 : 1, from, to);
         return;
     }
+    gathered.draw(con);
     Chain c(con, xs, first, map, colour);
     Chain cb(con, xs, second ? second : first, map, colourB);
     c.start(from);
@@ -344,7 +357,8 @@ void drawCurveLines(Viewer& v) {
         xs.fill(0, last, cols.data());
     }
 
-    drawScaleCurves(con, xs, cols.data(), left, leftFast, sd.curve1.data(),
+    thread_local PageCurves gathered;
+    drawScaleCurves(con, gathered, xs, cols.data(), left, leftFast, sd.curve1.data(),
                     both ? sd.curve1B.data() : nullptr, kLeftColour, kLeftColourB, 0, last);
 
     if (st.showMode == 0) {
@@ -353,10 +367,11 @@ void drawCurveLines(Viewer& v) {
         const int trim = st.delayTrim > 0 ? st.delayTrim : 0;
         const int first = trim - trim / 2 + 1;  // ceil(trim / 2) + 1, even for the largest trim
         const int end = last - trim / 2;
-        drawScaleCurves(con, xs, cols.data(), right, rightFast, sd.curve2.data(),
+        drawScaleCurves(con, gathered, xs, cols.data(), right, rightFast, sd.curve2.data(),
                         both ? sd.curve2B.data() : nullptr, kRightColour, kRightColourB, first - 1,
                         end);
     }
+    gathered.draw(con);
 }
 
 void drawCurves(Viewer& v) {

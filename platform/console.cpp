@@ -147,19 +147,158 @@ inline void lineOnPage(uint8_t* page, int x0, int y0, int x1, int y1, uint8_t c)
     }
 }
 
-// The 16 x 16 bytes of a[0..15] transposed in place: byte j of a[i] goes to byte i of a[j].
-// Each round pairs register i with register i + 8 and interleaves their bytes, which turns the
-// eight bits of (register, byte) one place to the left; four rounds swap the two halves.
-inline void transpose16(__m128i* a) {
-    for (int round = 0; round < 4; ++round) {
-        __m128i t[16];
-        for (int i = 0; i < 8; ++i) {
-            t[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 8]);
-            t[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 8]);
-        }
-        for (int i = 0; i < 16; ++i) a[i] = t[i];
+// The last runs of dense polylines, held back so that they are laid over the page together, a
+// page row at a time, rather than set down their columns: per layer (one line, in the order
+// drawn, a later layer over an earlier one) at most one run per column.
+//
+// Each column's runs are cut into pieces that do not overlap, a later layer's run taking its
+// rows from an earlier one's; a piece starts in its first row and ends in the row after its
+// last. The starts and ends are sorted by row, and the rows of the box are gone through once,
+// keeping the colour each column has in the current row: a row's ends, then its starts, change
+// it, and the row is laid over the page sixteen bytes at a time, every byte but the clear one
+// replacing the page's. The page is written row after row, the way it lies in memory.
+class RunLayers {
+  public:
+    static constexpr int kMost = 4;
+
+    bool empty() const { return layers_ == 0; }
+    bool room(int more) const { return layers_ + more <= kMost; }
+
+    // A new layer in colour c, with no run yet: its number.
+    int add(uint8_t c) {
+        const int l = layers_++;
+        colour_[l] = c;
+        std::fill(lo_[l], lo_[l] + W, kNone);
+        return l;
     }
-}
+
+    // Rows lo .. hi of column x in layer l, which has no other run in that column.
+    void run(int l, int x, int lo, int hi) {
+        lo_[l][x] = static_cast<int16_t>(lo);
+        hi_[l][x] = static_cast<int16_t>(hi);
+        x0_ = x < x0_ ? x : x0_;
+        x1_ = x > x1_ ? x : x1_;
+        y0_ = lo < y0_ ? lo : y0_;
+        y1_ = hi > y1_ ? hi : y1_;
+    }
+
+    // Every layer onto the page; then none is held.
+    void layOver(uint8_t* page) {
+        if (layers_ == 0) return;
+        if (x1_ >= x0_) sweep(page);
+        layers_ = 0;
+        x0_ = W;
+        x1_ = -1;
+        y0_ = H;
+        y1_ = -1;
+    }
+
+  private:
+    static constexpr int16_t kNone = INT16_MAX;  // lo_ of a column without a run
+    static constexpr int kMostPieces = 2 * kMost;
+
+    struct Event {
+        int16_t x;
+        uint8_t colour;
+    };
+
+    void sweep(uint8_t* page) {
+        uint8_t clear = 0;
+        for (int l = 0; l < layers_; ++l)
+            if (colour_[l] == clear) {
+                ++clear;
+                l = -1;
+            }
+        // Events by key: 2 r for an end in row r, 2 r + 1 for a start, so that ends come first.
+        constexpr int kKeys = 2 * (H + 1);
+        std::memset(count_, 0, sizeof count_);
+        int pieces = 0;
+        for (int x = x0_; x <= x1_; ++x) {
+            Piece* col = pieces_ + pieces;
+            const int n = columnPieces(x, col);
+            for (int k = 0; k < n; ++k) {
+                ++count_[2 * col[k].lo + 1];
+                ++count_[2 * (col[k].hi + 1)];
+            }
+            pieces += n;
+        }
+        int at = 0;
+        for (int k = 0; k < kKeys; ++k) {
+            const int c = count_[k];
+            count_[k] = at;
+            at += c;
+        }
+        for (int p = 0; p < pieces; ++p) {
+            const Piece& pc = pieces_[p];
+            events_[count_[2 * pc.lo + 1]++] = {pc.x, pc.colour};
+            events_[count_[2 * (pc.hi + 1)]++] = {pc.x, clear};
+        }
+        // count_[k] is now the end of key k's events, and the start of key k + 1's.
+        const int xa = x0_ & ~15, xb = x1_ | 15;
+        std::memset(row_ + xa, clear, static_cast<size_t>(xb - xa + 1));
+        const __m128i none = _mm_set1_epi8(static_cast<char>(clear));
+        int active = 0;
+        int e = y0_ == 0 ? 0 : count_[2 * y0_ - 1];
+        for (int y = y0_; y <= y1_; ++y) {
+            const int ends = count_[2 * y], starts = count_[2 * y + 1];
+            active -= ends - e;
+            for (; e < starts; ++e) row_[events_[e].x] = events_[e].colour;
+            active += starts - ends;
+            if (active == 0) continue;
+            uint8_t* to = page + static_cast<ptrdiff_t>(y) * W;
+            for (int x = xa; x <= xb; x += 16) {
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row_ + x));
+                const __m128i keep = _mm_cmpeq_epi8(c, none);
+                if (_mm_movemask_epi8(keep) == 0xFFFF) continue;
+                __m128i* p = reinterpret_cast<__m128i*>(to + x);
+                _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(p)),
+                                                 _mm_andnot_si128(keep, c)));
+            }
+        }
+    }
+
+    struct Piece {
+        int16_t x, lo, hi;
+        uint8_t colour;
+    };
+
+    // The pieces of column x into out: each layer's run in turn takes its rows from the pieces
+    // before it. Returns how many there are.
+    int columnPieces(int x, Piece* out) const {
+        int n = 0;
+        for (int l = 0; l < layers_; ++l) {
+            const int16_t lo = lo_[l][x];
+            if (lo == kNone) continue;
+            const int16_t hi = hi_[l][x];
+            int kept = 0;
+            Piece cut[kMostPieces + 1];
+            for (int k = 0; k < n; ++k) {
+                const Piece& p = out[k];
+                if (p.hi < lo || p.lo > hi) {
+                    cut[kept++] = p;
+                    continue;
+                }
+                if (p.lo < lo) cut[kept++] = {p.x, p.lo, static_cast<int16_t>(lo - 1), p.colour};
+                if (p.hi > hi) cut[kept++] = {p.x, static_cast<int16_t>(hi + 1), p.hi, p.colour};
+            }
+            cut[kept++] = {static_cast<int16_t>(x), lo, hi, colour_[l]};
+            std::copy(cut, cut + kept, out);
+            n = kept;
+        }
+        return n;
+    }
+
+    int layers_ = 0;
+    uint8_t colour_[kMost] = {};
+    int16_t lo_[kMost][W];
+    int16_t hi_[kMost][W];
+    int x0_ = W, x1_ = -1, y0_ = H, y1_ = -1;
+    // The sweep's working room.
+    int count_[2 * (H + 1)];
+    Piece pieces_[W * kMostPieces];
+    Event events_[2 * W * kMostPieces];
+    uint8_t row_[W];
+};
 
 // Polylines drawn a pixel column at a time. In each column a Bresenham line sets one run of
 // rows, and where many points of a polyline fall in one column the runs of its segments there
@@ -174,14 +313,14 @@ inline void transpose16(__m128i* a) {
 //
 // Setting a run down a column writes one byte per page row, 1024 bytes apart: such bytes share
 // a few cache sets, and a long run evicts what the run in the next column needs again. When the
-// last runs cover much of their box they are written into a buffer that holds the page column
-// by column instead, where each run is one fill, and the box is then laid over the page sixteen
-// columns and sixteen rows at a time.
+// last runs cover much of their box they become layers, laid over the page row by row (with
+// those of the polylines drawn before them in the same call, if still held); whatever is set on
+// the page directly lays the held layers down first, as they were drawn before it.
 template <int kLines>
 class ColumnRuns {
   public:
-    ColumnRuns(uint8_t* page, const Console::PixelPolyline* lines, std::vector<uint8_t>& columns)
-        : page_(page), columns_(columns) {
+    ColumnRuns(uint8_t* page, const Console::PixelPolyline* lines, RunLayers& layers)
+        : page_(page), layers_(layers) {
         static_assert(kLines == 1 || kLines == 2, "one or two lines");
         for (int l = 0; l < kLines; ++l) colour_[l] = colourIndex(lines[l].colour);
         std::memset(seen_, 0, sizeof seen_);
@@ -250,8 +389,9 @@ class ColumnRuns {
 
   private:
     static constexpr int32_t kNone = INT32_MAX;  // lo_ of a column with nothing gathered
-    // Gathered pixels from which the box is laid over the page through the column buffer: a
-    // quarter of the box at least, as that costs about one step per pixel of the box.
+    // Gathered pixels from which they are held as a layer: a 32nd of their box at least, as
+    // laying a layer over the page costs a small part of a step per pixel of the box and setting
+    // a pixel down its column several steps.
     static constexpr int64_t kDenseShare = 32;
     static constexpr int64_t kDenseLeast = 8192;
 
@@ -325,13 +465,14 @@ class ColumnRuns {
     void set(int l, int x) {
         int32_t& lo = lo_[l][x];
         if (lo == kNone) return;
+        if (!layers_.empty()) layers_.layOver(page_);
         uint8_t* p = page_ + static_cast<ptrdiff_t>(lo) * W + x;
         const uint8_t c = colour_[l];
         for (int32_t y = lo; y <= hi_[l][x]; ++y, p += W) *p = c;
         lo = kNone;
     }
 
-    // Every gathered run onto the page.
+    // Every gathered run onto the page, or held as a layer.
     void finish() {
         int64_t pixels = 0;
         int x0 = W, x1 = -1, y0 = H, y1 = -1;
@@ -347,70 +488,28 @@ class ColumnRuns {
             }
         }
         if (pixels == 0) return;
-        // The box in whole tiles of 16 x 16 pixels (the page is 64 x 48 of them).
-        x0 &= ~15;
-        y0 &= ~15;
-        x1 |= 15;
-        y1 |= 15;
         const int64_t box = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
         if (pixels < kDenseLeast || pixels * kDenseShare < box) {
             for (int t = 0; t < touched_; ++t)
                 for (int l = 0; l < kLines; ++l) set(l, order_[t]);
             return;
         }
-        throughColumns(x0, x1, y0, y1);
-    }
-
-    // The gathered runs written into the column buffer, then the box x0 .. x1, y0 .. y1 (whole
-    // tiles) laid over the page: every byte of the buffer but the clear one replaces the page's.
-    void throughColumns(int x0, int x1, int y0, int y1) {
-        uint8_t clear = 0;
-        while (clear == colour_[0] || clear == colour_[kLines - 1]) ++clear;
-        columns_.resize(static_cast<size_t>(Console::kPageBytes));
-        uint8_t* cols = columns_.data();
-        // Each column of the box once: the clear byte, the runs in their colours between.
-        for (int x = x0; x <= x1; ++x) {
-            uint8_t* col = cols + static_cast<size_t>(x) * H;
-            int y = y0;
-            if (seen_[x]) {
-                int first = 0;
-                if (kLines == 2 && lo_[1][x] < lo_[0][x]) first = 1;
-                for (int k = 0; k < kLines; ++k) {
-                    const int l = k == 0 ? first : 1 - first;
-                    const int32_t lo = lo_[l][x];
-                    if (lo == kNone) continue;
-                    std::memset(col + y, clear, static_cast<size_t>(lo - y));
-                    std::memset(col + lo, colour_[l], static_cast<size_t>(hi_[l][x] - lo + 1));
-                    y = hi_[l][x] + 1;
-                    lo_[l][x] = kNone;
-                }
+        if (!layers_.room(kLines)) layers_.layOver(page_);
+        int layer[kLines];
+        for (int l = 0; l < kLines; ++l) layer[l] = layers_.add(colour_[l]);
+        for (int t = 0; t < touched_; ++t) {
+            const int x = order_[t];
+            for (int l = 0; l < kLines; ++l) {
+                int32_t& lo = lo_[l][x];
+                if (lo == kNone) continue;
+                layers_.run(layer[l], x, lo, hi_[l][x]);
+                lo = kNone;
             }
-            std::memset(col + y, clear, static_cast<size_t>(y1 + 1 - y));
         }
-        const __m128i none = _mm_set1_epi8(static_cast<char>(clear));
-        for (int y = y0; y <= y1; y += 16)
-            for (int x = x0; x <= x1; x += 16) {
-                __m128i a[16];
-                __m128i all = _mm_set1_epi8(-1);
-                for (int i = 0; i < 16; ++i) {
-                    a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                        cols + static_cast<size_t>(x + i) * H + y));
-                    all = _mm_and_si128(all, _mm_cmpeq_epi8(a[i], none));
-                }
-                if (_mm_movemask_epi8(all) == 0xFFFF) continue;  // nothing drawn in this tile
-                transpose16(a);
-                for (int j = 0; j < 16; ++j) {
-                    __m128i* p =
-                        reinterpret_cast<__m128i*>(page_ + static_cast<ptrdiff_t>(y + j) * W + x);
-                    const __m128i keep = _mm_cmpeq_epi8(a[j], none);
-                    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(p)),
-                                                     _mm_andnot_si128(keep, a[j])));
-                }
-            }
     }
 
     uint8_t* page_;
-    std::vector<uint8_t>& columns_;
+    RunLayers& layers_;
     uint8_t colour_[kLines];
     int32_t lo_[kLines][W];
     int32_t hi_[kLines][W];
@@ -996,36 +1095,48 @@ void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
 }
 
 void Console::drawPixelPolylines(const PixelPolyline* lines, int lineCount, int points) {
+    const PolylineGroup group{lines, lineCount, points};
+    drawPixelPolylineGroups(&group, 1);
+}
+
+void Console::drawPixelPolylineGroups(const PolylineGroup* groups, int count) {
     uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
     static_assert(kNoPixel < 0, "a point left out must have a negative row");
-    // Polylines on the page a column at a time; any other, or one found to leave the page on
-    // the way, segment by segment.
-    if (lineCount == 1 || lineCount == 2) {
-        int result, left, right, top, bottom;
-        if (lineCount == 1) {
-            ColumnRuns<1> runs(page, lines, columns_);
-            result = runs.draw(lines, points);
-            left = runs.left(), right = runs.right(), top = runs.top(), bottom = runs.bottom();
-        } else {
-            ColumnRuns<2> runs(page, lines, columns_);
-            result = runs.draw(lines, points);
-            left = runs.left(), right = runs.right(), top = runs.top(), bottom = runs.bottom();
+    thread_local RunLayers layers;
+    for (int g = 0; g < count; ++g) {
+        const PixelPolyline* lines = groups[g].lines;
+        const int lineCount = groups[g].lineCount, points = groups[g].points;
+        // Polylines on the page a column at a time; any other, or one found to leave the page
+        // on the way, segment by segment.
+        if (lineCount == 1 || lineCount == 2) {
+            int result, left, right, top, bottom;
+            if (lineCount == 1) {
+                ColumnRuns<1> runs(page, lines, layers);
+                result = runs.draw(lines, points);
+                left = runs.left(), right = runs.right(), top = runs.top(), bottom = runs.bottom();
+            } else {
+                ColumnRuns<2> runs(page, lines, layers);
+                result = runs.draw(lines, points);
+                left = runs.left(), right = runs.right(), top = runs.top(), bottom = runs.bottom();
+            }
+            if (result == ColumnRuns<1>::kDrew) touch(work_, left, top, right, bottom);
+            if (result != ColumnRuns<1>::kOffPage) continue;
+            touch(work_);  // what was set on the way
         }
-        if (result == ColumnRuns<1>::kDrew) touch(work_, left, top, right, bottom);
-        if (result != ColumnRuns<1>::kOffPage) return;
-        touch(work_);  // what was set on the way
+        layers.layOver(page);
+        bool drew = false;
+        for (int i = 0; i + 1 < points; ++i)
+            for (int l = 0; l < lineCount; ++l) {
+                const PixelPolyline& line = lines[l];
+                const int32_t ya = line.rows[i], yb = line.rows[i + 1];
+                if (ya == kNoPixel || yb == kNoPixel) continue;
+                drew = bresenham(page, line.cols[i], ya, line.cols[i + 1], yb,
+                                 colourIndex(line.colour)) ||
+                       drew;
+            }
+        if (drew) touch(work_);
     }
-    bool drew = false;
-    for (int i = 0; i + 1 < points; ++i)
-        for (int l = 0; l < lineCount; ++l) {
-            const PixelPolyline& line = lines[l];
-            const int32_t ya = line.rows[i], yb = line.rows[i + 1];
-            if (ya == kNoPixel || yb == kNoPixel) continue;
-            drew =
-                bresenham(page, line.cols[i], ya, line.cols[i + 1], yb, colourIndex(line.colour)) ||
-                drew;
-        }
-    if (drew) touch(work_);
+    layers.layOver(page);
 }
 
 void Console::drawVerticalLines(const double* xs, const int* colours, int count, double y1,

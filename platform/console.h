@@ -69,6 +69,15 @@ class Console {
         int colour;
     };
     void drawPixelPolylines(const PixelPolyline* lines, int lineCount, int points);
+    // Groups of polylines, each drawn as drawPixelPolylines draws its lines, one group after the
+    // other: the same pixels, but where the groups cover much of the page (the curves of both
+    // scales of a long sweep) the page is gone through once for all of them.
+    struct PolylineGroup {
+        const PixelPolyline* lines;
+        int lineCount;
+        int points;
+    };
+    void drawPixelPolylineGroups(const PolylineGroup* groups, int count);
     // The vertical lines drawLine(xs[i], y1, xs[i], y2, colours[i]) for i = 0 .. count - 1, in
     // that order. On the page they are set row by row, one pass over the rows for all of them,
     // which leaves the same pixels (lines only overlap in a shared column, where the later one
@@ -142,9 +151,6 @@ class Console {
     void drawGlyph(uint8_t ch);
 
     std::vector<uint8_t> pages_;
-    // A page's worth of bytes held column by column, the way dense polylines are set down
-    // before they are laid over the page (made at the first such polyline).
-    std::vector<uint8_t> columns_;
     Rgb palette_[256];
     int work_ = 0;
     int visible_ = 0;

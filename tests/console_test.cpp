@@ -417,6 +417,15 @@ TEST(ConsolePages, EveryChangedPixelLiesInAStampedTile) {
              const Console::PixelPolyline line{cols, rows, 9};
              c.drawPixelPolylines(&line, 1, 5);
          }},
+        {"polyline groups",
+         [](Console& c) {
+             const int32_t cols[] = {3, 300, 300, 301, 900};
+             const int32_t rows[] = {20, 700, 40, Console::kNoPixel, 600};
+             const int32_t rowsB[] = {700, 20, 690, 5, 6};
+             const Console::PixelPolyline a{cols, rows, 9}, b{cols, rowsB, 10};
+             const Console::PolylineGroup groups[] = {{&a, 1, 5}, {&b, 1, 5}};
+             c.drawPixelPolylineGroups(groups, 2);
+         }},
         {"polylines partly off the page",
          [](Console& c) {
              const int32_t cols[] = {-30, 300, 1100};
@@ -726,8 +735,8 @@ TEST(ConsoleLines, PixelPolylinesDrawTheirSegmentsInTurn) {
 }
 
 // Polylines of many points per pixel column, as the curves of long sweeps are: the page ends as
-// drawing every segment in turn leaves it, whether a column's pixels are set straight or
-// through the column buffer (a curve that covers much of its box), for one line and for two
+// drawing every segment in turn leaves it, whether a column's pixels are set straight or laid
+// over the page row by row (a curve that covers much of its box), for one line and for two
 // interleaved ones whose pixels cross, with missing points inside a column and columns that
 // run backwards.
 TEST(ConsoleLines, PixelPolylinesOfLongSweepsAsSegmentBySegment) {
@@ -787,6 +796,104 @@ TEST(ConsoleLines, PixelPolylinesOfLongSweepsAsSegmentBySegment) {
         int differ = 0;
         for (int i = 0; i < Console::kPageBytes; ++i) differ += con.page(0)[i] != expected[i];
         EXPECT_EQ(differ, 0) << sh.name;
+    }
+}
+
+// Groups of polylines drawn in one call leave what drawing the groups one after the other,
+// segment by segment, leaves: a later group's pixels over an earlier one's wherever they cross,
+// also when many dense groups are held back and laid over the page together, when a group draws
+// in colour 0 or in an earlier group's colour, when a sparse group, one of missing points or
+// one with a point off the page comes after dense ones, and with more groups than are held at
+// once.
+TEST(ConsoleLines, PixelPolylineGroupsAsEachGroupInTurn) {
+    struct Line {
+        std::vector<int32_t> cols, rows;
+        int colour;
+    };
+    // Dense lines swinging across much of the page (each in its own rhythm), a short sparse one,
+    // one with missing points and one that leaves the page.
+    auto swinging = [](int seed, int colour) {
+        Line l;
+        for (int i = 0; i < 3000; ++i) {
+            l.cols.push_back(3 + 800 * i / 2999);
+            l.rows.push_back(i % 2 ? 690 - (i * (7 + seed)) % 400 : 3 + (i * (11 + seed)) % 350);
+        }
+        l.colour = colour;
+        return l;
+    };
+    auto sparse = [](int colour) { return Line{{100, 400, 700}, {300, 320, 310}, colour}; };
+    auto gappy = [](int colour) {
+        Line l = Line{{}, {}, colour};
+        for (int i = 0; i < 1601; ++i) {
+            l.cols.push_back(3 + i / 2);
+            l.rows.push_back(i % 13 == 0 ? Console::kNoPixel : 20 + (i * 37) % 650);
+        }
+        return l;
+    };
+    auto leaving = [&swinging](int colour) {
+        Line l = swinging(5, colour);
+        l.rows[2000] = 900;
+        return l;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Line>> groups;
+    };
+    const Case cases[] = {
+        {"two dense single lines", {{swinging(0, 14)}, {swinging(1, 10)}}},
+        {"in colours 0 and 1 and one colour twice",
+         {{swinging(0, 0)}, {swinging(1, 1)}, {swinging(2, 0)}}},
+        {"two pairs", {{swinging(0, 14), swinging(3, 1)}, {swinging(1, 10), swinging(4, 2)}}},
+        {"more than are held at once",
+         {{swinging(0, 14)},
+          {swinging(1, 10), swinging(2, 2)},
+          {swinging(3, 1)},
+          {swinging(4, 12)},
+          {swinging(5, 13)}}},
+        {"a sparse line after dense ones", {{swinging(0, 14)}, {sparse(9)}, {swinging(1, 10)}}},
+        {"missing points after a dense line", {{swinging(0, 14)}, {gappy(10)}}},
+        {"a line off the page after dense ones",
+         {{swinging(0, 14)}, {swinging(2, 1)}, {leaving(10)}, {swinging(1, 2)}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<Console::PixelPolyline>> lines;
+        std::vector<Console::PolylineGroup> groups;
+        for (const auto& g : c.groups) {
+            lines.emplace_back();
+            for (const Line& l : g)
+                lines.back().push_back({l.cols.data(), l.rows.data(), l.colour});
+        }
+        for (size_t g = 0; g < c.groups.size(); ++g)
+            groups.push_back({lines[g].data(), static_cast<int>(lines[g].size()),
+                              static_cast<int>(c.groups[g][0].cols.size())});
+        Console together, inTurn;
+        for (Console* con : {&together, &inTurn}) con->fillBox(0, 0, 1023, 767, 7);
+        together.drawPixelPolylineGroups(groups.data(), static_cast<int>(groups.size()));
+
+        std::vector<uint8_t> expected(Console::kPageBytes, 7);
+        for (const auto& g : c.groups) {
+            const size_t points = g[0].cols.size();
+            for (size_t i = 0; i + 1 < points; ++i)
+                for (const Line& l : g) {
+                    if (l.rows[i] == Console::kNoPixel || l.rows[i + 1] == Console::kNoPixel)
+                        continue;
+                    for (const Pixel& p :
+                         referenceLine(l.cols[i], l.rows[i], l.cols[i + 1], l.rows[i + 1]))
+                        if (p.first >= 0 && p.first < Console::kWidth && p.second >= 0 &&
+                            p.second < Console::kHeight)
+                            expected[static_cast<size_t>(p.second) * Console::kWidth + p.first] =
+                                static_cast<uint8_t>(l.colour);
+                }
+        }
+        for (const Console::PolylineGroup& g : groups)
+            inTurn.drawPixelPolylines(g.lines, g.lineCount, g.points);
+        int differ = 0, differInTurn = 0;
+        for (int i = 0; i < Console::kPageBytes; ++i) {
+            differ += together.page(0)[i] != expected[i];
+            differInTurn += inTurn.page(0)[i] != expected[i];
+        }
+        EXPECT_EQ(differ, 0) << c.name;
+        EXPECT_EQ(differInTurn, 0) << c.name << ", one call per group";
     }
 }
 
