@@ -1183,6 +1183,43 @@ void Console::drawVerticalLines(const double* xs, const int* colours, int count,
     }
 }
 
+void Console::fillBoxWithVerticalLines(double x1, double y1, double x2, double y2, int colour,
+                                       const double* xs, const int* colours, int count) {
+    // On the page every end rounds halves up, both in fillBox (away from zero) and in the
+    // lines (drawLine's rounding): the box's rows are the lines' rows.
+    auto onPage = [](double v, int size) { return v >= 0 && v < size - 0.5; };
+    auto nearest = [](double v) {
+        const int i = static_cast<int>(v);
+        return v - i >= 0.5 ? i + 1 : i;
+    };
+    bool simple = onPage(x1, W) && onPage(x2, W) && onPage(y1, H) && onPage(y2, H) && count <= 64;
+    for (int i = 0; simple && i < count; ++i) simple = onPage(xs[i], W);
+    if (!simple) {
+        fillBox(x1, y1, x2, y2, colour);
+        drawVerticalLines(xs, colours, count, y1, y2);
+        return;
+    }
+    int xa = nearest(x1), xb = nearest(x2), ya = nearest(y1), yb = nearest(y2);
+    if (xa > xb) std::swap(xa, xb);
+    if (ya > yb) std::swap(ya, yb);
+    int cols[64];
+    uint8_t c[64];
+    int left = xa, right = xb;
+    for (int i = 0; i < count; ++i) {
+        cols[i] = nearest(xs[i]);
+        c[i] = colourIndex(colours[i]);
+        left = std::min(left, cols[i]);
+        right = std::max(right, cols[i]);
+    }
+    const uint8_t fill = colourIndex(colour);
+    uint8_t* row = &pages_[static_cast<size_t>(work_) * kPageBytes] + static_cast<size_t>(ya) * W;
+    for (int y = ya; y <= yb; ++y, row += W) {
+        fillBytes(row + xa, fill, static_cast<size_t>(xb - xa + 1));
+        for (int i = 0; i < count; ++i) row[cols[i]] = c[i];
+    }
+    touch(work_, left, ya, right, yb);
+}
+
 // --- circles -----------------------------------------------------------------------------------
 
 namespace {

@@ -83,6 +83,12 @@ class Console {
     // which leaves the same pixels (lines only overlap in a shared column, where the later one
     // wins either way) at a fraction of the cost of stepping each column down the page.
     void drawVerticalLines(const double* xs, const int* colours, int count, double y1, double y2);
+    // fillBox(x1, y1, x2, y2, colour), then drawVerticalLines(xs, colours, count, y1, y2): the
+    // same pixels, set row by row in one pass when the box and the lines lie on the page (a
+    // graph's background with its grid columns), so that each row is written while it is at
+    // hand.
+    void fillBoxWithVerticalLines(double x1, double y1, double x2, double y2, int colour,
+                                  const double* xs, const int* colours, int count);
 
     // Circles with a whole-pixel centre and radius, drawn by the midpoint rule: at each step t
     // across an octant the pixel nearest the true circle, round(sqrt(r^2 - t^2)), reflected

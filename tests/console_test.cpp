@@ -404,6 +404,12 @@ TEST(ConsolePages, EveryChangedPixelLiesInAStampedTile) {
              const int colours[] = {9, 10, 11};
              c.drawVerticalLines(xs, colours, 3, 3, 693);
          }},
+        {"a box with vertical lines",
+         [](Console& c) {
+             const double xs[] = {3, 83, 803.5};
+             const int colours[] = {9, 10, 11};
+             c.fillBoxWithVerticalLines(3, 3, 803, 693, 12, xs, colours, 3);
+         }},
         {"vertical lines off the page",
          [](Console& c) {
              const double xs[] = {-3, 500};
@@ -931,6 +937,43 @@ TEST(ConsoleLines, VerticalLinesTogetherMatchOneByOne) {
             oneByOne.drawLine(c.xs[i], c.y1, c.xs[i], c.y2, c.colours[i]);
         EXPECT_EQ(std::memcmp(together.page(0), oneByOne.page(0), Console::kPageBytes), 0)
             << c.xs.size() << " lines from " << c.y1 << " to " << c.y2;
+    }
+}
+
+// A background with its grid columns in one pass leaves what filling the box and then drawing
+// the lines leaves, on the page and off it.
+TEST(ConsoleLines, BoxWithVerticalLinesMatchesTheBoxThenTheLines) {
+    struct Case {
+        double x1, y1, x2, y2;
+        std::vector<double> xs;
+    };
+    std::vector<double> many;
+    for (int i = 0; i < 80; ++i) many.push_back(3 + 10 * i + 0.5 * (i % 2));  // past one group
+    const Case cases[] = {
+        {3, 3, 803, 693, {3, 83, 163, 403, 803}},
+        {3.5, 2.5, 803.49, 693.5, {3.5, 402.5, 803.4}},  // halves round up everywhere
+        {803, 693, 3, 3, {10, 10, 500}},                 // reversed box, a shared column
+        {3, 3, 803, 693, {}},                            // no lines
+        {-20, 3, 803, 900, {3, 500}},                    // the box off the page
+        {3, 3, 803, 693, {-3, 500, 1100}},               // lines off the page
+        {3, 3, 803, 693, many},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> colours;
+        for (size_t i = 0; i < c.xs.size(); ++i) colours.push_back(8 + static_cast<int>(i % 3));
+        Console together, apart;
+        for (Console* con : {&together, &apart}) {
+            con->setPages(2, 0);
+            con->fillBox(0, 0, 1023, 767, 5);
+        }
+        together.fillBoxWithVerticalLines(c.x1, c.y1, c.x2, c.y2, 7, c.xs.data(), colours.data(),
+                                          static_cast<int>(c.xs.size()));
+        apart.fillBox(c.x1, c.y1, c.x2, c.y2, 7);
+        apart.drawVerticalLines(c.xs.data(), colours.data(), static_cast<int>(c.xs.size()), c.y1,
+                                c.y2);
+        EXPECT_EQ(std::memcmp(together.page(2), apart.page(2), Console::kPageBytes), 0)
+            << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << ", " << c.xs.size()
+            << " lines";
     }
 }
 
