@@ -16,6 +16,7 @@
 #error "dense curves are laid onto the page with SSE2, which every x86-64 processor has"
 #endif
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include "platform/font.h"
 
@@ -147,6 +148,43 @@ inline void lineOnPage(uint8_t* page, int x0, int y0, int x1, int y1, uint8_t c)
     }
 }
 
+// Bytes xa .. xb of a row (whole groups of 16) laid over the page's row: every byte but `clear`
+// replaces the page's.
+void layRowSse2(const uint8_t* from, uint8_t* to, int xa, int xb, uint8_t clear) {
+    const __m128i none = _mm_set1_epi8(static_cast<char>(clear));
+    for (int x = xa; x <= xb; x += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i keep = _mm_cmpeq_epi8(c, none);
+        if (_mm_movemask_epi8(keep) == 0xFFFF) continue;
+        __m128i* p = reinterpret_cast<__m128i*>(to + x);
+        _mm_storeu_si128(
+            p, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(p)), _mm_andnot_si128(keep, c)));
+    }
+}
+
+// The same 32 bytes at a time, on processors that have AVX2.
+__attribute__((target("avx2"))) void layRowAvx2(const uint8_t* from, uint8_t* to, int xa, int xb,
+                                                uint8_t clear) {
+    const __m256i none = _mm256_set1_epi8(static_cast<char>(clear));
+    int x = xa;
+    for (; x + 31 <= xb; x += 32) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+        const __m256i keep = _mm256_cmpeq_epi8(c, none);
+        if (static_cast<uint32_t>(_mm256_movemask_epi8(keep)) == 0xFFFFFFFFu) continue;
+        __m256i* p = reinterpret_cast<__m256i*>(to + x);
+        _mm256_storeu_si256(p, _mm256_blendv_epi8(c, _mm256_loadu_si256(p), keep));
+    }
+    if (x <= xb) layRowSse2(from, to, x, xb, clear);
+}
+
+void layRow(const uint8_t* from, uint8_t* to, int xa, int xb, uint8_t clear) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        layRowAvx2(from, to, xa, xb, clear);
+    else
+        layRowSse2(from, to, xa, xb, clear);
+}
+
 // The last runs of dense polylines, held back so that they are laid over the page together, a
 // page row at a time, rather than set down their columns: per layer (one line, in the order
 // drawn, a later layer over an earlier one) at most one run per column.
@@ -172,14 +210,17 @@ class RunLayers {
         return l;
     }
 
-    // Rows lo .. hi of column x in layer l, which has no other run in that column.
+    // Rows lo .. hi of column x in layer l, which has no other run in that column; the runs of
+    // the layers lie in the box they are given.
     void run(int l, int x, int lo, int hi) {
         lo_[l][x] = static_cast<int16_t>(lo);
         hi_[l][x] = static_cast<int16_t>(hi);
-        x0_ = x < x0_ ? x : x0_;
-        x1_ = x > x1_ ? x : x1_;
-        y0_ = lo < y0_ ? lo : y0_;
-        y1_ = hi > y1_ ? hi : y1_;
+    }
+    void box(int x0, int y0, int x1, int y1) {
+        x0_ = std::min(x0_, x0);
+        x1_ = std::max(x1_, x1);
+        y0_ = std::min(y0_, y0);
+        y1_ = std::max(y1_, y1);
     }
 
     // Every layer onto the page; then none is held.
@@ -236,7 +277,6 @@ class RunLayers {
         // count_[k] is now the end of key k's events, and the start of key k + 1's.
         const int xa = x0_ & ~15, xb = x1_ | 15;
         std::memset(row_ + xa, clear, static_cast<size_t>(xb - xa + 1));
-        const __m128i none = _mm_set1_epi8(static_cast<char>(clear));
         int active = 0;
         int e = y0_ == 0 ? 0 : count_[2 * y0_ - 1];
         for (int y = y0_; y <= y1_; ++y) {
@@ -245,15 +285,7 @@ class RunLayers {
             for (; e < starts; ++e) row_[events_[e].x] = events_[e].colour;
             active += starts - ends;
             if (active == 0) continue;
-            uint8_t* to = page + static_cast<ptrdiff_t>(y) * W;
-            for (int x = xa; x <= xb; x += 16) {
-                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row_ + x));
-                const __m128i keep = _mm_cmpeq_epi8(c, none);
-                if (_mm_movemask_epi8(keep) == 0xFFFF) continue;
-                __m128i* p = reinterpret_cast<__m128i*>(to + x);
-                _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(p)),
-                                                 _mm_andnot_si128(keep, c)));
-            }
+            layRow(row_, page + static_cast<ptrdiff_t>(y) * W, xa, xb, clear);
         }
     }
 
@@ -270,19 +302,27 @@ class RunLayers {
             const int16_t lo = lo_[l][x];
             if (lo == kNone) continue;
             const int16_t hi = hi_[l][x];
+            // Each piece keeps at most one part in place; a piece the run lies inside (then the
+            // only one it meets) keeps two, the upper one put last.
             int kept = 0;
-            Piece cut[kMostPieces + 1];
+            bool split = false;
+            Piece upper{};
             for (int k = 0; k < n; ++k) {
-                const Piece& p = out[k];
+                const Piece p = out[k];
                 if (p.hi < lo || p.lo > hi) {
-                    cut[kept++] = p;
-                    continue;
+                    out[kept++] = p;
+                } else if (p.lo < lo && p.hi > hi) {
+                    out[kept++] = {p.x, p.lo, static_cast<int16_t>(lo - 1), p.colour};
+                    upper = {p.x, static_cast<int16_t>(hi + 1), p.hi, p.colour};
+                    split = true;
+                } else if (p.lo < lo) {
+                    out[kept++] = {p.x, p.lo, static_cast<int16_t>(lo - 1), p.colour};
+                } else if (p.hi > hi) {
+                    out[kept++] = {p.x, static_cast<int16_t>(hi + 1), p.hi, p.colour};
                 }
-                if (p.lo < lo) cut[kept++] = {p.x, p.lo, static_cast<int16_t>(lo - 1), p.colour};
-                if (p.hi > hi) cut[kept++] = {p.x, static_cast<int16_t>(hi + 1), p.hi, p.colour};
             }
-            cut[kept++] = {static_cast<int16_t>(x), lo, hi, colour_[l]};
-            std::copy(cut, cut + kept, out);
+            if (split) out[kept++] = upper;
+            out[kept++] = {static_cast<int16_t>(x), lo, hi, colour_[l]};
             n = kept;
         }
         return n;
@@ -420,24 +460,39 @@ class ColumnRuns {
             }
             return;
         }
-        // Column j takes the steps i from ceil((2 j - 1) d / (2 m)) to the next column's first.
-        const int64_t d = ay, m2 = 2 * static_cast<int64_t>(ax);
-        int64_t first = 0;
+        // Column j takes the steps i from ceil((2 j - 1) d / (2 m)) to the next column's first
+        // (d and m lie within the page, so this is int arithmetic). Between neighbouring columns,
+        // a long sweep's usual segment, the first half of the steps and the rest; else the
+        // quotient is stepped from column to column.
+        const int d = ay;
+        if (ax == 1) {
+            const int half = (d + 1) / 2;
+            const int yHalf = y0 + sy * (half - 1);
+            run(l, x0, y0 < yHalf ? y0 : yHalf, y0 < yHalf ? yHalf : y0);
+            const int yNext = y0 + sy * half;
+            run(l, x0 + sx, yNext < y1 ? yNext : y1, yNext < y1 ? y1 : yNext);
+            return;
+        }
+        const int m2 = 2 * ax, stepQuot = 2 * d / m2, stepRem = 2 * d % m2;
+        int quot = (d + m2 - 1) / m2, rem = (d + m2 - 1) % m2;  // column 0's next first step
+        int first = 0;
         for (int j = 0, x = x0; j <= ax; ++j, x += sx) {
-            const int64_t next = j == ax ? d + 1 : (d * (2 * j + 1) + m2 - 1) / m2;
-            const int ya = y0 + sy * static_cast<int>(first);
-            const int yb = y0 + sy * static_cast<int>(next - 1);
+            const int next = j == ax ? d + 1 : quot;
+            const int ya = y0 + sy * first;
+            const int yb = y0 + sy * (next - 1);
             run(l, x, ya < yb ? ya : yb, ya < yb ? yb : ya);
             first = next;
+            quot += stepQuot;
+            rem += stepRem;
+            if (rem >= m2) {
+                rem -= m2;
+                ++quot;
+            }
         }
     }
 
     // Rows lo .. hi of column x drawn by line l.
     void run(int l, int x, int32_t lo, int32_t hi) {
-        left_ = x < left_ ? x : left_;
-        right_ = x > right_ ? x : right_;
-        top_ = lo < top_ ? lo : top_;
-        bottom_ = hi > bottom_ ? hi : bottom_;
         if (!seen_[x]) {
             seen_[x] = 1;
             order_[touched_++] = static_cast<int16_t>(x);
@@ -466,10 +521,20 @@ class ColumnRuns {
         int32_t& lo = lo_[l][x];
         if (lo == kNone) return;
         if (!layers_.empty()) layers_.layOver(page_);
+        const int32_t hi = hi_[l][x];
+        cover(x, lo, x, hi);
         uint8_t* p = page_ + static_cast<ptrdiff_t>(lo) * W + x;
         const uint8_t c = colour_[l];
-        for (int32_t y = lo; y <= hi_[l][x]; ++y, p += W) *p = c;
+        for (int32_t y = lo; y <= hi; ++y, p += W) *p = c;
         lo = kNone;
+    }
+
+    // Pixels x0 .. x1, y0 .. y1 drawn.
+    void cover(int x0, int y0, int x1, int y1) {
+        left_ = std::min(left_, x0);
+        right_ = std::max(right_, x1);
+        top_ = std::min(top_, y0);
+        bottom_ = std::max(bottom_, y1);
     }
 
     // Every gathered run onto the page, or held as a layer.
@@ -497,6 +562,8 @@ class ColumnRuns {
         if (!layers_.room(kLines)) layers_.layOver(page_);
         int layer[kLines];
         for (int l = 0; l < kLines; ++l) layer[l] = layers_.add(colour_[l]);
+        layers_.box(x0, y0, x1, y1);
+        cover(x0, y0, x1, y1);
         for (int t = 0; t < touched_; ++t) {
             const int x = order_[t];
             for (int l = 0; l < kLines; ++l) {
