@@ -1,4 +1,7 @@
 // The marker lines and the curves on the composition page 1, then page 1 shown on page 0.
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -151,6 +154,23 @@ class PointColumns {
                 out[k - from] = static_cast<int32_t>(origin_ + placeColumn(k));
             return;
         }
+        if (width_ > 0 && to - from + 1 > 2 * static_cast<int64_t>(width_)) {
+            // More points than columns: column q takes the points k with
+            // ceil((2 q - 1) n / (2 w)) <= k, up to the next column's first.
+            auto firstOf = [&](int64_t q) -> int64_t {
+                if (q <= 0) return 0;
+                const int64_t num = (2 * q - 1) * intervals_,
+                              den = 2 * static_cast<int64_t>(width_);
+                return (num + den - 1) / den;
+            };
+            const int64_t n0 = 2 * static_cast<int64_t>(width_) * from + intervals_;
+            for (int64_t q = n0 / den_, k = from; k <= to; ++q) {
+                const int64_t end = std::min<int64_t>(to + 1, firstOf(q + 1));
+                std::fill(out + (k - from), out + (end - from), static_cast<int32_t>(origin_ + q));
+                k = end;
+            }
+            return;
+        }
         const int64_t num = 2 * static_cast<int64_t>(width_) * from + intervals_;
         int64_t quot = num / den_, rem = num % den_;
         for (int k = from; k <= to; ++k) {
@@ -219,16 +239,39 @@ void columnSpans(const int32_t* cols, const double* values, int from, int to,
     for (int k = from; k <= to;) {
         const int32_t c = cols[k];
         int e = k;
+        const __m128i same = _mm_set1_epi32(c);
+        while (e + 4 <= to) {
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols + e + 1));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(next, same)) != 0xFFFF) break;
+            e += 4;
+        }
         while (e < to && cols[e + 1] == c) ++e;
+        // The least and greatest of values k .. e, and whether all are numbers (any that is not
+        // leaves them as they come).
         bool numbers = e - k >= 3;
         double least = values[k], most = values[k];
-        for (int j = k + 1; numbers && j <= e; ++j) {
-            const double v = values[j];
-            numbers = v == v;
-            least = v < least ? v : least;
-            most = v > most ? v : most;
+        if (numbers) {
+            __m128d lo = _mm_set1_pd(values[k]), hi = lo, none = _mm_cmpunord_pd(lo, lo);
+            int j = k;
+            for (; j + 1 <= e; j += 2) {
+                const __m128d v = _mm_loadu_pd(values + j);
+                lo = _mm_min_pd(lo, v);
+                hi = _mm_max_pd(hi, v);
+                none = _mm_or_pd(none, _mm_cmpunord_pd(v, v));
+            }
+            if (j <= e) {
+                const __m128d v = _mm_set1_pd(values[j]);
+                lo = _mm_min_pd(lo, v);
+                hi = _mm_max_pd(hi, v);
+                none = _mm_or_pd(none, _mm_cmpunord_pd(v, v));
+            }
+            numbers = _mm_movemask_pd(none) == 0;
+            lo = _mm_min_sd(lo, _mm_unpackhi_pd(lo, lo));
+            hi = _mm_max_sd(hi, _mm_unpackhi_pd(hi, hi));
+            least = _mm_cvtsd_f64(lo);
+            most = _mm_cvtsd_f64(hi);
         }
-        if (numbers && least == least) {
+        if (numbers) {
             for (double v : {values[k], least, most, values[e]}) {
                 outCols.push_back(c);
                 outValues.push_back(v);

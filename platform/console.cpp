@@ -189,12 +189,12 @@ void layRow(const uint8_t* from, uint8_t* to, int xa, int xb, uint8_t clear) {
 // page row at a time, rather than set down their columns: per layer (one line, in the order
 // drawn, a later layer over an earlier one) at most one run per column.
 //
-// Each column's runs are cut into pieces that do not overlap, a later layer's run taking its
-// rows from an earlier one's; a piece starts in its first row and ends in the row after its
-// last. The starts and ends are sorted by row, and the rows of the box are gone through once,
-// keeping the colour each column has in the current row: a row's ends, then its starts, change
-// it, and the row is laid over the page sixteen bytes at a time, every byte but the clear one
-// replacing the page's. The page is written row after row, the way it lies in memory.
+// A run starts in its first row and stops in the row after its last. The starts and stops are
+// sorted by row, and the rows of the box are gone through once, keeping per column which
+// layers' runs it is inside in the current row and so its colour there, that of the latest of
+// them (a start or a stop flips its layer's bit); each row is then laid over the page, every
+// byte but the clear one replacing the page's. The page is written row after row, the way it
+// lies in memory.
 class RunLayers {
   public:
     static constexpr int kMost = 4;
@@ -236,11 +236,10 @@ class RunLayers {
 
   private:
     static constexpr int16_t kNone = INT16_MAX;  // lo_ of a column without a run
-    static constexpr int kMostPieces = 2 * kMost;
 
-    struct Event {
+    struct Flip {
         int16_t x;
-        uint8_t colour;
+        uint8_t layer;  // its bit
     };
 
     void sweep(uint8_t* page) {
@@ -250,82 +249,51 @@ class RunLayers {
                 ++clear;
                 l = -1;
             }
-        // Events by key: 2 r for an end in row r, 2 r + 1 for a start, so that ends come first.
-        constexpr int kKeys = 2 * (H + 1);
-        std::memset(count_, 0, sizeof count_);
-        int pieces = 0;
-        for (int x = x0_; x <= x1_; ++x) {
-            Piece* col = pieces_ + pieces;
-            const int n = columnPieces(x, col);
-            for (int k = 0; k < n; ++k) {
-                ++count_[2 * col[k].lo + 1];
-                ++count_[2 * (col[k].hi + 1)];
-            }
-            pieces += n;
+        // The colour of a column inside the layers of a set of bits: the latest one's.
+        uint8_t colourOf[1 << kMost];
+        colourOf[0] = clear;
+        for (int m = 1; m < (1 << kMost); ++m) {
+            int l = kMost - 1;
+            while (!(m & (1 << l))) --l;
+            colourOf[m] = colour_[l];
         }
-        int at = 0;
-        for (int k = 0; k < kKeys; ++k) {
-            const int c = count_[k];
-            count_[k] = at;
+        // The flips sorted by row: counted, the counts summed, then put in place.
+        std::memset(count_, 0, sizeof count_);
+        for (int l = 0; l < layers_; ++l)
+            for (int x = x0_; x <= x1_; ++x) {
+                const int16_t lo = lo_[l][x];
+                if (lo == kNone) continue;
+                ++count_[lo];
+                ++count_[hi_[l][x] + 1];
+            }
+        for (int y = 0, at = 0; y <= H; ++y) {
+            const int c = count_[y];
+            count_[y] = at;
             at += c;
         }
-        for (int p = 0; p < pieces; ++p) {
-            const Piece& pc = pieces_[p];
-            events_[count_[2 * pc.lo + 1]++] = {pc.x, pc.colour};
-            events_[count_[2 * (pc.hi + 1)]++] = {pc.x, clear};
-        }
-        // count_[k] is now the end of key k's events, and the start of key k + 1's.
+        for (int l = 0; l < layers_; ++l)
+            for (int x = x0_; x <= x1_; ++x) {
+                const int16_t lo = lo_[l][x];
+                if (lo == kNone) continue;
+                const Flip f{static_cast<int16_t>(x), static_cast<uint8_t>(1 << l)};
+                flips_[count_[lo]++] = f;
+                flips_[count_[hi_[l][x] + 1]++] = f;
+            }
+        // count_[y] is now the end of row y's flips, and the start of row y + 1's.
         const int xa = x0_ & ~15, xb = x1_ | 15;
         std::memset(row_ + xa, clear, static_cast<size_t>(xb - xa + 1));
-        int active = 0;
-        int e = y0_ == 0 ? 0 : count_[2 * y0_ - 1];
+        std::memset(inside_ + xa, 0, static_cast<size_t>(xb - xa + 1));
+        int runs = 0;  // runs the current row is inside
+        int f = y0_ == 0 ? 0 : count_[y0_ - 1];
         for (int y = y0_; y <= y1_; ++y) {
-            const int ends = count_[2 * y], starts = count_[2 * y + 1];
-            active -= ends - e;
-            for (; e < starts; ++e) row_[events_[e].x] = events_[e].colour;
-            active += starts - ends;
-            if (active == 0) continue;
-            layRow(row_, page + static_cast<ptrdiff_t>(y) * W, xa, xb, clear);
-        }
-    }
-
-    struct Piece {
-        int16_t x, lo, hi;
-        uint8_t colour;
-    };
-
-    // The pieces of column x into out: each layer's run in turn takes its rows from the pieces
-    // before it. Returns how many there are.
-    int columnPieces(int x, Piece* out) const {
-        int n = 0;
-        for (int l = 0; l < layers_; ++l) {
-            const int16_t lo = lo_[l][x];
-            if (lo == kNone) continue;
-            const int16_t hi = hi_[l][x];
-            // Each piece keeps at most one part in place; a piece the run lies inside (then the
-            // only one it meets) keeps two, the upper one put last.
-            int kept = 0;
-            bool split = false;
-            Piece upper{};
-            for (int k = 0; k < n; ++k) {
-                const Piece p = out[k];
-                if (p.hi < lo || p.lo > hi) {
-                    out[kept++] = p;
-                } else if (p.lo < lo && p.hi > hi) {
-                    out[kept++] = {p.x, p.lo, static_cast<int16_t>(lo - 1), p.colour};
-                    upper = {p.x, static_cast<int16_t>(hi + 1), p.hi, p.colour};
-                    split = true;
-                } else if (p.lo < lo) {
-                    out[kept++] = {p.x, p.lo, static_cast<int16_t>(lo - 1), p.colour};
-                } else if (p.hi > hi) {
-                    out[kept++] = {p.x, static_cast<int16_t>(hi + 1), p.hi, p.colour};
-                }
+            for (const int end = count_[y]; f < end; ++f) {
+                const int x = flips_[f].x, bit = flips_[f].layer;
+                const int m = inside_[x] ^= static_cast<uint8_t>(bit);
+                row_[x] = colourOf[m];
+                runs += (m & bit) ? 1 : -1;
             }
-            if (split) out[kept++] = upper;
-            out[kept++] = {static_cast<int16_t>(x), lo, hi, colour_[l]};
-            n = kept;
+            if (runs > 0) layRow(row_, page + static_cast<ptrdiff_t>(y) * W, xa, xb, clear);
         }
-        return n;
     }
 
     int layers_ = 0;
@@ -334,10 +302,10 @@ class RunLayers {
     int16_t hi_[kMost][W];
     int x0_ = W, x1_ = -1, y0_ = H, y1_ = -1;
     // The sweep's working room.
-    int count_[2 * (H + 1)];
-    Piece pieces_[W * kMostPieces];
-    Event events_[2 * W * kMostPieces];
+    int count_[H + 1];
+    Flip flips_[2 * kMost * W];
     uint8_t row_[W];
+    uint8_t inside_[W];
 };
 
 // Polylines drawn a pixel column at a time. In each column a Bresenham line sets one run of
