@@ -316,8 +316,8 @@ class RunLayers {
 // the other line's gathered run in its column sets that one on the page first; a run that
 // neither shares a pixel with its own line's gathered run nor touches it sets the gathered run
 // first. So the gathered runs of the two lines never share a pixel, and the order in which the
-// last of them are set is free. Every point must be on the page or left out (a negative row, as
-// only kNoPixel can be here).
+// last of them are set is free. A point with the row kNoPixel is left out; a segment with an end
+// off the page is found on the way, and the polylines are then drawn segment by segment.
 //
 // Setting a run down a column writes one byte per page row, 1024 bytes apart: such bytes share
 // a few cache sets, and a long run evicts what the run in the next column needs again. When the
@@ -351,7 +351,7 @@ class ColumnRuns {
             const int32_t *cols = lines[0].cols, *rows = lines[0].rows;
             for (int i = 0; i + 1 < points;) {
                 const int32_t ya = rows[i], yb = rows[i + 1];
-                if ((ya | yb) < 0) {
+                if (ya == Console::kNoPixel || yb == Console::kNoPixel) {
                     ++i;
                     continue;
                 }
@@ -379,7 +379,7 @@ class ColumnRuns {
         for (int i = 0; i + 1 < points; ++i)
             for (int l = 0; l < kLines; ++l) {
                 const int32_t ya = lines[l].rows[i], yb = lines[l].rows[i + 1];
-                if ((ya | yb) < 0) continue;
+                if (ya == Console::kNoPixel || yb == Console::kNoPixel) continue;
                 const int32_t xa = lines[l].cols[i], xb = lines[l].cols[i + 1];
                 if (off(xa, ya) | off(xb, yb)) return kOffPage;
                 segment(l, xa, ya, xb, yb);

@@ -707,12 +707,15 @@ TEST(ConsoleLines, PixelPolylinesDrawTheirSegmentsInTurn) {
     std::mt19937 rng(77);
     for (int trial = 0; trial < 60; ++trial) {
         const bool farPoints = trial % 3 == 2;  // some points off the page
+        // Every third trial has points off the page: columns and rows off it, or only rows
+        // above it.
+        const bool onlyAbove = farPoints && trial % 2 == 0;
         std::uniform_int_distribution<int> step(0, 3),
-            row(farPoints ? -200 : 0, farPoints ? 1000 : Console::kHeight - 1);
+            row(farPoints ? -200 : 0, farPoints && !onlyAbove ? 1000 : Console::kHeight - 1);
         std::uniform_int_distribution<int> gap(0, 9);
         const int lineCount = 1 + trial % 2, points = 2 + trial * 7;
         std::vector<int32_t> cols(points), rows[2];
-        int x = farPoints ? -30 : 3;
+        int x = farPoints && !onlyAbove ? -30 : 3;
         for (int i = 0; i < points; ++i, x += step(rng)) cols[i] = x;
         for (int l = 0; l < lineCount; ++l) {
             rows[l].resize(points);
