@@ -554,6 +554,43 @@ class ColumnRuns {
     int left_ = W, right_ = -1, top_ = H, bottom_ = -1;
 };
 
+// Few pixels: polylines whose every point lies on the page or is left out and whose segments
+// set fewer than `most` pixels (a segment of d steps along its major axis d + 1, the shared
+// ends counted twice), with the box of those segments' ends in box (left, top, right, bottom;
+// empty when no segment is drawn). Counting stops as soon as the answer is no. Such polylines
+// are drawn segment after segment straight onto the page: gathering their runs costs more
+// than it saves.
+bool fewPixels(const Console::PixelPolyline* lines, int lineCount, int points, int64_t most,
+               int box[4]) {
+    int64_t pixels = 0;
+    int x0 = W, y0 = H, x1 = -1, y1 = -1;
+    for (int l = 0; l < lineCount; ++l) {
+        const int32_t *cols = lines[l].cols, *rows = lines[l].rows;
+        for (int i = 0; i + 1 < points; ++i) {
+            const int32_t ya = rows[i], yb = rows[i + 1];
+            if (ya == Console::kNoPixel || yb == Console::kNoPixel) continue;
+            const int32_t xa = cols[i], xb = cols[i + 1];
+            if ((static_cast<uint32_t>(xa) >= static_cast<uint32_t>(W)) |
+                (static_cast<uint32_t>(xb) >= static_cast<uint32_t>(W)) |
+                (static_cast<uint32_t>(ya) >= static_cast<uint32_t>(H)) |
+                (static_cast<uint32_t>(yb) >= static_cast<uint32_t>(H)))
+                return false;
+            const int dx = xb > xa ? xb - xa : xa - xb, dy = yb > ya ? yb - ya : ya - yb;
+            pixels += (dx > dy ? dx : dy) + 1;
+            if (pixels >= most) return false;
+            x0 = std::min(x0, std::min(xa, xb));
+            x1 = std::max(x1, std::max(xa, xb));
+            y0 = std::min(y0, std::min(ya, yb));
+            y1 = std::max(y1, std::max(ya, yb));
+        }
+    }
+    box[0] = x0;
+    box[1] = y0;
+    box[2] = x1;
+    box[3] = y1;
+    return true;
+}
+
 // Bresenham's line from (x0, y0) to (x1, y1), both ends set. Along the major axis step i
 // (0..d) the minor coordinate moves by floor((2 i m + d) / (2 d)) - i m / d rounded to the
 // nearest, halves towards the end point - which is exactly what the usual error-term loop
@@ -1138,11 +1175,27 @@ void Console::drawPixelPolylineGroups(const PolylineGroup* groups, int count) {
     uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
     static_assert(kNoPixel < 0, "a point left out must have a negative row");
     thread_local RunLayers layers;
+    constexpr int64_t kFewPixels = 4096;
     for (int g = 0; g < count; ++g) {
         const PixelPolyline* lines = groups[g].lines;
         const int lineCount = groups[g].lineCount, points = groups[g].points;
-        // Polylines on the page a column at a time; any other, or one found to leave the page
-        // on the way, segment by segment.
+        // Polylines of few pixels on the page segment by segment; others on the page a column
+        // at a time; any other, or one found to leave the page on the way, segment by segment
+        // and clipped.
+        int box[4];
+        if (fewPixels(lines, lineCount, points, kFewPixels, box)) {
+            layers.layOver(page);
+            for (int i = 0; i + 1 < points; ++i)
+                for (int l = 0; l < lineCount; ++l) {
+                    const PixelPolyline& line = lines[l];
+                    const int32_t ya = line.rows[i], yb = line.rows[i + 1];
+                    if (ya == kNoPixel || yb == kNoPixel) continue;
+                    lineOnPage(page, line.cols[i], ya, line.cols[i + 1], yb,
+                               colourIndex(line.colour));
+                }
+            if (box[2] >= 0) touch(work_, box[0], box[1], box[2], box[3]);
+            continue;
+        }
         if (lineCount == 1 || lineCount == 2) {
             int result, left, right, top, bottom;
             if (lineCount == 1) {
