@@ -189,32 +189,32 @@ void layRow(const uint8_t* from, uint8_t* to, int xa, int xb, uint8_t clear) {
 // page row at a time, rather than set down their columns: per layer (one line, in the order
 // drawn, a later layer over an earlier one) at most one run per column.
 //
-// A run starts in its first row and stops in the row after its last. The starts and stops are
-// sorted by row, and the rows of the box are gone through once, keeping per column which
+// A run starts in its first row and stops in the row after its last: each is listed with its
+// row as it comes. The rows of the box are then gone through once, keeping per column which
 // layers' runs it is inside in the current row and so its colour there, that of the latest of
-// them (a start or a stop flips its layer's bit); each row is then laid over the page, every
-// byte but the clear one replacing the page's. The page is written row after row, the way it
-// lies in memory.
+// them (a start or a stop flips its layer's bit, in any order); each row is laid over the page,
+// every byte but the clear one replacing the page's. The page is written row after row, the
+// way it lies in memory.
 class RunLayers {
   public:
     static constexpr int kMost = 4;
+
+    RunLayers() { std::fill(first_, first_ + H + 1, kEnd); }
 
     bool empty() const { return layers_ == 0; }
     bool room(int more) const { return layers_ + more <= kMost; }
 
     // A new layer in colour c, with no run yet: its number.
     int add(uint8_t c) {
-        const int l = layers_++;
-        colour_[l] = c;
-        std::fill(lo_[l], lo_[l] + W, kNone);
-        return l;
+        colour_[layers_] = c;
+        return layers_++;
     }
 
     // Rows lo .. hi of column x in layer l, which has no other run in that column; the runs of
     // the layers lie in the box they are given.
     void run(int l, int x, int lo, int hi) {
-        lo_[l][x] = static_cast<int16_t>(lo);
-        hi_[l][x] = static_cast<int16_t>(hi);
+        flip(x, l, lo);
+        flip(x, l, hi + 1);
     }
     void box(int x0, int y0, int x1, int y1) {
         x0_ = std::min(x0_, x0);
@@ -227,7 +227,9 @@ class RunLayers {
     void layOver(uint8_t* page) {
         if (layers_ == 0) return;
         if (x1_ >= x0_) sweep(page);
+        if (y1_ >= y0_) std::fill(first_ + y0_, first_ + y1_ + 2, kEnd);
         layers_ = 0;
+        flips_ = 0;
         x0_ = W;
         x1_ = -1;
         y0_ = H;
@@ -235,12 +237,18 @@ class RunLayers {
     }
 
   private:
-    static constexpr int16_t kNone = INT16_MAX;  // lo_ of a column without a run
+    static constexpr int16_t kEnd = -1;  // no further flip in the row
 
     struct Flip {
         int16_t x;
+        int16_t next;   // the row's next flip
         uint8_t layer;  // its bit
     };
+
+    void flip(int x, int l, int y) {
+        list_[flips_] = {static_cast<int16_t>(x), first_[y], static_cast<uint8_t>(1 << l)};
+        first_[y] = static_cast<int16_t>(flips_++);
+    }
 
     void sweep(uint8_t* page) {
         uint8_t clear = 0;
@@ -257,37 +265,13 @@ class RunLayers {
             while (!(m & (1 << l))) --l;
             colourOf[m] = colour_[l];
         }
-        // The flips sorted by row: counted, the counts summed, then put in place.
-        std::memset(count_, 0, sizeof count_);
-        for (int l = 0; l < layers_; ++l)
-            for (int x = x0_; x <= x1_; ++x) {
-                const int16_t lo = lo_[l][x];
-                if (lo == kNone) continue;
-                ++count_[lo];
-                ++count_[hi_[l][x] + 1];
-            }
-        for (int y = 0, at = 0; y <= H; ++y) {
-            const int c = count_[y];
-            count_[y] = at;
-            at += c;
-        }
-        for (int l = 0; l < layers_; ++l)
-            for (int x = x0_; x <= x1_; ++x) {
-                const int16_t lo = lo_[l][x];
-                if (lo == kNone) continue;
-                const Flip f{static_cast<int16_t>(x), static_cast<uint8_t>(1 << l)};
-                flips_[count_[lo]++] = f;
-                flips_[count_[hi_[l][x] + 1]++] = f;
-            }
-        // count_[y] is now the end of row y's flips, and the start of row y + 1's.
         const int xa = x0_ & ~15, xb = x1_ | 15;
         std::memset(row_ + xa, clear, static_cast<size_t>(xb - xa + 1));
         std::memset(inside_ + xa, 0, static_cast<size_t>(xb - xa + 1));
         int runs = 0;  // runs the current row is inside
-        int f = y0_ == 0 ? 0 : count_[y0_ - 1];
         for (int y = y0_; y <= y1_; ++y) {
-            for (const int end = count_[y]; f < end; ++f) {
-                const int x = flips_[f].x, bit = flips_[f].layer;
+            for (int f = first_[y]; f != kEnd; f = list_[f].next) {
+                const int x = list_[f].x, bit = list_[f].layer;
                 const int m = inside_[x] ^= static_cast<uint8_t>(bit);
                 row_[x] = colourOf[m];
                 runs += (m & bit) ? 1 : -1;
@@ -298,12 +282,11 @@ class RunLayers {
 
     int layers_ = 0;
     uint8_t colour_[kMost] = {};
-    int16_t lo_[kMost][W];
-    int16_t hi_[kMost][W];
     int x0_ = W, x1_ = -1, y0_ = H, y1_ = -1;
-    // The sweep's working room.
-    int count_[H + 1];
-    Flip flips_[2 * kMost * W];
+    // Per row its first flip, the rest listed from there.
+    int16_t first_[H + 1];
+    Flip list_[2 * kMost * W];
+    int flips_ = 0;
     uint8_t row_[W];
     uint8_t inside_[W];
 };
