@@ -146,8 +146,8 @@ class PointColumns {
     }
     int64_t pixel() const { return origin_ + quot_; }
 
-    // The columns of points from .. to into out[0 .. to - from]: stepped without a branch, as
-    // a long sweep has many points per column.
+    // The columns of points from .. to into out[0 .. to - from]: where the points outnumber
+    // the columns one fill per column, else stepped point by point without a branch.
     void fill(int from, int to, int32_t* out) const {
         if (places_ != nullptr) {
             for (int k = from; k <= to; ++k)
