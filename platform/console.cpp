@@ -537,15 +537,15 @@ class ColumnRuns {
     int left_ = W, right_ = -1, top_ = H, bottom_ = -1;
 };
 
-// Few pixels: polylines whose every point lies on the page or is left out and whose segments
-// set fewer than `most` pixels (a segment of d steps along its major axis d + 1, the shared
-// ends counted twice), with the box of those segments' ends in box (left, top, right, bottom;
-// empty when no segment is drawn). Counting stops as soon as the answer is no. Such polylines
-// are drawn segment after segment straight onto the page: gathering their runs costs more
-// than it saves.
+// Few pixels: polylines whose every point lies on the page or is left out, whose segments set
+// fewer than `most` pixels (a segment of d steps along its major axis d + 1, the shared ends
+// counted twice) and take half a step each at least (not many points to a pixel), with the box
+// of those segments' ends in box (left, top, right, bottom; empty when no segment is drawn).
+// Counting stops as soon as the answer is no. Such polylines are drawn segment after segment
+// straight onto the page: gathering their runs costs more than it saves.
 bool fewPixels(const Console::PixelPolyline* lines, int lineCount, int points, int64_t most,
                int box[4]) {
-    int64_t pixels = 0;
+    int64_t pixels = 0, segments = 0;
     int x0 = W, y0 = H, x1 = -1, y1 = -1;
     for (int l = 0; l < lineCount; ++l) {
         const int32_t *cols = lines[l].cols, *rows = lines[l].rows;
@@ -560,13 +560,16 @@ bool fewPixels(const Console::PixelPolyline* lines, int lineCount, int points, i
                 return false;
             const int dx = xb > xa ? xb - xa : xa - xb, dy = yb > ya ? yb - ya : ya - yb;
             pixels += (dx > dy ? dx : dy) + 1;
+            ++segments;
             if (pixels >= most) return false;
+            if (segments % 64 == 0 && 2 * (pixels - segments) < segments) return false;
             x0 = std::min(x0, std::min(xa, xb));
             x1 = std::max(x1, std::max(xa, xb));
             y0 = std::min(y0, std::min(ya, yb));
             y1 = std::max(y1, std::max(ya, yb));
         }
     }
+    if (2 * (pixels - segments) < segments) return false;
     box[0] = x0;
     box[1] = y0;
     box[2] = x1;
