@@ -1,8 +1,12 @@
 // The marker lines and the curves on the composition page 1, then page 1 shown on page 0.
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "display/curve_rows.h"
 #include "display/display_tables.h"
@@ -78,6 +82,11 @@ class ScaleMap {
         linearScaleRows(v, n, top_, bottom_, offset_, factor_, out);
     }
 
+    // True when the rows of values rise or fall with the values, never both: a linear scale
+    // with a factor that is a number other than 0 (infinite values take the top or bottom row,
+    // and only a value that is not a number has no row).
+    bool monotone() const { return !flat_ && !log_ && factor_ != 0 && factor_ - factor_ == 0; }
+
     static int32_t pixelRow(float y) {
         return y == y ? static_cast<int32_t>(static_cast<double>(y) + 0.5) : Console::kNoPixel;
     }
@@ -137,6 +146,43 @@ class PointColumns {
     }
     int64_t pixel() const { return origin_ + quot_; }
 
+    // The columns of points from .. to into out[0 .. to - from]: where the points outnumber
+    // the columns one fill per column, else stepped point by point without a branch.
+    void fill(int from, int to, int32_t* out) const {
+        if (places_ != nullptr) {
+            for (int k = from; k <= to; ++k)
+                out[k - from] = static_cast<int32_t>(origin_ + placeColumn(k));
+            return;
+        }
+        if (width_ > 0 && to - from + 1 > 2 * static_cast<int64_t>(width_)) {
+            // More points than columns: column q takes the points k with
+            // ceil((2 q - 1) n / (2 w)) <= k, up to the next column's first.
+            auto firstOf = [&](int64_t q) -> int64_t {
+                if (q <= 0) return 0;
+                const int64_t num = (2 * q - 1) * intervals_,
+                              den = 2 * static_cast<int64_t>(width_);
+                return (num + den - 1) / den;
+            };
+            const int64_t n0 = 2 * static_cast<int64_t>(width_) * from + intervals_;
+            for (int64_t q = n0 / den_, k = from; k <= to; ++q) {
+                const int64_t end = std::min<int64_t>(to + 1, firstOf(q + 1));
+                std::fill(out + (k - from), out + (end - from), static_cast<int32_t>(origin_ + q));
+                k = end;
+            }
+            return;
+        }
+        const int64_t num = 2 * static_cast<int64_t>(width_) * from + intervals_;
+        int64_t quot = num / den_, rem = num % den_;
+        for (int k = from; k <= to; ++k) {
+            out[k - from] = static_cast<int32_t>(origin_ + quot);
+            quot += stepQuot_;
+            rem += stepRem_;
+            const int64_t carry = rem >= den_;
+            quot += carry;
+            rem -= carry * den_;
+        }
+    }
+
   private:
     int64_t placeColumn(int k) const { return static_cast<int64_t>(std::floor(places_[k] + 0.5)); }
 
@@ -181,47 +227,128 @@ class Chain {
     int k_ = 0;
 };
 
-// One or two chains over the same points, from point `from` to point `to`, for a graph that
-// lies on the page: per block of points the columns are stepped once, each chain's rows are
-// worked out in a tight loop, and the console draws the block's segments chain after chain,
-// segment after segment, in the order drawLine would have drawn them. A block holds a quarter
-// of the longest sweep, so that the console sees the many points a long sweep has in each
-// pixel column together and sets each column's pixels once.
-void drawChains(Console& con, const PointColumns& xs, const ScaleMap& map,
-                const double* const* values, const int* colours, int chains, int from, int to) {
-    constexpr int kBlock = 8192;
-    int32_t cols[kBlock + 1];
-    int32_t rows[2][kBlock + 1];
-    Console::PixelPolyline lines[2];
-    for (int c = 0; c < chains; ++c) lines[c] = {cols, rows[c], colours[c]};
-    PointColumns x = xs;
-    x.seek(from);
-    for (int p0 = from; p0 < to; p0 += kBlock) {
-        const int n = (to - p0 < kBlock ? to - p0 : kBlock) + 1;  // points p0 .. p0 + n - 1
-        for (int i = 0;; ++i) {
-            cols[i] = static_cast<int32_t>(x.pixel());
-            if (i == n - 1) break;
-            x.next();
+// The points from .. to of a chain with the points inside each pixel column taken together:
+// where four or more points share a column and all are numbers, the first, the least value,
+// the greatest and the last stand for them. On a scale whose rows follow the values the
+// segments between points of one column join into the run from the lowest row to the highest,
+// which the four draw as well, and the segments to the neighbouring columns stay.
+void columnSpans(const int32_t* cols, const double* values, int from, int to,
+                 std::vector<int32_t>& outCols, std::vector<double>& outValues) {
+    outCols.clear();
+    outValues.clear();
+    for (int k = from; k <= to;) {
+        const int32_t c = cols[k];
+        int e = k;
+        const __m128i same = _mm_set1_epi32(c);
+        while (e + 4 <= to) {
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols + e + 1));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(next, same)) != 0xFFFF) break;
+            e += 4;
         }
-        for (int c = 0; c < chains; ++c) {
-            map.rows(values[c] + p0, n, rows[c]);
+        while (e < to && cols[e + 1] == c) ++e;
+        // The least and greatest of values k .. e, and whether all are numbers (any that is not
+        // leaves them as they come).
+        bool numbers = e - k >= 3;
+        double least = values[k], most = values[k];
+        if (numbers) {
+            __m128d lo = _mm_set1_pd(values[k]), hi = lo, none = _mm_cmpunord_pd(lo, lo);
+            int j = k;
+            for (; j + 1 <= e; j += 2) {
+                const __m128d v = _mm_loadu_pd(values + j);
+                lo = _mm_min_pd(lo, v);
+                hi = _mm_max_pd(hi, v);
+                none = _mm_or_pd(none, _mm_cmpunord_pd(v, v));
+            }
+            if (j <= e) {
+                const __m128d v = _mm_set1_pd(values[j]);
+                lo = _mm_min_pd(lo, v);
+                hi = _mm_max_pd(hi, v);
+                none = _mm_or_pd(none, _mm_cmpunord_pd(v, v));
+            }
+            numbers = _mm_movemask_pd(none) == 0;
+            lo = _mm_min_sd(lo, _mm_unpackhi_pd(lo, lo));
+            hi = _mm_max_sd(hi, _mm_unpackhi_pd(hi, hi));
+            least = _mm_cvtsd_f64(lo);
+            most = _mm_cvtsd_f64(hi);
         }
-        con.drawPixelPolylines(lines, chains, n);
+        if (numbers) {
+            for (double v : {values[k], least, most, values[e]}) {
+                outCols.push_back(c);
+                outValues.push_back(v);
+            }
+        } else {
+            for (int j = k; j <= e; ++j) {
+                outCols.push_back(c);
+                outValues.push_back(values[j]);
+            }
+        }
+        k = e + 1;
     }
 }
 
+// The curves of the scales that lie on the page, gathered scale by scale and drawn by the
+// console in one call, in the order they were added: per scale one or two chains over the same
+// points, each chain's rows worked out in a tight loop, and the console draws the segments
+// chain after chain, segment after segment, in the order drawLine would have drawn them. A
+// chain is taken by its column spans where its scale allows it and its points outnumber their
+// columns; two chains interleave, and which one's pixel is on top depends on the order of every
+// segment, so they are taken whole.
+class PageCurves {
+  public:
+    // The chains of one scale over points from .. to, the column of point k in cols[k].
+    void add(const int32_t* cols, const ScaleMap& map, const double* const* values,
+             const int* colours, int chains, int from, int to) {
+        Scale& s = scales_[count_];
+        const int32_t* at = cols + from;
+        const double* chain[2] = {values[0] + from, chains == 2 ? values[1] + from : nullptr};
+        int n = to - from + 1;
+        if (chains == 1 && map.monotone() && n > 8 &&
+            static_cast<int64_t>(cols[to]) - cols[from] < n / 2) {
+            columnSpans(cols, values[0], from, to, s.cols, s.values);
+            at = s.cols.data();
+            chain[0] = s.values.data();
+            n = static_cast<int>(s.cols.size());
+        }
+        for (int c = 0; c < chains; ++c) {
+            s.rows[c].resize(static_cast<size_t>(n));
+            map.rows(chain[c], n, s.rows[c].data());
+            s.lines[c] = {at, s.rows[c].data(), colours[c]};
+        }
+        groups_[count_++] = {s.lines, chains, n};
+    }
+
+    // What was gathered onto the work page.
+    void draw(Console& con) {
+        if (count_ > 0) con.drawPixelPolylineGroups(groups_, count_);
+        count_ = 0;
+    }
+
+  private:
+    struct Scale {
+        std::vector<int32_t> cols;
+        std::vector<double> values;
+        std::vector<int32_t> rows[2];
+        Console::PixelPolyline lines[2];
+    };
+    Scale scales_[2];
+    Console::PolylineGroup groups_[2];
+    int count_ = 0;
+};
+
 // The chains of one scale from point `from` to point `to`: the first, and the second as well
-// when both parameters are shown.
-void drawScaleCurves(Console& con, const PointColumns& xs, const ScaleMap& map, bool fast,
-                     const double* first, const double* second, int colour, int colourB, int from,
-                     int to) {
+// when both parameters are shown. On the page (fast) gathered with the points' columns (cols);
+// elsewhere drawn at once point after point, after what was gathered before.
+void drawScaleCurves(Console& con, PageCurves& gathered, const PointColumns& xs,
+                     const int32_t* cols, const ScaleMap& map, bool fast, const double* first,
+                     const double* second, int colour, int colourB, int from, int to) {
     if (from >= to) return;
     if (fast) {
         const double* values[2] = {first, second};
         const int colours[2] = {colour, colourB};
-        drawChains(con, xs, map, values, colours, second ? 2 : 1, from, to);
+        gathered.add(cols, map, values, colours, second ? 2 : 1, from, to);
         return;
     }
+    gathered.draw(con);
     Chain c(con, xs, first, map, colour);
     Chain cb(con, xs, second ? second : first, map, colourB);
     c.start(from);
@@ -264,7 +391,17 @@ void drawCurveLines(Viewer& v) {
     const bool columnsOnPage = st.graphOrigin >= 0 && width >= 0 &&
                                static_cast<int64_t>(st.graphOrigin) + width < Console::kWidth;
 
-    drawScaleCurves(con, xs, left, columnsOnPage && left.onPage(), sd.curve1.data(),
+    const bool leftFast = columnsOnPage && left.onPage();
+    const bool rightFast = columnsOnPage && right.onPage() && st.showMode == 0;
+    // The points' columns, once for both scales.
+    thread_local std::vector<int32_t> cols;
+    if (leftFast || rightFast) {
+        cols.resize(static_cast<size_t>(last) + 1);
+        xs.fill(0, last, cols.data());
+    }
+
+    thread_local PageCurves gathered;
+    drawScaleCurves(con, gathered, xs, cols.data(), left, leftFast, sd.curve1.data(),
                     both ? sd.curve1B.data() : nullptr, kLeftColour, kLeftColourB, 0, last);
 
     if (st.showMode == 0) {
@@ -273,10 +410,11 @@ void drawCurveLines(Viewer& v) {
         const int trim = st.delayTrim > 0 ? st.delayTrim : 0;
         const int first = trim - trim / 2 + 1;  // ceil(trim / 2) + 1, even for the largest trim
         const int end = last - trim / 2;
-        drawScaleCurves(con, xs, right, columnsOnPage && right.onPage(), sd.curve2.data(),
+        drawScaleCurves(con, gathered, xs, cols.data(), right, rightFast, sd.curve2.data(),
                         both ? sd.curve2B.data() : nullptr, kRightColour, kRightColourB, first - 1,
                         end);
     }
+    gathered.draw(con);
 }
 
 void drawCurves(Viewer& v) {

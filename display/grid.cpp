@@ -72,9 +72,7 @@ void drawGraphGrid(Viewer& v) {
 
     con.setPages(2, 0);
     st.delayTrim = md.delayCurve ? st.delayAperture : 0;
-    con.fillBox(x0, y0, x0 + w, y0 + h, kBackground);
-
-    // The vertical lines are gathered and drawn together, in their order.
+    // The vertical lines are gathered and drawn together, in their order, with the background.
     std::vector<double> xs;
     std::vector<int> colours;
     if (st.sweepLog == 0) {
@@ -91,7 +89,8 @@ void drawGraphGrid(Viewer& v) {
                 colours.push_back(colour);
             });
     }
-    con.drawVerticalLines(xs.data(), colours.data(), static_cast<int>(xs.size()), y0, y0 + h);
+    con.fillBoxWithVerticalLines(x0, y0, x0 + w, y0 + h, kBackground, xs.data(), colours.data(),
+                                 static_cast<int>(xs.size()));
 
     if (!md.logLeft) {
         for (int j = 0; j <= 10; ++j) {

@@ -4,6 +4,7 @@
 // the main loop's highlighting uses too.
 #include "display/panel.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/port_choices.h"
@@ -291,6 +292,34 @@ void drawMarkerNote(Viewer& v) {
     v.con.setTextColour(kTextColour, 0);
 }
 
+namespace {
+
+// The work page cleared to black, but for the graph area when it lies on the page: the
+// background of the curves or of the chart is filled over it next, and filling it black first
+// would only write it twice.
+void clearAroundGraph(Console& con, const ViewerState& st) {
+    const double x0 = st.graphOrigin, y0 = st.graphOrigin;
+    const double x1 = x0 + st.graphWidth, y1 = y0 + st.graphHeight;
+    if (!(x0 >= 1 && y0 >= 1 && x1 >= x0 && y1 >= y0 && x1 < Console::kWidth - 1.5 &&
+          y1 < Console::kHeight - 1.5)) {
+        con.clearScreen();
+        return;
+    }
+    // The area's pixels as its fill rounds them (halves up).
+    const int64_t xa = std::llround(x0), xb = std::llround(x1);
+    const int64_t ya = std::llround(y0), yb = std::llround(y1);
+    const double right = Console::kWidth - 1, bottom = Console::kHeight - 1;
+    con.fillBox(0, 0, right, static_cast<double>(ya - 1), 0);
+    con.fillBox(0, static_cast<double>(yb + 1), right, bottom, 0);
+    con.fillBox(0, static_cast<double>(ya), static_cast<double>(xa - 1), static_cast<double>(yb),
+                0);
+    con.fillBox(static_cast<double>(xb + 1), static_cast<double>(ya), right,
+                static_cast<double>(yb), 0);
+    con.moveTextCursor(1, 1);
+}
+
+}  // namespace
+
 void drawPanel(Viewer& v) {
     Console& con = v.con;
     const ViewerState& st = v.st;
@@ -302,7 +331,7 @@ void drawPanel(Viewer& v) {
     // Everything below is drawn on the black of the cleared page, whatever colours the main
     // loop left in force.
     con.setTextColour(kTextColour, 0);
-    con.clearScreen();
+    clearAroundGraph(con, st);
 
     drawPanelTitle(v, t.panelDrawsHover && st.hoverMode == 1);
 

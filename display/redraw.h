@@ -4,7 +4,7 @@
 
 #include "core/viewer.h"
 
-void drawPanel(Viewer& v);          // clears page 2 and draws the settings panel on it
+void drawPanel(Viewer& v);          // page 2 cleared around the graph area, the panel on it
 void drawGraphGrid(Viewer& v);      // frame and grid on page 2, then page 2 copied to page 1
 void drawMarkerReadout(Viewer& v);  // the readout values on page 1
 void drawCurves(Viewer& v);         // marker lines and curves on page 1, then page 1 to page 0

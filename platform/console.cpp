@@ -16,6 +16,7 @@
 #error "dense curves are laid onto the page with SSE2, which every x86-64 processor has"
 #endif
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include "platform/font.h"
 
@@ -147,19 +148,148 @@ inline void lineOnPage(uint8_t* page, int x0, int y0, int x1, int y1, uint8_t c)
     }
 }
 
-// The 16 x 16 bytes of a[0..15] transposed in place: byte j of a[i] goes to byte i of a[j].
-// Each round pairs register i with register i + 8 and interleaves their bytes, which turns the
-// eight bits of (register, byte) one place to the left; four rounds swap the two halves.
-inline void transpose16(__m128i* a) {
-    for (int round = 0; round < 4; ++round) {
-        __m128i t[16];
-        for (int i = 0; i < 8; ++i) {
-            t[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 8]);
-            t[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 8]);
-        }
-        for (int i = 0; i < 16; ++i) a[i] = t[i];
+// Bytes xa .. xb of a row (whole groups of 16) laid over the page's row: every byte but `clear`
+// replaces the page's.
+void layRowSse2(const uint8_t* from, uint8_t* to, int xa, int xb, uint8_t clear) {
+    const __m128i none = _mm_set1_epi8(static_cast<char>(clear));
+    for (int x = xa; x <= xb; x += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i keep = _mm_cmpeq_epi8(c, none);
+        if (_mm_movemask_epi8(keep) == 0xFFFF) continue;
+        __m128i* p = reinterpret_cast<__m128i*>(to + x);
+        _mm_storeu_si128(
+            p, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(p)), _mm_andnot_si128(keep, c)));
     }
 }
+
+// The same 32 bytes at a time, on processors that have AVX2.
+__attribute__((target("avx2"))) void layRowAvx2(const uint8_t* from, uint8_t* to, int xa, int xb,
+                                                uint8_t clear) {
+    const __m256i none = _mm256_set1_epi8(static_cast<char>(clear));
+    int x = xa;
+    for (; x + 31 <= xb; x += 32) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+        const __m256i keep = _mm256_cmpeq_epi8(c, none);
+        if (static_cast<uint32_t>(_mm256_movemask_epi8(keep)) == 0xFFFFFFFFu) continue;
+        __m256i* p = reinterpret_cast<__m256i*>(to + x);
+        _mm256_storeu_si256(p, _mm256_blendv_epi8(c, _mm256_loadu_si256(p), keep));
+    }
+    if (x <= xb) layRowSse2(from, to, x, xb, clear);
+}
+
+void layRow(const uint8_t* from, uint8_t* to, int xa, int xb, uint8_t clear) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        layRowAvx2(from, to, xa, xb, clear);
+    else
+        layRowSse2(from, to, xa, xb, clear);
+}
+
+// The last runs of dense polylines, held back so that they are laid over the page together, a
+// page row at a time, rather than set down their columns: per layer (one line, in the order
+// drawn, a later layer over an earlier one) at most one run per column.
+//
+// A run starts in its first row and stops in the row after its last: each is listed with its
+// row as it comes. The rows of the box are then gone through once, keeping per column which
+// layers' runs it is inside in the current row and so its colour there, that of the latest of
+// them (a start or a stop flips its layer's bit, in any order); each row is laid over the page,
+// every byte but the clear one replacing the page's. The page is written row after row, the
+// way it lies in memory.
+class RunLayers {
+  public:
+    static constexpr int kMost = 4;
+
+    RunLayers() { std::fill(first_, first_ + H + 1, kEnd); }
+
+    bool empty() const { return layers_ == 0; }
+    bool room(int more) const { return layers_ + more <= kMost; }
+
+    // A new layer in colour c, with no run yet: its number.
+    int add(uint8_t c) {
+        colour_[layers_] = c;
+        return layers_++;
+    }
+
+    // Rows lo .. hi of column x in layer l, which has no other run in that column; the runs of
+    // the layers lie in the box they are given.
+    void run(int l, int x, int lo, int hi) {
+        flip(x, l, lo);
+        flip(x, l, hi + 1);
+    }
+    void box(int x0, int y0, int x1, int y1) {
+        x0_ = std::min(x0_, x0);
+        x1_ = std::max(x1_, x1);
+        y0_ = std::min(y0_, y0);
+        y1_ = std::max(y1_, y1);
+    }
+
+    // Every layer onto the page; then none is held.
+    void layOver(uint8_t* page) {
+        if (layers_ == 0) return;
+        if (x1_ >= x0_) sweep(page);
+        if (y1_ >= y0_) std::fill(first_ + y0_, first_ + y1_ + 2, kEnd);
+        layers_ = 0;
+        flips_ = 0;
+        x0_ = W;
+        x1_ = -1;
+        y0_ = H;
+        y1_ = -1;
+    }
+
+  private:
+    static constexpr int16_t kEnd = -1;  // no further flip in the row
+
+    struct Flip {
+        int16_t x;
+        int16_t next;   // the row's next flip
+        uint8_t layer;  // its bit
+    };
+
+    void flip(int x, int l, int y) {
+        list_[flips_] = {static_cast<int16_t>(x), first_[y], static_cast<uint8_t>(1 << l)};
+        first_[y] = static_cast<int16_t>(flips_++);
+    }
+
+    void sweep(uint8_t* page) {
+        uint8_t clear = 0;
+        for (int l = 0; l < layers_; ++l)
+            if (colour_[l] == clear) {
+                ++clear;
+                l = -1;
+            }
+        // The colour of a column inside the layers of a set of bits: the latest one's.
+        uint8_t colourOf[1 << kMost];
+        colourOf[0] = clear;
+        for (int m = 1; m < (1 << kMost); ++m) {
+            int l = kMost - 1;
+            while (!(m & (1 << l))) --l;
+            colourOf[m] = colour_[l];
+        }
+        const int xa = x0_ & ~15, xb = x1_ | 15;
+        std::memset(row_ + xa, clear, static_cast<size_t>(xb - xa + 1));
+        std::memset(inside_ + xa, 0, static_cast<size_t>(xb - xa + 1));
+        int runs = 0;  // runs the current row is inside
+        for (int y = y0_; y <= y1_; ++y) {
+            for (int f = first_[y]; f != kEnd; f = list_[f].next) {
+                const int x = list_[f].x, bit = list_[f].layer;
+                const int m = inside_[x] ^= static_cast<uint8_t>(bit);
+                row_[x] = colourOf[m];
+                runs += (m & bit) ? 1 : -1;
+            }
+            if (runs > 0) layRow(row_, page + static_cast<ptrdiff_t>(y) * W, xa, xb, clear);
+        }
+    }
+
+    int layers_ = 0;
+    uint8_t colour_[kMost] = {};
+    int x0_ = W, x1_ = -1, y0_ = H, y1_ = -1;
+    // Per row its first flip, the rest listed from there.
+    int16_t first_[H + 1];
+    Flip list_[2 * kMost * W];
+    int flips_ = 0;
+    uint8_t row_[W];
+    uint8_t inside_[W];
+};
 
 // Polylines drawn a pixel column at a time. In each column a Bresenham line sets one run of
 // rows, and where many points of a polyline fall in one column the runs of its segments there
@@ -169,46 +299,57 @@ inline void transpose16(__m128i* a) {
 // the other line's gathered run in its column sets that one on the page first; a run that
 // neither shares a pixel with its own line's gathered run nor touches it sets the gathered run
 // first. So the gathered runs of the two lines never share a pixel, and the order in which the
-// last of them are set is free. Every point must be on the page or left out (a negative row, as
-// only kNoPixel can be here).
+// last of them are set is free. A point with the row kNoPixel is left out; a segment with an end
+// off the page is found on the way, and the polylines are then drawn segment by segment.
 //
 // Setting a run down a column writes one byte per page row, 1024 bytes apart: such bytes share
 // a few cache sets, and a long run evicts what the run in the next column needs again. When the
-// last runs cover much of their box they are written into a buffer that holds the page column
-// by column instead, where each run is one fill, and the box is then laid over the page sixteen
-// columns and sixteen rows at a time.
+// last runs cover much of their box they become layers, laid over the page row by row (with
+// those of the polylines drawn before them in the same call, if still held); whatever is set on
+// the page directly lays the held layers down first, as they were drawn before it.
 template <int kLines>
 class ColumnRuns {
   public:
-    ColumnRuns(uint8_t* page, const Console::PixelPolyline* lines, std::vector<uint8_t>& columns)
-        : page_(page), columns_(columns) {
+    ColumnRuns(uint8_t* page, const Console::PixelPolyline* lines, RunLayers& layers)
+        : page_(page), layers_(layers) {
         static_assert(kLines == 1 || kLines == 2, "one or two lines");
         for (int l = 0; l < kLines; ++l) colour_[l] = colourIndex(lines[l].colour);
         std::memset(seen_, 0, sizeof seen_);
     }
 
-    // Segment i of each line in turn, then segment i + 1. True when a segment was drawn.
-    bool draw(const Console::PixelPolyline* lines, int points) {
+    // Segment i of each line in turn, then segment i + 1: kDrew when a segment was drawn,
+    // kNothing when none was, kOffPage when a segment has an end off the page, found on the
+    // way: the pixels set until then are pixels of the polylines, and drawing every segment
+    // again the usual way leaves the page right.
+    enum Result { kNothing, kDrew, kOffPage };
+    Result draw(const Console::PixelPolyline* lines, int points) {
         bool drew = false;
+        auto off = [](int32_t x, int32_t y) {
+            return (static_cast<uint32_t>(x) >= static_cast<uint32_t>(W)) |
+                   (static_cast<uint32_t>(y) >= static_cast<uint32_t>(H));
+        };
         if (kLines == 1) {
             // A single line's segments inside one column join into the run from their lowest
             // row to their highest: all of them are taken in one step.
             const int32_t *cols = lines[0].cols, *rows = lines[0].rows;
             for (int i = 0; i + 1 < points;) {
                 const int32_t ya = rows[i], yb = rows[i + 1];
-                if ((ya | yb) < 0) {
+                if (ya == Console::kNoPixel || yb == Console::kNoPixel) {
                     ++i;
                     continue;
                 }
-                drew = true;
                 const int32_t x = cols[i];
+                if (off(x, ya) | off(cols[i + 1], yb)) return kOffPage;
+                drew = true;
                 if (cols[i + 1] != x) {
                     segment(0, x, ya, cols[i + 1], yb);
                     ++i;
                     continue;
                 }
                 int32_t lo = ya < yb ? ya : yb, hi = ya < yb ? yb : ya;
-                for (++i; i + 1 < points && cols[i + 1] == x && rows[i + 1] >= 0; ++i) {
+                for (++i; i + 1 < points && cols[i + 1] == x &&
+                          static_cast<uint32_t>(rows[i + 1]) < static_cast<uint32_t>(H);
+                     ++i) {
                     const int32_t y = rows[i + 1];
                     lo = y < lo ? y : lo;
                     hi = y > hi ? y : hi;
@@ -216,23 +357,32 @@ class ColumnRuns {
                 run(0, x, lo, hi);
             }
             finish();
-            return drew;
+            return drew ? kDrew : kNothing;
         }
         for (int i = 0; i + 1 < points; ++i)
             for (int l = 0; l < kLines; ++l) {
                 const int32_t ya = lines[l].rows[i], yb = lines[l].rows[i + 1];
-                if ((ya | yb) < 0) continue;
-                segment(l, lines[l].cols[i], ya, lines[l].cols[i + 1], yb);
+                if (ya == Console::kNoPixel || yb == Console::kNoPixel) continue;
+                const int32_t xa = lines[l].cols[i], xb = lines[l].cols[i + 1];
+                if (off(xa, ya) | off(xb, yb)) return kOffPage;
+                segment(l, xa, ya, xb, yb);
                 drew = true;
             }
         finish();
-        return drew;
+        return drew ? kDrew : kNothing;
     }
+
+    // The pixels drawn lie in columns left() .. right(), rows top() .. bottom().
+    int left() const { return left_; }
+    int right() const { return right_; }
+    int top() const { return top_; }
+    int bottom() const { return bottom_; }
 
   private:
     static constexpr int32_t kNone = INT32_MAX;  // lo_ of a column with nothing gathered
-    // Gathered pixels from which the box is laid over the page through the column buffer: a
-    // quarter of the box at least, as that costs about one step per pixel of the box.
+    // Gathered pixels from which they are held as a layer: a 32nd of their box at least, as
+    // laying a layer over the page costs a small part of a step per pixel of the box and setting
+    // a pixel down its column several steps.
     static constexpr int64_t kDenseShare = 32;
     static constexpr int64_t kDenseLeast = 8192;
 
@@ -261,15 +411,34 @@ class ColumnRuns {
             }
             return;
         }
-        // Column j takes the steps i from ceil((2 j - 1) d / (2 m)) to the next column's first.
-        const int64_t d = ay, m2 = 2 * static_cast<int64_t>(ax);
-        int64_t first = 0;
+        // Column j takes the steps i from ceil((2 j - 1) d / (2 m)) to the next column's first
+        // (d and m lie within the page, so this is int arithmetic). Between neighbouring columns,
+        // a long sweep's usual segment, the first half of the steps and the rest; else the
+        // quotient is stepped from column to column.
+        const int d = ay;
+        if (ax == 1) {
+            const int half = (d + 1) / 2;
+            const int yHalf = y0 + sy * (half - 1);
+            run(l, x0, y0 < yHalf ? y0 : yHalf, y0 < yHalf ? yHalf : y0);
+            const int yNext = y0 + sy * half;
+            run(l, x0 + sx, yNext < y1 ? yNext : y1, yNext < y1 ? y1 : yNext);
+            return;
+        }
+        const int m2 = 2 * ax, stepQuot = 2 * d / m2, stepRem = 2 * d % m2;
+        int quot = (d + m2 - 1) / m2, rem = (d + m2 - 1) % m2;  // column 0's next first step
+        int first = 0;
         for (int j = 0, x = x0; j <= ax; ++j, x += sx) {
-            const int64_t next = j == ax ? d + 1 : (d * (2 * j + 1) + m2 - 1) / m2;
-            const int ya = y0 + sy * static_cast<int>(first);
-            const int yb = y0 + sy * static_cast<int>(next - 1);
+            const int next = j == ax ? d + 1 : quot;
+            const int ya = y0 + sy * first;
+            const int yb = y0 + sy * (next - 1);
             run(l, x, ya < yb ? ya : yb, ya < yb ? yb : ya);
             first = next;
+            quot += stepQuot;
+            rem += stepRem;
+            if (rem >= m2) {
+                rem -= m2;
+                ++quot;
+            }
         }
     }
 
@@ -302,13 +471,24 @@ class ColumnRuns {
     void set(int l, int x) {
         int32_t& lo = lo_[l][x];
         if (lo == kNone) return;
+        if (!layers_.empty()) layers_.layOver(page_);
+        const int32_t hi = hi_[l][x];
+        cover(x, lo, x, hi);
         uint8_t* p = page_ + static_cast<ptrdiff_t>(lo) * W + x;
         const uint8_t c = colour_[l];
-        for (int32_t y = lo; y <= hi_[l][x]; ++y, p += W) *p = c;
+        for (int32_t y = lo; y <= hi; ++y, p += W) *p = c;
         lo = kNone;
     }
 
-    // Every gathered run onto the page.
+    // Pixels x0 .. x1, y0 .. y1 drawn.
+    void cover(int x0, int y0, int x1, int y1) {
+        left_ = std::min(left_, x0);
+        right_ = std::max(right_, x1);
+        top_ = std::min(top_, y0);
+        bottom_ = std::max(bottom_, y1);
+    }
+
+    // Every gathered run onto the page, or held as a layer.
     void finish() {
         int64_t pixels = 0;
         int x0 = W, x1 = -1, y0 = H, y1 = -1;
@@ -324,77 +504,78 @@ class ColumnRuns {
             }
         }
         if (pixels == 0) return;
-        // The box in whole tiles of 16 x 16 pixels (the page is 64 x 48 of them).
-        x0 &= ~15;
-        y0 &= ~15;
-        x1 |= 15;
-        y1 |= 15;
         const int64_t box = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
         if (pixels < kDenseLeast || pixels * kDenseShare < box) {
             for (int t = 0; t < touched_; ++t)
                 for (int l = 0; l < kLines; ++l) set(l, order_[t]);
             return;
         }
-        throughColumns(x0, x1, y0, y1);
-    }
-
-    // The gathered runs written into the column buffer, then the box x0 .. x1, y0 .. y1 (whole
-    // tiles) laid over the page: every byte of the buffer but the clear one replaces the page's.
-    void throughColumns(int x0, int x1, int y0, int y1) {
-        uint8_t clear = 0;
-        while (clear == colour_[0] || clear == colour_[kLines - 1]) ++clear;
-        columns_.resize(static_cast<size_t>(Console::kPageBytes));
-        uint8_t* cols = columns_.data();
-        // Each column of the box once: the clear byte, the runs in their colours between.
-        for (int x = x0; x <= x1; ++x) {
-            uint8_t* col = cols + static_cast<size_t>(x) * H;
-            int y = y0;
-            if (seen_[x]) {
-                int first = 0;
-                if (kLines == 2 && lo_[1][x] < lo_[0][x]) first = 1;
-                for (int k = 0; k < kLines; ++k) {
-                    const int l = k == 0 ? first : 1 - first;
-                    const int32_t lo = lo_[l][x];
-                    if (lo == kNone) continue;
-                    std::memset(col + y, clear, static_cast<size_t>(lo - y));
-                    std::memset(col + lo, colour_[l], static_cast<size_t>(hi_[l][x] - lo + 1));
-                    y = hi_[l][x] + 1;
-                    lo_[l][x] = kNone;
-                }
+        if (!layers_.room(kLines)) layers_.layOver(page_);
+        int layer[kLines];
+        for (int l = 0; l < kLines; ++l) layer[l] = layers_.add(colour_[l]);
+        layers_.box(x0, y0, x1, y1);
+        cover(x0, y0, x1, y1);
+        for (int t = 0; t < touched_; ++t) {
+            const int x = order_[t];
+            for (int l = 0; l < kLines; ++l) {
+                int32_t& lo = lo_[l][x];
+                if (lo == kNone) continue;
+                layers_.run(layer[l], x, lo, hi_[l][x]);
+                lo = kNone;
             }
-            std::memset(col + y, clear, static_cast<size_t>(y1 + 1 - y));
         }
-        const __m128i none = _mm_set1_epi8(static_cast<char>(clear));
-        for (int y = y0; y <= y1; y += 16)
-            for (int x = x0; x <= x1; x += 16) {
-                __m128i a[16];
-                __m128i all = _mm_set1_epi8(-1);
-                for (int i = 0; i < 16; ++i) {
-                    a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                        cols + static_cast<size_t>(x + i) * H + y));
-                    all = _mm_and_si128(all, _mm_cmpeq_epi8(a[i], none));
-                }
-                if (_mm_movemask_epi8(all) == 0xFFFF) continue;  // nothing drawn in this tile
-                transpose16(a);
-                for (int j = 0; j < 16; ++j) {
-                    __m128i* p =
-                        reinterpret_cast<__m128i*>(page_ + static_cast<ptrdiff_t>(y + j) * W + x);
-                    const __m128i keep = _mm_cmpeq_epi8(a[j], none);
-                    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(p)),
-                                                     _mm_andnot_si128(keep, a[j])));
-                }
-            }
     }
 
     uint8_t* page_;
-    std::vector<uint8_t>& columns_;
+    RunLayers& layers_;
     uint8_t colour_[kLines];
     int32_t lo_[kLines][W];
     int32_t hi_[kLines][W];
     uint8_t seen_[W];
     int16_t order_[W];  // the columns in the order they were first drawn in
     int touched_ = 0;
+    int left_ = W, right_ = -1, top_ = H, bottom_ = -1;
 };
+
+// Few pixels: polylines whose every point lies on the page or is left out, whose segments set
+// fewer than `most` pixels (a segment of d steps along its major axis d + 1, the shared ends
+// counted twice) and take half a step each at least (not many points to a pixel), with the box
+// of those segments' ends in box (left, top, right, bottom; empty when no segment is drawn).
+// Counting stops as soon as the answer is no. Such polylines are drawn segment after segment
+// straight onto the page: gathering their runs costs more than it saves.
+bool fewPixels(const Console::PixelPolyline* lines, int lineCount, int points, int64_t most,
+               int box[4]) {
+    int64_t pixels = 0, segments = 0;
+    int x0 = W, y0 = H, x1 = -1, y1 = -1;
+    for (int l = 0; l < lineCount; ++l) {
+        const int32_t *cols = lines[l].cols, *rows = lines[l].rows;
+        for (int i = 0; i + 1 < points; ++i) {
+            const int32_t ya = rows[i], yb = rows[i + 1];
+            if (ya == Console::kNoPixel || yb == Console::kNoPixel) continue;
+            const int32_t xa = cols[i], xb = cols[i + 1];
+            if ((static_cast<uint32_t>(xa) >= static_cast<uint32_t>(W)) |
+                (static_cast<uint32_t>(xb) >= static_cast<uint32_t>(W)) |
+                (static_cast<uint32_t>(ya) >= static_cast<uint32_t>(H)) |
+                (static_cast<uint32_t>(yb) >= static_cast<uint32_t>(H)))
+                return false;
+            const int dx = xb > xa ? xb - xa : xa - xb, dy = yb > ya ? yb - ya : ya - yb;
+            pixels += (dx > dy ? dx : dy) + 1;
+            ++segments;
+            if (pixels >= most) return false;
+            if (segments % 64 == 0 && 2 * (pixels - segments) < segments) return false;
+            x0 = std::min(x0, std::min(xa, xb));
+            x1 = std::max(x1, std::max(xa, xb));
+            y0 = std::min(y0, std::min(ya, yb));
+            y1 = std::max(y1, std::max(ya, yb));
+        }
+    }
+    if (2 * (pixels - segments) < segments) return false;
+    box[0] = x0;
+    box[1] = y0;
+    box[2] = x1;
+    box[3] = y1;
+    return true;
+}
 
 // Bresenham's line from (x0, y0) to (x1, y1), both ends set. Along the major axis step i
 // (0..d) the minor coordinate moves by floor((2 i m + d) / (2 d)) - i m / d rounded to the
@@ -972,31 +1153,52 @@ void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
 }
 
 void Console::drawPixelPolylines(const PixelPolyline* lines, int lineCount, int points) {
+    const PolylineGroup group{lines, lineCount, points};
+    drawPixelPolylineGroups(&group, 1);
+}
+
+void Console::drawPixelPolylineGroups(const PolylineGroup* groups, int count) {
     uint8_t* page = &pages_[static_cast<size_t>(work_) * kPageBytes];
     static_assert(kNoPixel < 0, "a point left out must have a negative row");
-    // Every point on the page or left out? (One pass without branches.)
-    int offPage = 0;
-    int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
-    for (int l = 0; l < lineCount; ++l) {
-        const int32_t *cols = lines[l].cols, *rows = lines[l].rows;
-        for (int i = 0; i < points; ++i) {
-            const int32_t x = cols[i], y = rows[i];
-            offPage |= (y != kNoPixel) & ((static_cast<uint32_t>(x) >= static_cast<uint32_t>(W)) |
-                                          (static_cast<uint32_t>(y) >= static_cast<uint32_t>(H)));
-            const bool shown = y != kNoPixel;
-            left = shown && x < left ? x : left;
-            right = shown && x > right ? x : right;
-            top = shown && y < top ? y : top;
-            bottom = shown && y > bottom ? y : bottom;
+    thread_local RunLayers layers;
+    constexpr int64_t kFewPixels = 4096;
+    for (int g = 0; g < count; ++g) {
+        const PixelPolyline* lines = groups[g].lines;
+        const int lineCount = groups[g].lineCount, points = groups[g].points;
+        // Polylines of few pixels on the page segment by segment; others on the page a column
+        // at a time; any other, or one found to leave the page on the way, segment by segment
+        // and clipped.
+        int box[4];
+        if (fewPixels(lines, lineCount, points, kFewPixels, box)) {
+            layers.layOver(page);
+            for (int i = 0; i + 1 < points; ++i)
+                for (int l = 0; l < lineCount; ++l) {
+                    const PixelPolyline& line = lines[l];
+                    const int32_t ya = line.rows[i], yb = line.rows[i + 1];
+                    if (ya == kNoPixel || yb == kNoPixel) continue;
+                    lineOnPage(page, line.cols[i], ya, line.cols[i + 1], yb,
+                               colourIndex(line.colour));
+                }
+            if (box[2] >= 0) touch(work_, box[0], box[1], box[2], box[3]);
+            continue;
         }
-    }
-    const bool allOnPage = offPage == 0;
-    bool drew = false;
-    if (allOnPage && lineCount == 1) {
-        drew = ColumnRuns<1>(page, lines, columns_).draw(lines, points);
-    } else if (allOnPage && lineCount == 2) {
-        drew = ColumnRuns<2>(page, lines, columns_).draw(lines, points);
-    } else {
+        if (lineCount == 1 || lineCount == 2) {
+            int result, left, right, top, bottom;
+            if (lineCount == 1) {
+                ColumnRuns<1> runs(page, lines, layers);
+                result = runs.draw(lines, points);
+                left = runs.left(), right = runs.right(), top = runs.top(), bottom = runs.bottom();
+            } else {
+                ColumnRuns<2> runs(page, lines, layers);
+                result = runs.draw(lines, points);
+                left = runs.left(), right = runs.right(), top = runs.top(), bottom = runs.bottom();
+            }
+            if (result == ColumnRuns<1>::kDrew) touch(work_, left, top, right, bottom);
+            if (result != ColumnRuns<1>::kOffPage) continue;
+            touch(work_);  // what was set on the way
+        }
+        layers.layOver(page);
+        bool drew = false;
         for (int i = 0; i + 1 < points; ++i)
             for (int l = 0; l < lineCount; ++l) {
                 const PixelPolyline& line = lines[l];
@@ -1006,8 +1208,9 @@ void Console::drawPixelPolylines(const PixelPolyline* lines, int lineCount, int 
                                  colourIndex(line.colour)) ||
                        drew;
             }
+        if (drew) touch(work_);
     }
-    if (drew) touch(work_, left, top, right, bottom);
+    layers.layOver(page);
 }
 
 void Console::drawVerticalLines(const double* xs, const int* colours, int count, double y1,
@@ -1052,6 +1255,43 @@ void Console::drawVerticalLines(const double* xs, const int* colours, int count,
         }
         touch(work_, left, ya, right, yb);
     }
+}
+
+void Console::fillBoxWithVerticalLines(double x1, double y1, double x2, double y2, int colour,
+                                       const double* xs, const int* colours, int count) {
+    // On the page every end rounds halves up, both in fillBox (away from zero) and in the
+    // lines (drawLine's rounding): the box's rows are the lines' rows.
+    auto onPage = [](double v, int size) { return v >= 0 && v < size - 0.5; };
+    auto nearest = [](double v) {
+        const int i = static_cast<int>(v);
+        return v - i >= 0.5 ? i + 1 : i;
+    };
+    bool simple = onPage(x1, W) && onPage(x2, W) && onPage(y1, H) && onPage(y2, H) && count <= 64;
+    for (int i = 0; simple && i < count; ++i) simple = onPage(xs[i], W);
+    if (!simple) {
+        fillBox(x1, y1, x2, y2, colour);
+        drawVerticalLines(xs, colours, count, y1, y2);
+        return;
+    }
+    int xa = nearest(x1), xb = nearest(x2), ya = nearest(y1), yb = nearest(y2);
+    if (xa > xb) std::swap(xa, xb);
+    if (ya > yb) std::swap(ya, yb);
+    int cols[64];
+    uint8_t c[64];
+    int left = xa, right = xb;
+    for (int i = 0; i < count; ++i) {
+        cols[i] = nearest(xs[i]);
+        c[i] = colourIndex(colours[i]);
+        left = std::min(left, cols[i]);
+        right = std::max(right, cols[i]);
+    }
+    const uint8_t fill = colourIndex(colour);
+    uint8_t* row = &pages_[static_cast<size_t>(work_) * kPageBytes] + static_cast<size_t>(ya) * W;
+    for (int y = ya; y <= yb; ++y, row += W) {
+        fillBytes(row + xa, fill, static_cast<size_t>(xb - xa + 1));
+        for (int i = 0; i < count; ++i) row[cols[i]] = c[i];
+    }
+    touch(work_, left, ya, right, yb);
 }
 
 // --- circles -----------------------------------------------------------------------------------

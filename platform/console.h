@@ -69,11 +69,26 @@ class Console {
         int colour;
     };
     void drawPixelPolylines(const PixelPolyline* lines, int lineCount, int points);
+    // Groups of polylines, each drawn as drawPixelPolylines draws its lines, one group after the
+    // other: the same pixels, but where the groups cover much of the page (the curves of both
+    // scales of a long sweep) the page is gone through once for all of them.
+    struct PolylineGroup {
+        const PixelPolyline* lines;
+        int lineCount;
+        int points;
+    };
+    void drawPixelPolylineGroups(const PolylineGroup* groups, int count);
     // The vertical lines drawLine(xs[i], y1, xs[i], y2, colours[i]) for i = 0 .. count - 1, in
     // that order. On the page they are set row by row, one pass over the rows for all of them,
     // which leaves the same pixels (lines only overlap in a shared column, where the later one
     // wins either way) at a fraction of the cost of stepping each column down the page.
     void drawVerticalLines(const double* xs, const int* colours, int count, double y1, double y2);
+    // fillBox(x1, y1, x2, y2, colour), then drawVerticalLines(xs, colours, count, y1, y2): the
+    // same pixels, set row by row in one pass when the box and the lines lie on the page (a
+    // graph's background with its grid columns), so that each row is written while it is at
+    // hand.
+    void fillBoxWithVerticalLines(double x1, double y1, double x2, double y2, int colour,
+                                  const double* xs, const int* colours, int count);
 
     // Circles with a whole-pixel centre and radius, drawn by the midpoint rule: at each step t
     // across an octant the pixel nearest the true circle, round(sqrt(r^2 - t^2)), reflected
@@ -142,9 +157,6 @@ class Console {
     void drawGlyph(uint8_t ch);
 
     std::vector<uint8_t> pages_;
-    // A page's worth of bytes held column by column, the way dense polylines are set down
-    // before they are laid over the page (made at the first such polyline).
-    std::vector<uint8_t> columns_;
     Rgb palette_[256];
     int work_ = 0;
     int visible_ = 0;

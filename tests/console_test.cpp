@@ -404,6 +404,12 @@ TEST(ConsolePages, EveryChangedPixelLiesInAStampedTile) {
              const int colours[] = {9, 10, 11};
              c.drawVerticalLines(xs, colours, 3, 3, 693);
          }},
+        {"a box with vertical lines",
+         [](Console& c) {
+             const double xs[] = {3, 83, 803.5};
+             const int colours[] = {9, 10, 11};
+             c.fillBoxWithVerticalLines(3, 3, 803, 693, 12, xs, colours, 3);
+         }},
         {"vertical lines off the page",
          [](Console& c) {
              const double xs[] = {-3, 500};
@@ -416,6 +422,15 @@ TEST(ConsolePages, EveryChangedPixelLiesInAStampedTile) {
              const int32_t rows[] = {20, 700, 40, Console::kNoPixel, 600};
              const Console::PixelPolyline line{cols, rows, 9};
              c.drawPixelPolylines(&line, 1, 5);
+         }},
+        {"polyline groups",
+         [](Console& c) {
+             const int32_t cols[] = {3, 300, 300, 301, 900};
+             const int32_t rows[] = {20, 700, 40, Console::kNoPixel, 600};
+             const int32_t rowsB[] = {700, 20, 690, 5, 6};
+             const Console::PixelPolyline a{cols, rows, 9}, b{cols, rowsB, 10};
+             const Console::PolylineGroup groups[] = {{&a, 1, 5}, {&b, 1, 5}};
+             c.drawPixelPolylineGroups(groups, 2);
          }},
         {"polylines partly off the page",
          [](Console& c) {
@@ -692,12 +707,15 @@ TEST(ConsoleLines, PixelPolylinesDrawTheirSegmentsInTurn) {
     std::mt19937 rng(77);
     for (int trial = 0; trial < 60; ++trial) {
         const bool farPoints = trial % 3 == 2;  // some points off the page
+        // Every third trial has points off the page: columns and rows off it, or only rows
+        // above it.
+        const bool onlyAbove = farPoints && trial % 2 == 0;
         std::uniform_int_distribution<int> step(0, 3),
-            row(farPoints ? -200 : 0, farPoints ? 1000 : Console::kHeight - 1);
+            row(farPoints ? -200 : 0, farPoints && !onlyAbove ? 1000 : Console::kHeight - 1);
         std::uniform_int_distribution<int> gap(0, 9);
         const int lineCount = 1 + trial % 2, points = 2 + trial * 7;
         std::vector<int32_t> cols(points), rows[2];
-        int x = farPoints ? -30 : 3;
+        int x = farPoints && !onlyAbove ? -30 : 3;
         for (int i = 0; i < points; ++i, x += step(rng)) cols[i] = x;
         for (int l = 0; l < lineCount; ++l) {
             rows[l].resize(points);
@@ -726,8 +744,8 @@ TEST(ConsoleLines, PixelPolylinesDrawTheirSegmentsInTurn) {
 }
 
 // Polylines of many points per pixel column, as the curves of long sweeps are: the page ends as
-// drawing every segment in turn leaves it, whether a column's pixels are set straight or
-// through the column buffer (a curve that covers much of its box), for one line and for two
+// drawing every segment in turn leaves it, whether a column's pixels are set straight or laid
+// over the page row by row (a curve that covers much of its box), for one line and for two
 // interleaved ones whose pixels cross, with missing points inside a column and columns that
 // run backwards.
 TEST(ConsoleLines, PixelPolylinesOfLongSweepsAsSegmentBySegment) {
@@ -790,6 +808,104 @@ TEST(ConsoleLines, PixelPolylinesOfLongSweepsAsSegmentBySegment) {
     }
 }
 
+// Groups of polylines drawn in one call leave what drawing the groups one after the other,
+// segment by segment, leaves: a later group's pixels over an earlier one's wherever they cross,
+// also when many dense groups are held back and laid over the page together, when a group draws
+// in colour 0 or in an earlier group's colour, when a sparse group, one of missing points or
+// one with a point off the page comes after dense ones, and with more groups than are held at
+// once.
+TEST(ConsoleLines, PixelPolylineGroupsAsEachGroupInTurn) {
+    struct Line {
+        std::vector<int32_t> cols, rows;
+        int colour;
+    };
+    // Dense lines swinging across much of the page (each in its own rhythm), a short sparse one,
+    // one with missing points and one that leaves the page.
+    auto swinging = [](int seed, int colour) {
+        Line l;
+        for (int i = 0; i < 3000; ++i) {
+            l.cols.push_back(3 + 800 * i / 2999);
+            l.rows.push_back(i % 2 ? 690 - (i * (7 + seed)) % 400 : 3 + (i * (11 + seed)) % 350);
+        }
+        l.colour = colour;
+        return l;
+    };
+    auto sparse = [](int colour) { return Line{{100, 400, 700}, {300, 320, 310}, colour}; };
+    auto gappy = [](int colour) {
+        Line l = Line{{}, {}, colour};
+        for (int i = 0; i < 1601; ++i) {
+            l.cols.push_back(3 + i / 2);
+            l.rows.push_back(i % 13 == 0 ? Console::kNoPixel : 20 + (i * 37) % 650);
+        }
+        return l;
+    };
+    auto leaving = [&swinging](int colour) {
+        Line l = swinging(5, colour);
+        l.rows[2000] = 900;
+        return l;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Line>> groups;
+    };
+    const Case cases[] = {
+        {"two dense single lines", {{swinging(0, 14)}, {swinging(1, 10)}}},
+        {"in colours 0 and 1 and one colour twice",
+         {{swinging(0, 0)}, {swinging(1, 1)}, {swinging(2, 0)}}},
+        {"two pairs", {{swinging(0, 14), swinging(3, 1)}, {swinging(1, 10), swinging(4, 2)}}},
+        {"more than are held at once",
+         {{swinging(0, 14)},
+          {swinging(1, 10), swinging(2, 2)},
+          {swinging(3, 1)},
+          {swinging(4, 12)},
+          {swinging(5, 13)}}},
+        {"a sparse line after dense ones", {{swinging(0, 14)}, {sparse(9)}, {swinging(1, 10)}}},
+        {"missing points after a dense line", {{swinging(0, 14)}, {gappy(10)}}},
+        {"a line off the page after dense ones",
+         {{swinging(0, 14)}, {swinging(2, 1)}, {leaving(10)}, {swinging(1, 2)}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<Console::PixelPolyline>> lines;
+        std::vector<Console::PolylineGroup> groups;
+        for (const auto& g : c.groups) {
+            lines.emplace_back();
+            for (const Line& l : g)
+                lines.back().push_back({l.cols.data(), l.rows.data(), l.colour});
+        }
+        for (size_t g = 0; g < c.groups.size(); ++g)
+            groups.push_back({lines[g].data(), static_cast<int>(lines[g].size()),
+                              static_cast<int>(c.groups[g][0].cols.size())});
+        Console together, inTurn;
+        for (Console* con : {&together, &inTurn}) con->fillBox(0, 0, 1023, 767, 7);
+        together.drawPixelPolylineGroups(groups.data(), static_cast<int>(groups.size()));
+
+        std::vector<uint8_t> expected(Console::kPageBytes, 7);
+        for (const auto& g : c.groups) {
+            const size_t points = g[0].cols.size();
+            for (size_t i = 0; i + 1 < points; ++i)
+                for (const Line& l : g) {
+                    if (l.rows[i] == Console::kNoPixel || l.rows[i + 1] == Console::kNoPixel)
+                        continue;
+                    for (const Pixel& p :
+                         referenceLine(l.cols[i], l.rows[i], l.cols[i + 1], l.rows[i + 1]))
+                        if (p.first >= 0 && p.first < Console::kWidth && p.second >= 0 &&
+                            p.second < Console::kHeight)
+                            expected[static_cast<size_t>(p.second) * Console::kWidth + p.first] =
+                                static_cast<uint8_t>(l.colour);
+                }
+        }
+        for (const Console::PolylineGroup& g : groups)
+            inTurn.drawPixelPolylines(g.lines, g.lineCount, g.points);
+        int differ = 0, differInTurn = 0;
+        for (int i = 0; i < Console::kPageBytes; ++i) {
+            differ += together.page(0)[i] != expected[i];
+            differInTurn += inTurn.page(0)[i] != expected[i];
+        }
+        EXPECT_EQ(differ, 0) << c.name;
+        EXPECT_EQ(differInTurn, 0) << c.name << ", one call per group";
+    }
+}
+
 // Vertical lines drawn together leave what drawing them one by one leaves: the later of two
 // lines in one column wins, ends round half up, and lines with an end off the page (or not a
 // number) still clip as single lines do.
@@ -824,6 +940,43 @@ TEST(ConsoleLines, VerticalLinesTogetherMatchOneByOne) {
             oneByOne.drawLine(c.xs[i], c.y1, c.xs[i], c.y2, c.colours[i]);
         EXPECT_EQ(std::memcmp(together.page(0), oneByOne.page(0), Console::kPageBytes), 0)
             << c.xs.size() << " lines from " << c.y1 << " to " << c.y2;
+    }
+}
+
+// A background with its grid columns in one pass leaves what filling the box and then drawing
+// the lines leaves, on the page and off it.
+TEST(ConsoleLines, BoxWithVerticalLinesMatchesTheBoxThenTheLines) {
+    struct Case {
+        double x1, y1, x2, y2;
+        std::vector<double> xs;
+    };
+    std::vector<double> many;
+    for (int i = 0; i < 80; ++i) many.push_back(3 + 10 * i + 0.5 * (i % 2));  // past one group
+    const Case cases[] = {
+        {3, 3, 803, 693, {3, 83, 163, 403, 803}},
+        {3.5, 2.5, 803.49, 693.5, {3.5, 402.5, 803.4}},  // halves round up everywhere
+        {803, 693, 3, 3, {10, 10, 500}},                 // reversed box, a shared column
+        {3, 3, 803, 693, {}},                            // no lines
+        {-20, 3, 803, 900, {3, 500}},                    // the box off the page
+        {3, 3, 803, 693, {-3, 500, 1100}},               // lines off the page
+        {3, 3, 803, 693, many},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> colours;
+        for (size_t i = 0; i < c.xs.size(); ++i) colours.push_back(8 + static_cast<int>(i % 3));
+        Console together, apart;
+        for (Console* con : {&together, &apart}) {
+            con->setPages(2, 0);
+            con->fillBox(0, 0, 1023, 767, 5);
+        }
+        together.fillBoxWithVerticalLines(c.x1, c.y1, c.x2, c.y2, 7, c.xs.data(), colours.data(),
+                                          static_cast<int>(c.xs.size()));
+        apart.fillBox(c.x1, c.y1, c.x2, c.y2, 7);
+        apart.drawVerticalLines(c.xs.data(), colours.data(), static_cast<int>(c.xs.size()), c.y1,
+                                c.y2);
+        EXPECT_EQ(std::memcmp(together.page(2), apart.page(2), Console::kPageBytes), 0)
+            << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << ", " << c.xs.size()
+            << " lines";
     }
 }
 

@@ -176,3 +176,46 @@ TEST(MarkerRedraw, EndsAsTheMarkerRedrawDrawnInFull) {
         run(*p, support::circuitModelFile(false, 4001), session());
     }
 }
+
+// A full redraw leaves every page as it would on a black background page, whatever that page
+// held: each pixel of it is drawn again, in the curves' view and in the Smith chart, with the
+// graph area where it is by default and moved (partly off the page).
+TEST(FullRedraw, EveryPageWhateverTheBackgroundPageHeld) {
+    struct Case {
+        bool reflview;
+        const char* file;
+        int smith;
+        int32_t origin;
+        double width, height;
+    };
+    const Case cases[] = {
+        {true, "series_rlc.s1p", 0, 3, 800, 690},    {true, "series_rlc.s1p", 1, 3, 800, 690},
+        {true, "inductor_srf.s1p", 1, 3, 800, 690},  {false, "amplifier.s2p", 0, 3, 800, 690},
+        {true, "series_rlc.s1p", 0, 40, 500.5, 300}, {true, "series_rlc.s1p", 1, 40, 500.5, 300},
+        {true, "series_rlc.s1p", 0, 0, 1030, 700},
+    };
+    for (const Case& c : cases) {
+        const Program& p = c.reflview ? reflviewProgram() : transviewProgram();
+        support::LoadedViewer blank(p), held(p);
+        ASSERT_TRUE(blank.loadExample(c.file) && held.loadExample(c.file)) << c.file;
+        for (support::LoadedViewer* lv : {&blank, &held}) {
+            ViewerState& st = lv->v.st;
+            st.smithView = c.smith;
+            st.graphOrigin = c.origin;
+            st.graphWidth = c.width;
+            st.graphHeight = c.height;
+            lv->con.setPages(2, 0);
+            if (lv == &blank) {
+                lv->con.clearScreen();
+            } else {
+                for (int y = 0; y < Console::kHeight; ++y)
+                    lv->con.drawLine(0, y, Console::kWidth - 1, y, 40 + y % 50);
+            }
+            fullRedraw(lv->v);
+        }
+        for (int page = 0; page < Console::kPages; ++page)
+            EXPECT_EQ(std::memcmp(blank.con.page(page), held.con.page(page), Console::kPageBytes),
+                      0)
+                << c.file << " Smith " << c.smith << " origin " << c.origin << ", page " << page;
+    }
+}
