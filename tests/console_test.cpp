@@ -821,11 +821,11 @@ TEST(ConsoleLines, PixelPolylineGroupsAsEachGroupInTurn) {
     };
     // Dense lines swinging across much of the page (each in its own rhythm), a short sparse one,
     // one with missing points and one that leaves the page.
-    auto swinging = [](int seed, int colour) {
+    auto swinging = [](int salt, int colour) {
         Line l;
         for (int i = 0; i < 3000; ++i) {
             l.cols.push_back(3 + 800 * i / 2999);
-            l.rows.push_back(i % 2 ? 690 - (i * (7 + seed)) % 400 : 3 + (i * (11 + seed)) % 350);
+            l.rows.push_back(i % 2 ? 690 - (i * (7 + salt)) % 400 : 3 + (i * (11 + salt)) % 350);
         }
         l.colour = colour;
         return l;

@@ -89,8 +89,8 @@ enum class Phases {
                     // precision value), phases that are not finite, and repeated frequencies
 };
 
-void makeSweep(SweepData& sd, int n, Phases kind, uint64_t seed) {
-    Lcg r{seed};
+void makeSweep(SweepData& sd, int n, Phases kind, uint64_t salt) {
+    Lcg r{salt};
     double p21 = 0.0, p12 = 0.0;
     const double halfTurnSteps[] = {180.0, -180.0, 179.99, -179.99, 180.01, -180.01,
                                     540.0, -900.0, 719.9,  0.0,     360.0,  -360.0};
@@ -274,7 +274,7 @@ TEST(GroupDelay, EachLoadFollowsItsOwnPhases) {
     struct Load {
         Phases kind;
         int n;
-        uint64_t seed;
+        uint64_t salt;
     };
     const Load loads[] = {{Phases::WrappedChirp, 801, 1},
                           {Phases::HalfTurnSteps, 801, 2},
@@ -283,7 +283,7 @@ TEST(GroupDelay, EachLoadFollowsItsOwnPhases) {
                           {Phases::WrappedChirp, 801, 5}};
     for (const Load& l : loads) {
         SCOPED_TRACE(testing::Message() << kindName(l.kind) << ", " << l.n << " points");
-        makeSweep(sd, l.n, l.kind, l.seed);
+        makeSweep(sd, l.n, l.kind, l.salt);
         load(st, sd, l.n);
         showDelays(st, sd, 16);
         EXPECT_EQ(expectDelaysBySteps(sd, 16), l.n - 16);

@@ -46,8 +46,8 @@ uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
 // colour instead of by index would mix those up).
 void drawBusyPage(Console& con, int page) {
     con.setPages(page, 0);
-    uint32_t seed = 12345;
-    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    uint32_t salt = 12345;
+    auto next = [&salt] { return salt = salt * 1103515245u + 12345u; };
     for (int i = 0; i < 256; ++i)
         con.setPaletteEntry(i, (next() >> 16) & 255, (next() >> 16) & 255, (next() >> 16) & 255);
     for (int i = 200; i < 210; ++i) {
