@@ -1052,13 +1052,24 @@ const uint8_t* Console::page(int p) const {
     return &pages_[static_cast<size_t>(p) * kPageBytes];
 }
 
-void Console::copyBox(int src, int dst, int x0, int y0, int x1, int y1) {
-    if (src < 0 || src > kLayerPage || dst < 0 || dst > kLayerPage || src == dst) return;
+namespace {
+
+// Two different pages, and the box from (x0, y0) to (x1, y1) cut to the page; false when
+// nothing of it is left to copy.
+bool pagesAndBox(int src, int dst, int& x0, int& y0, int& x1, int& y1) {
+    constexpr int last = Console::kLayerPage;
+    if (src < 0 || src > last || dst < 0 || dst > last || src == dst) return false;
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
-    x1 = std::min(x1, kWidth - 1);
-    y1 = std::min(y1, kHeight - 1);
-    if (x0 > x1 || y0 > y1) return;
+    x1 = std::min(x1, Console::kWidth - 1);
+    y1 = std::min(y1, Console::kHeight - 1);
+    return x0 <= x1 && y0 <= y1;
+}
+
+}  // namespace
+
+void Console::copyBox(int src, int dst, int x0, int y0, int x1, int y1) {
+    if (!pagesAndBox(src, dst, x0, y0, x1, y1)) return;
     const uint8_t* from = &pages_[static_cast<size_t>(src) * kPageBytes];
     uint8_t* to = &pages_[static_cast<size_t>(dst) * kPageBytes];
     const size_t n = static_cast<size_t>(x1 - x0 + 1);
@@ -1073,12 +1084,7 @@ void Console::copyBox(int src, int dst, int x0, int y0, int x1, int y1) {
 }
 
 void Console::overlayBox(int src, int dst, int clear, int x0, int y0, int x1, int y1) {
-    if (src < 0 || src > kLayerPage || dst < 0 || dst > kLayerPage || src == dst) return;
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, kWidth - 1);
-    y1 = std::min(y1, kHeight - 1);
-    if (x0 > x1 || y0 > y1) return;
+    if (!pagesAndBox(src, dst, x0, y0, x1, y1)) return;
     const uint8_t* from = &pages_[static_cast<size_t>(src) * kPageBytes];
     uint8_t* to = &pages_[static_cast<size_t>(dst) * kPageBytes];
     const uint8_t c = colourIndex(clear);
