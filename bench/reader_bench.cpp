@@ -215,19 +215,23 @@ Viewer& viewer(bool refl) {
     return refl ? r : t;
 }
 
-void BM_Read(benchmark::State& state) {
-    const std::string name =
-        benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+// The reader alone over the bytes of the named file of `ports` ports.
+void readOnly(benchmark::State& state, const std::string& name, int ports) {
     std::vector<char> buf;
     readWholeFile(name, buf, 1ull << 28);
     Network net;
     std::string reason;
     for (auto _ : state) {
-        if (!readTouchstone(buf.data(), buf.size(), 2, net, reason))
+        if (!readTouchstone(buf.data(), buf.size(), ports, net, reason))
             state.SkipWithError(reason.c_str());
         benchmark::DoNotOptimize(net.pairs.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
+void BM_Read(benchmark::State& state) {
+    readOnly(state, benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
+             2);
 }
 
 // The reader over a bundled two-port example (12 significant digits, as real files have).
@@ -280,17 +284,7 @@ void BM_LoadSweep(benchmark::State& state) {
 
 // The reader and the whole load of the 32767-point four-port version 2 file.
 void BM_ReadFourPort(benchmark::State& state) {
-    const std::string name = fourPortFile();
-    std::vector<char> buf;
-    readWholeFile(name, buf, 1ull << 28);
-    Network net;
-    std::string reason;
-    for (auto _ : state) {
-        if (!readTouchstone(buf.data(), buf.size(), 4, net, reason))
-            state.SkipWithError(reason.c_str());
-        benchmark::DoNotOptimize(net.pairs.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+    readOnly(state, fourPortFile(), 4);
 }
 
 template <bool Refl>
