@@ -91,9 +91,9 @@ struct DisplayMode : ModeDefaults {
     const char* reason1;
     const char* reason2;
 
-    // Converts point st.pointIdx of the sweep into curve1/curve2 (and curve1B/curve2B when
-    // both parameters are shown).
-    void (*convert)(ViewerState& st, SweepData& sd);
+    // Converts points first .. end - 1 of the sweep, in rising order, into curve1/curve2 (and
+    // curve1B/curve2B when both parameters are shown).
+    void (*convert)(ViewerState& st, SweepData& sd, int first, int end);
 
     // The -3 dB band the `b` key finds on the first quantity.
     BandSearch band = BandSearch::None;
@@ -151,8 +151,13 @@ struct Program {
     // Converts point st.pointIdx in the current display mode; a mode outside the table
     // converts nothing. The second parameter's stores are filled first when it is shown.
     void convertPoint(ViewerState& st, SweepData& sd) const {
+        convertPoints(st, sd, st.pointIdx, st.pointIdx + 1);
+    }
+    // convertPoint for each of points first .. end - 1 in turn, in one pass.
+    void convertPoints(ViewerState& st, SweepData& sd, int first, int end) const {
+        if (first >= end) return;
         if (st.paramChoice != kParamFirst) sd.fillPendingSecond();
         if (st.displayMode >= 0 && st.displayMode < modeCount)
-            modes[st.displayMode].convert(st, sd);
+            modes[st.displayMode].convert(st, sd, first, end);
     }
 };

@@ -84,9 +84,6 @@ void deriveSweep(const Program& prog, ViewerState& st, SweepData& sd, int nRead)
 
 void recomputeAllPoints(const Program& prog, ViewerState& st, SweepData& sd) {
     const int n = sd.pointCount;
-    for (int k = 0; k < n && k < kStoreSize; ++k) {
-        st.pointIdx = static_cast<int16_t>(k);
-        prog.convertPoint(st, sd);
-    }
+    prog.convertPoints(st, sd, 0, n < kStoreSize ? n : kStoreSize);
     st.pointIdx = 0;
 }

@@ -30,6 +30,15 @@ void impedance(double r0, float db, float deg, double& r, double& x) {
     x = 2.0 * r0 * im / d;
 }
 
+// The impedance of each of n points into r and x.
+void impedances(double r0, const float* db, const float* deg, int n, double* r, double* x) {
+    for (int i = 0; i < n; ++i) impedance(r0, db[i], deg[i], r[i], x[i]);
+}
+
+int storedPoints(const SweepData& sd) {
+    return sd.pointCount < kStoreSize ? sd.pointCount : kStoreSize;
+}
+
 // One reflection parameter at one point: its series resistance and reactance, the
 // reflection coefficient as read, and the angular frequency of the point.
 struct Reflection {
@@ -90,87 +99,98 @@ void guardZero(double& v) {
 }  // namespace
 
 void computeImpedances(const ViewerState& st, SweepData& sd) {
-    const int n = sd.pointCount;
-    const double r0 = sd.refImpedance;
-    for (int i = 0; i < n && i < kStoreSize; ++i)
-        impedance(r0, sd.s11Db[i], sd.s11Deg[i], sd.r11[i], sd.x11[i]);
+    impedances(sd.refImpedance, sd.s11Db.data(), sd.s11Deg.data(), storedPoints(sd), sd.r11.data(),
+               sd.x11.data());
     sd.s11ImpedancePending = false;
     sd.s22ImpedancePending = st.portCount >= 2;
 }
 
 namespace {
 
-// Converts point st.pointIdx with one mode's quantities, for the parameters shown.
+// Converts points first .. end - 1 with one mode's quantities, for the parameters shown.
 template <Quantities q>
-void convertWith(ViewerState& st, SweepData& sd) {
-    const int k = st.pointIdx;
-    if (k < 0 || k >= kStoreSize) return;
+void convertWith(ViewerState& st, SweepData& sd, int first, int end) {
+    first = first < 0 ? 0 : first;
+    end = end > kStoreSize ? kStoreSize : end;
+    if (first >= end) return;
     if (sd.s11ImpedancePending) {
-        for (int i = 0; i < sd.pointCount && i < kStoreSize; ++i)
-            impedance(sd.refImpedance, sd.s11Db[i], sd.s11Deg[i], sd.r11[i], sd.x11[i]);
+        impedances(sd.refImpedance, sd.s11Db.data(), sd.s11Deg.data(), storedPoints(sd),
+                   sd.r11.data(), sd.x11.data());
         sd.s11ImpedancePending = false;
     }
     if (sd.s22ImpedancePending && st.paramChoice != kParamFirst) {
-        for (int i = 0; i < sd.pointCount && i < kStoreSize; ++i)
-            impedance(sd.refImpedance2, sd.s22Db[i], sd.s22Deg[i], sd.r22[i], sd.x22[i]);
+        impedances(sd.refImpedance2, sd.s22Db.data(), sd.s22Deg.data(), storedPoints(sd),
+                   sd.r22.data(), sd.x22.data());
         sd.s22ImpedancePending = false;
     }
-    guardZero(sd.x11[k]);
-    guardZero(sd.r11[k]);
-    guardZero(sd.r22[k]);
-    guardZero(sd.x22[k]);
-    const double omega = sd.freqPlot[k] * kPi * 2.0;
-    const auto s11 = [&] {
-        return Reflection{sd.r11[k], sd.x11[k], sd.s11Db[k], sd.s11Deg[k], omega};
-    };
-    const auto s22 = [&] {
-        return Reflection{sd.r22[k], sd.x22[k], sd.s22Db[k], sd.s22Deg[k], omega};
-    };
-    switch (st.paramChoice) {
-        case kParamFirst:
-            q(s11(), sd.curve1[k], sd.curve2[k]);
-            break;
-        case kParamSecond:
-            q(s22(), sd.curve1[k], sd.curve2[k]);
-            break;
-        case kParamBoth:
-            q(s11(), sd.curve1[k], sd.curve2[k]);
-            q(s22(), sd.curve1B[k], sd.curve2B[k]);
-            break;
-        default:
-            break;
+    double* const r11 = sd.r11.data();
+    double* const x11 = sd.x11.data();
+    double* const r22 = sd.r22.data();
+    double* const x22 = sd.x22.data();
+    const float* const db11 = sd.s11Db.data();
+    const float* const deg11 = sd.s11Deg.data();
+    const float* const db22 = sd.s22Db.data();
+    const float* const deg22 = sd.s22Deg.data();
+    const double* const freq = sd.freqPlot.data();
+    double* const c1 = sd.curve1.data();
+    double* const c2 = sd.curve2.data();
+    double* const c1b = sd.curve1B.data();
+    double* const c2b = sd.curve2B.data();
+    const int choice = st.paramChoice;
+    if (choice != kParamFirst && choice != kParamSecond && choice != kParamBoth) {
+        for (int k = first; k < end; ++k) {
+            guardZero(x11[k]);
+            guardZero(r11[k]);
+            guardZero(r22[k]);
+            guardZero(x22[k]);
+        }
+        return;
+    }
+    for (int k = first; k < end; ++k) {
+        guardZero(x11[k]);
+        guardZero(r11[k]);
+        guardZero(r22[k]);
+        guardZero(x22[k]);
+        const double omega = freq[k] * kPi * 2.0;
+        if (choice == kParamSecond) {
+            q(Reflection{r22[k], x22[k], db22[k], deg22[k], omega}, c1[k], c2[k]);
+            continue;
+        }
+        q(Reflection{r11[k], x11[k], db11[k], deg11[k], omega}, c1[k], c2[k]);
+        if (choice == kParamBoth)
+            q(Reflection{r22[k], x22[k], db22[k], deg22[k], omega}, c1b[k], c2b[k]);
     }
 }
 
 }  // namespace
 
-void convertImpedance(ViewerState& st, SweepData& sd) {
-    convertWith<magnitudeArg>(st, sd);
+void convertImpedance(ViewerState& st, SweepData& sd, int first, int end) {
+    convertWith<magnitudeArg>(st, sd, first, end);
 }
-void convertResistanceReactance(ViewerState& st, SweepData& sd) {
-    convertWith<realImaginary>(st, sd);
+void convertResistanceReactance(ViewerState& st, SweepData& sd, int first, int end) {
+    convertWith<realImaginary>(st, sd, first, end);
 }
-void convertSeriesCQ(ViewerState& st, SweepData& sd) {
-    convertWith<seriesCQ>(st, sd);
+void convertSeriesCQ(ViewerState& st, SweepData& sd, int first, int end) {
+    convertWith<seriesCQ>(st, sd, first, end);
 }
-void convertSeriesLQ(ViewerState& st, SweepData& sd) {
-    convertWith<seriesLQ>(st, sd);
+void convertSeriesLQ(ViewerState& st, SweepData& sd, int first, int end) {
+    convertWith<seriesLQ>(st, sd, first, end);
 }
-void convertS11Db(ViewerState& st, SweepData& sd) {
-    convertWith<s11DbArg>(st, sd);
+void convertS11Db(ViewerState& st, SweepData& sd, int first, int end) {
+    convertWith<s11DbArg>(st, sd, first, end);
 }
-void convertParallelCQ(ViewerState& st, SweepData& sd) {
-    convertWith<parallelCQ>(st, sd);
+void convertParallelCQ(ViewerState& st, SweepData& sd, int first, int end) {
+    convertWith<parallelCQ>(st, sd, first, end);
 }
-void convertParallelLQ(ViewerState& st, SweepData& sd) {
-    convertWith<parallelLQ>(st, sd);
+void convertParallelLQ(ViewerState& st, SweepData& sd, int first, int end) {
+    convertWith<parallelLQ>(st, sd, first, end);
 }
-void convertParallelCR(ViewerState& st, SweepData& sd) {
-    convertWith<parallelCR>(st, sd);
+void convertParallelCR(ViewerState& st, SweepData& sd, int first, int end) {
+    convertWith<parallelCR>(st, sd, first, end);
 }
-void convertParallelLR(ViewerState& st, SweepData& sd) {
-    convertWith<parallelLR>(st, sd);
+void convertParallelLR(ViewerState& st, SweepData& sd, int first, int end) {
+    convertWith<parallelLR>(st, sd, first, end);
 }
-void convertS11Ratio(ViewerState& st, SweepData& sd) {
-    convertWith<s11RatioArg>(st, sd);
+void convertS11Ratio(ViewerState& st, SweepData& sd, int first, int end) {
+    convertWith<s11RatioArg>(st, sd, first, end);
 }

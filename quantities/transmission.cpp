@@ -94,24 +94,27 @@ void gainDbDelay(int k, int a, const Param& p, const std::vector<double>& freq,
     if (a >= 1 && k >= a) c2[k - a / 2] = groupDelay(p, freq, k, a);
 }
 
-// Converts point st.pointIdx with one mode's quantities, for the parameters shown.
+// Converts points first .. end - 1, in rising order, with one mode's quantities, for the
+// parameters shown.
 template <Quantities q>
-void convertWith(ViewerState& st, SweepData& sd) {
-    const int k = st.pointIdx;
-    if (k < 0 || k >= kStoreSize) return;
+void convertWith(ViewerState& st, SweepData& sd, int first, int end) {
+    first = first < 0 ? 0 : first;
+    end = end > kStoreSize ? kStoreSize : end;
     const int a = st.delayAperture;
     const Param s21{sd.s21Db, sd.s21Deg, sd.s21Turns, sd.turnsPoints};
     const Param s12{sd.s12Db, sd.s12Deg, sd.s12Turns, sd.turnsPoints};
     switch (st.paramChoice) {
         case kParamFirst:
-            q(k, a, s21, sd.freqRead, sd.curve1, sd.curve2);
+            for (int k = first; k < end; ++k) q(k, a, s21, sd.freqRead, sd.curve1, sd.curve2);
             break;
         case kParamSecond:
-            q(k, a, s12, sd.freqRead, sd.curve1, sd.curve2);
+            for (int k = first; k < end; ++k) q(k, a, s12, sd.freqRead, sd.curve1, sd.curve2);
             break;
         case kParamBoth:
-            q(k, a, s21, sd.freqRead, sd.curve1, sd.curve2);
-            q(k, a, s12, sd.freqRead, sd.curve1B, sd.curve2B);
+            for (int k = first; k < end; ++k) {
+                q(k, a, s21, sd.freqRead, sd.curve1, sd.curve2);
+                q(k, a, s12, sd.freqRead, sd.curve1B, sd.curve2B);
+            }
             break;
         default:
             break;
@@ -125,20 +128,20 @@ void holdApertureWithinSweep(ViewerState& st, int pointCount) {
     if (st.delayAperture > limit) st.delayAperture = roundHalfEven(limit);
 }
 
-void convertGainDb(ViewerState& st, SweepData& sd) {
-    convertWith<gainDbPhase>(st, sd);
+void convertGainDb(ViewerState& st, SweepData& sd, int first, int end) {
+    convertWith<gainDbPhase>(st, sd, first, end);
 }
-void convertGainRatio(ViewerState& st, SweepData& sd) {
-    convertWith<gainRatioPhase>(st, sd);
+void convertGainRatio(ViewerState& st, SweepData& sd, int first, int end) {
+    convertWith<gainRatioPhase>(st, sd, first, end);
 }
-void convertGainDelay(ViewerState& st, SweepData& sd) {
+void convertGainDelay(ViewerState& st, SweepData& sd, int first, int end) {
     if (sd.turnsPoints != sd.pointCount) {
         const int n = std::clamp<int>(sd.pointCount, 0, kStoreSize);
         followTurns(sd.s21Deg, sd.s21Turns, n);
         followTurns(sd.s12Deg, sd.s12Turns, n);
         sd.turnsPoints = n;
     }
-    convertWith<gainDbDelay>(st, sd);
+    convertWith<gainDbDelay>(st, sd, first, end);
 }
 
 void forgetPhaseTurns(SweepData& sd) {
