@@ -12,6 +12,7 @@
 #include "core/port_choices.h"
 #include "core/sweep_data.h"
 #include "quantities/derive_sweep.h"
+#include "shell/pair_conversion.h"
 
 static_assert(kTouchstoneMaxPoints == kMaxPoints, "the stores hold every point a file may hold");
 
@@ -34,146 +35,10 @@ LoadRecords& loadRecordsOf(Viewer& v) {
     return *static_cast<LoadRecords*>(v.loadRecords.get());
 }
 
-constexpr double kPi = 3.1415926;  // the viewers' own value of pi, everywhere
-constexpr double kZeroMagnitudeDb = -400.0;
-
-// A magnitude in dB from a linear magnitude; an exact zero gives -400 dB.
-double magnitudeToDb(double m) {
-    if (m == 0.0) return kZeroMagnitudeDb;
-    return 20.0 * std::log10(m);
-}
-
 std::string lineReason(int line, const char* what) {
     char text[96];
     std::snprintf(text, sizeof text, "line %d: %s", line, what);
     return text;
-}
-
-// ---- single precision without the slow functions ----
-//
-// The stores hold single precision, 29 bits fewer than the double each value is first
-// computed in. A quicker approximation v of that double d, known to lie within e of it, gives
-// the same float wherever every double within e of v rounds to one float: then d does too.
-// Where that is not certain (v too close to half-way between two floats, a zero or a
-// subnormal float) the value is computed as before.
-
-// The float every double within e of v rounds to, into out; false when there is none.
-inline bool decidedFloat(double v, double e, float& out) {
-    const float f = static_cast<float>(v);
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    const uint32_t biased = (bits >> 23) & 0xffu;
-    if (biased == 0 || biased == 0xffu) return false;
-    // The nearer of the two half-way points around f: half a unit in its last place,
-    // 2^(biased - 151), or half that towards zero from a power of two, where the spacing of
-    // the floats halves.
-    const uint64_t half = static_cast<uint64_t>(biased - 151 + 1023) << 52;
-    double room;
-    std::memcpy(&room, &half, sizeof room);
-    if ((bits & 0x7fffffu) == 0 && biased > 1) room *= 0.5;
-    const double r = v - static_cast<double>(f);  // exact: v and f are this close
-    if (std::fabs(r) + e >= room) return false;
-    out = f;
-    return true;
-}
-
-constexpr double kDbPerNeper2 = 4.3429448190325182765;  // 10 / ln 10: dB of a squared magnitude
-constexpr double kDbPerNeper = 8.6858896380650365530;   // 20 / ln 10
-
-// 20 log10 |m| through the natural logarithm, within 2^-45 (1 + |dB|) of 20 * log10(m) as the
-// exact path computes it (its error at most a few units in the last place, as is this one's).
-inline bool quickMagnitudeDb(double m, float& db) {
-    const double x = std::fabs(m);
-    if (!(x > 0x1p-1000 && x < 0x1p1000)) return false;
-    const double v = std::log(x) * kDbPerNeper;
-    return decidedFloat(v, 0x1p-45 * (1.0 + std::fabs(v)), db);
-}
-
-// 20 log10 hypot(a, b) from the squared magnitude: the same bound, the rounding of the square
-// adding a few units of 2^-53 dB.
-inline bool quickPairDb(double a, double b, float& db) {
-    const double s = a * a + b * b;
-    if (!(s > 0x1p-1000 && s < 0x1p1000)) return false;
-    const double v = std::log(s) * kDbPerNeper2;
-    return decidedFloat(v, 0x1p-45 * (1.0 + std::fabs(v)), db);
-}
-
-// atan x for |x| <= tan(pi/16) by its alternating series up to x^19: the first term left
-// out, x^21 / 21 < 0.1990^21 / 21 < 2^-53, bounds the error. The terms are summed in a tree of
-// pairs, each rounding adding a few units of 2^-53 |x|.
-inline double atanSeries(double x) {
-    const double z = x * x;
-    const double z2 = z * z;
-    const double z4 = z2 * z2;
-    // atan x = x + x z (c0 + c1 z + ... + c8 z^8), ck = (-1)^(k + 1) / (2k + 3)
-    const double p01 = -1.0 / 3 + z * (1.0 / 5);
-    const double p23 = -1.0 / 7 + z * (1.0 / 9);
-    const double p45 = -1.0 / 11 + z * (1.0 / 13);
-    const double p67 = -1.0 / 15 + z * (1.0 / 17);
-    const double p8 = -1.0 / 19;
-    const double p0to3 = p01 + z2 * p23;
-    const double p4to7 = p45 + z2 * p67;
-    const double p = p0to3 + z4 * (p4to7 + z4 * p8);
-    return x + x * (z * p);
-}
-
-constexpr double kDegreesPerRadian = 180.0 / kPi;
-
-// atan2(b, a) * 180 / kPi as the exact path computes it, for a and b not zero, within
-// 2^-40 + 2^-46 |degrees| of it (the series' bound and the roundings of the reduction, and
-// the library's atan2 within a few units in the last place).
-inline bool quickPairDeg(double a, double b, float& deg) {
-    if (a == 0.0 || b == 0.0) return false;
-    constexpr double kPiOver4 = 0.78539816339744830962;
-    constexpr double kPiOver2 = 1.57079632679489661923;
-    constexpr double kFullPi = 3.14159265358979323846;
-    constexpr double kPiOver8 = 0.39269908169872415481;
-    constexpr double kTanPiOver16 = 0.19891236737965800691;
-    constexpr double kTanPiOver8 = 0.41421356237309504880;
-    constexpr double kTan3PiOver16 = 0.66817863791929891999;
-    // The quadrant and octant of a point's angle change from point to point: each is taken
-    // by a choice of values, not of paths.
-    const double ax = std::fabs(a);
-    const double ay = std::fabs(b);
-    const bool steep = ay > ax;
-    const double x = std::max(ax, ay);
-    const double y = std::min(ax, ay);
-    if (!(x > 0x1p-900 && x < 0x1p1000)) return false;  // t x and t y stay normal numbers
-    // atan(y / x) for y <= x: the angle of the nearest c of 0, tan(pi/8) and 1, and the
-    // series of the rest, atan((y - c x) / (x + c y)), whose argument is within tan(pi/16).
-    const bool second = y > kTanPiOver16 * x;
-    const bool third = y > kTan3PiOver16 * x;
-    const double c = third ? 1.0 : (second ? kTanPiOver8 : 0.0);
-    const double base = third ? kPiOver4 : (second ? kPiOver8 : 0.0);
-    double r = base + atanSeries((y - c * x) / (x + c * y));
-    r = (steep ? kPiOver2 : 0.0) + (steep ? -r : r);
-    r = (a < 0.0 ? kFullPi : 0.0) + (a < 0.0 ? -r : r);
-    const double v = std::copysign(r, b) * kDegreesPerRadian;
-    return decidedFloat(v, 0x1p-40 + 0x1p-46 * std::fabs(v), deg);
-}
-
-// One pair of format F in dB and degrees (see pairToDbDeg): each value from its quick
-// approximation where that decides its float, else as the formula gives it.
-template <PairFormat F>
-inline bool toDbDeg(const ParameterPair& pair, float& db, float& deg) {
-    double a = pair.a;
-    double b = pair.b;
-    if (F == PairFormat::DB) {
-        db = static_cast<float>(a);
-        deg = static_cast<float>(b);
-    } else if (F == PairFormat::MA) {
-        if (a < 0.0) {  // a negative magnitude is the same number turned by 180 degrees
-            a = -a;
-            b += 180.0;
-            if (b > 180.0) b -= 360.0;
-        }
-        if (!quickMagnitudeDb(a, db)) db = static_cast<float>(magnitudeToDb(a));
-        deg = static_cast<float>(b);
-    } else {
-        if (!quickPairDb(a, b, db)) db = static_cast<float>(magnitudeToDb(std::hypot(a, b)));
-        if (!quickPairDeg(a, b, deg)) deg = static_cast<float>(std::atan2(b, a) * 180.0 / kPi);
-    }
-    return std::isfinite(db) && std::isfinite(deg);
 }
 
 // True when a pair of format F fits the stores in dB and degrees (what toDbDeg would say).
@@ -195,16 +60,6 @@ inline bool storable(const ParameterPair& pair) {
     constexpr double kSafe = 1e300;
     if (std::fabs(pair.a) < kSafe && std::fabs(pair.b) < kSafe) return true;
     return std::isfinite(std::hypot(pair.a, pair.b));
-}
-
-// Converts S(row, col) of every point of net into the stores db and deg. Returns -1, or the
-// first point whose value they cannot hold.
-template <PairFormat F>
-int fillParameter(const Network& net, int row, int col, float* db, float* deg) {
-    const int n = net.points();
-    for (int k = 0; k < n; ++k)
-        if (!toDbDeg<F>(net.pair(k, row, col), db[k], deg[k])) return k;
-    return -1;
 }
 
 // The first point of net at which S(row, col) does not fit the stores, or -1.
@@ -232,17 +87,10 @@ int firstUnstorable(const Network& net, bool reflections) {
 
 // S(row, col) of net into the stores of the program's first (which 0) or second parameter.
 int fillStore(const Program& prog, const Network& net, int which, int row, int col, SweepData& sd) {
-    float* db = (sd.*prog.shown[which].db).data();
-    float* deg = (sd.*prog.shown[which].deg).data();
-    switch (net.format) {
-        case PairFormat::DB:
-            return fillParameter<PairFormat::DB>(net, row, col, db, deg);
-        case PairFormat::MA:
-            return fillParameter<PairFormat::MA>(net, row, col, db, deg);
-        case PairFormat::RI:
-            break;
-    }
-    return fillParameter<PairFormat::RI>(net, row, col, db, deg);
+    const size_t ports = static_cast<size_t>(net.portCount);
+    if (net.points() == 0) return -1;
+    return pairsToDbDeg(net.format, &net.pair(0, row, col), ports * ports, net.points(),
+                        (sd.*prog.shown[which].db).data(), (sd.*prog.shown[which].deg).data());
 }
 
 bool holds(const Network& net, const ShownParameter& p) {
@@ -332,18 +180,6 @@ void restoreStores(Viewer& v) {
 constexpr size_t kKeptPairs = static_cast<size_t>(kTouchstoneMaxPoints) * 16;
 
 }  // namespace
-
-bool pairToDbDeg(PairFormat format, const ParameterPair& pair, float& db, float& deg) {
-    switch (format) {
-        case PairFormat::DB:
-            return toDbDeg<PairFormat::DB>(pair, db, deg);
-        case PairFormat::MA:
-            return toDbDeg<PairFormat::MA>(pair, db, deg);
-        case PairFormat::RI:
-            break;
-    }
-    return toDbDeg<PairFormat::RI>(pair, db, deg);
-}
 
 const Network* loadedNetwork(const Viewer& v) {
     return v.loadRecords ? &static_cast<const LoadRecords*>(v.loadRecords.get())->loaded : nullptr;

@@ -37,7 +37,3 @@ const Network* loadedNetwork(const Viewer& v);
 // reference impedances, and paramChoice for one parameter or two. The caller recomputes the
 // points. Does nothing for a file of one or two ports.
 void showPortChoice(Viewer& v, int choice);
-
-// One pair of the file's format in dB and degrees, rounded to the stores' single precision;
-// false when either is not finite there.
-bool pairToDbDeg(PairFormat format, const ParameterPair& pair, float& db, float& deg);

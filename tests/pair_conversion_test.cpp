@@ -3,8 +3,11 @@
 // formula (hypot, log10, atan2, then rounding to single precision), kept here as the oracle:
 // edge cases, values placed half-way between two floats where the quick path must give way,
 // and a long pseudo-random sweep of every format.
+#include "shell/pair_conversion.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -14,7 +17,6 @@
 #include <vector>
 
 #include "formats/touchstone.h"
-#include "shell/load_sweep.h"
 
 namespace {
 
@@ -55,20 +57,41 @@ const char* formatName(PairFormat f) {
     return f == PairFormat::DB ? "DB" : (f == PairFormat::MA ? "MA" : "RI");
 }
 
-// Counts the pairs whose stored floats (or fit) differ from the oracle's; the first few are
-// reported.
+// Counts the pairs whose stored floats (or fit) differ from the oracle's, converting them one
+// by one and, four at a time, in runs with the widest and with the narrower instructions; the
+// first few are reported.
 int mismatches(PairFormat f, const std::vector<ParameterPair>& pairs) {
+    const int n = static_cast<int>(pairs.size());
+    std::vector<float> runDb(pairs.size()), runDeg(pairs.size());
+    std::vector<char> runOk(pairs.size(), 1);
     int bad = 0;
-    for (const ParameterPair& p : pairs) {
-        float db = 0.0f, deg = 0.0f, wantDb = 0.0f, wantDeg = 0.0f;
-        const bool ok = pairToDbDeg(f, p, db, deg);
-        const bool want = oracle(f, p.a, p.b, wantDb, wantDeg);
-        if (ok != want ||
-            (want && (bitsOf(db) != bitsOf(wantDb) || bitsOf(deg) != bitsOf(wantDeg)))) {
-            if (++bad <= 5)
-                ADD_FAILURE() << formatName(f) << " " << std::hexfloat << p.a << " " << p.b << ": "
-                              << db << " " << deg << ", the formula " << wantDb << " " << wantDeg;
+    for (int way = 0; way < 3; ++way) {
+        // A run stops at a pair the stores cannot hold; the next starts after it.
+        for (int from = 0; way > 0 && from < n;) {
+            const int k = pairsToDbDeg(f, pairs.data() + from, 1, n - from, runDb.data() + from,
+                                       runDeg.data() + from, way == 1);
+            if (k < 0) break;
+            runOk[static_cast<size_t>(from + k)] = 0;
+            from += k + 1;
         }
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const ParameterPair& p = pairs[i];
+            float db = 0.0f, deg = 0.0f, wantDb = 0.0f, wantDeg = 0.0f;
+            bool ok = way == 0 ? pairToDbDeg(f, p, db, deg) : runOk[i] != 0;
+            if (way > 0) {
+                db = runDb[i];
+                deg = runDeg[i];
+            }
+            const bool want = oracle(f, p.a, p.b, wantDb, wantDeg);
+            if (ok != want ||
+                (want && (bitsOf(db) != bitsOf(wantDb) || bitsOf(deg) != bitsOf(wantDeg)))) {
+                if (++bad <= 5)
+                    ADD_FAILURE() << formatName(f) << " way " << way << " " << std::hexfloat << p.a
+                                  << " " << p.b << ": " << db << " " << deg << ", the formula "
+                                  << wantDb << " " << wantDeg;
+            }
+        }
+        std::fill(runOk.begin(), runOk.end(), 1);
     }
     return bad;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/load_sweep.h"
+#include "shell/pair_conversion.h"
 
 namespace {
 
