@@ -12,27 +12,38 @@ constexpr double kOpenResistance = 1e30;
 constexpr double kPicofarad = -1e12;
 constexpr double kNanohenry = 1e9;
 
-// Z = R0 (1 + G) / (1 - G) for the reflection coefficient G given in dB and degrees.
-void impedance(double r0, float db, float deg, double& r, double& x) {
-    const double m = std::pow(10.0, static_cast<double>(db) / 20.0);
-    const double a = kPi * static_cast<double>(deg) / 180.0;
-    const double re = m * std::cos(a);
-    const double im = m * std::sin(a);
-    const double d = 1.0 - 2.0 * re + re * re + im * im;
-    if (d == 0.0) {
-        // |1 - G| is exactly zero only for an open: show a very large resistance, not the 0/0
-        // that would read as a short.
-        r = kOpenResistance;
-        x = 0.0;
-        return;
-    }
-    r = r0 * (1.0 - re * re - im * im) / d;
-    x = 2.0 * r0 * im / d;
-}
-
-// The impedance of each of n points into r and x.
+// Z = R0 (1 + G) / (1 - G) for the reflection coefficients G of n points given in dB and
+// degrees, into r and x. The points go in blocks, each in three passes: the functions'
+// arguments, the functions, the arithmetic. No quotient then waits in the chain that leads
+// into a function, and the passes without calls run a few points at a time.
 void impedances(double r0, const float* db, const float* deg, int n, double* r, double* x) {
-    for (int i = 0; i < n; ++i) impedance(r0, db[i], deg[i], r[i], x[i]);
+    constexpr int kBlock = 128;
+    double power[kBlock];
+    double angle[kBlock];
+    for (int from = 0; from < n; from += kBlock) {
+        const int count = n - from < kBlock ? n - from : kBlock;
+        for (int j = 0; j < count; ++j) {
+            power[j] = static_cast<double>(db[from + j]) / 20.0;
+            angle[j] = kPi * static_cast<double>(deg[from + j]) / 180.0;
+        }
+        for (int j = 0; j < count; ++j) {
+            const double m = std::pow(10.0, power[j]);
+            const double a = angle[j];
+            power[j] = m * std::cos(a);  // the real part of G
+            angle[j] = m * std::sin(a);  // its imaginary part
+        }
+        for (int j = 0; j < count; ++j) {
+            const double re = power[j];
+            const double im = angle[j];
+            const double d = 1.0 - 2.0 * re + re * re + im * im;
+            const double rj = r0 * (1.0 - re * re - im * im) / d;
+            const double xj = 2.0 * r0 * im / d;
+            // |1 - G| is exactly zero only for an open: show a very large resistance, not the
+            // 0/0 that would read as a short.
+            r[from + j] = d == 0.0 ? kOpenResistance : rj;
+            x[from + j] = d == 0.0 ? 0.0 : xj;
+        }
+    }
 }
 
 int storedPoints(const SweepData& sd) {
