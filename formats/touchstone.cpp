@@ -753,13 +753,13 @@ class Reader {
             case Layout::RowMajor:
                 for (int i = 0; i < n * n; ++i) out.push_back({v[2 * i], v[2 * i + 1]});
                 break;
-            case Layout::TwoPort21:
+            case Layout::TwoPort21: {
                 // S11 S21 S12 S22; the record holds the matrix row by row.
-                out.push_back({v[0], v[1]});
-                out.push_back({v[4], v[5]});
-                out.push_back({v[2], v[3]});
-                out.push_back({v[6], v[7]});
+                const ParameterPair matrix[4] = {
+                    {v[0], v[1]}, {v[4], v[5]}, {v[2], v[3]}, {v[6], v[7]}};
+                out.insert(out.end(), matrix, matrix + 4);
                 break;
+            }
             case Layout::Lower:
             case Layout::Upper:
                 for (int r = 0; r < n; ++r) {
