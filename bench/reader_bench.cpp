@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "quantities/derive_sweep.h"
 #include "shell/load_sweep.h"
+#include "shell/shell.h"
 #include "tests/support/null_device.h"
 
 namespace {
@@ -172,7 +173,7 @@ double scanNumbers(const char* p, const char* end, Scan scan) {
 void BM_NumberScan(benchmark::State& state) {
     const std::string name =
         benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    std::vector<char> buf;
+    FileBytes buf;
     readWholeFile(name, buf, 1ull << 28);
     const char* begin = buf.data();
     const char* end = begin + buf.size();
@@ -196,7 +197,7 @@ void BM_NumberScan(benchmark::State& state) {
 void BM_PlainRead(benchmark::State& state) {
     const std::string name =
         benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    std::vector<char> buf;
+    FileBytes buf;
     size_t bytes = 0;
     for (auto _ : state) {
         readWholeFile(name, buf, 1ull << 28);
@@ -217,7 +218,7 @@ Viewer& viewer(bool refl) {
 
 // The reader alone over the bytes of the named file of `ports` ports.
 void readOnly(benchmark::State& state, const std::string& name, int ports) {
-    std::vector<char> buf;
+    FileBytes buf;
     readWholeFile(name, buf, 1ull << 28);
     Network net;
     std::string reason;
@@ -239,7 +240,7 @@ void BM_ReadExample(benchmark::State& state) {
     const char* name = state.range(0) == 0 ? "amplifier.s2p" : "bandpass_filter.s2p";
     std::string path = __FILE__;
     path = path.substr(0, path.rfind("bench/")) + "examples/" + name;
-    std::vector<char> buf;
+    FileBytes buf;
     if (readWholeFile(path, buf, 1ull << 28) != ReadResult::Ok) state.SkipWithError("no example");
     Network net;
     std::string reason;
@@ -252,16 +253,16 @@ void BM_ReadExample(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
+// The whole pick as the start screen takes it: the file read into memory, then loaded.
 template <bool Refl>
 void BM_ReadDeriveConvert(benchmark::State& state) {
     const std::string name =
         benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    std::vector<char> buf;
+    FileBytes buf;
     readWholeFile(name, buf, 1ull << 28);
     Viewer& v = viewer(Refl);
     for (auto _ : state) {
-        readWholeFile(name, buf, 1ull << 28);
-        const LoadOutcome load = loadSweep(v, buf.data(), buf.size(), name);
+        const LoadOutcome load = loadMeasurementFile(v, name);
         if (!load.ok) state.SkipWithError(load.reason.c_str());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
@@ -272,7 +273,7 @@ template <bool Refl>
 void BM_LoadSweep(benchmark::State& state) {
     const std::string name =
         benchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    std::vector<char> buf;
+    FileBytes buf;
     readWholeFile(name, buf, 1ull << 28);
     Viewer& v = viewer(Refl);
     for (auto _ : state) {
@@ -290,11 +291,11 @@ void BM_ReadFourPort(benchmark::State& state) {
 template <bool Refl>
 void BM_ReadDeriveConvertFourPort(benchmark::State& state) {
     const std::string name = fourPortFile();
-    std::vector<char> buf;
+    FileBytes buf;
+    readWholeFile(name, buf, 1ull << 28);
     Viewer& v = viewer(Refl);
     for (auto _ : state) {
-        readWholeFile(name, buf, 1ull << 28);
-        const LoadOutcome load = loadSweep(v, buf.data(), buf.size(), name);
+        const LoadOutcome load = loadMeasurementFile(v, name);
         if (!load.ok) state.SkipWithError(load.reason.c_str());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
@@ -306,7 +307,7 @@ void BM_Recompute(benchmark::State& state) {
     const int choice = static_cast<int>(state.range(1));
     const std::string name = benchFile(kMaxPoints, 0);
     Viewer& v = viewer(Refl);
-    std::vector<char> buf;
+    FileBytes buf;
     readWholeFile(name, buf, 1ull << 28);
     const LoadOutcome load = loadSweep(v, buf.data(), buf.size(), name);
     if (!load.ok) state.SkipWithError(load.reason.c_str());

@@ -57,7 +57,7 @@ struct Session {
     bool load() {
         Viewer& v = lv.v;
         const std::string file = folder.path() + "/" + folder.name();
-        std::vector<char> bytes;
+        FileBytes bytes;
         if (readWholeFile(file, bytes, 1ull << 28) != ReadResult::Ok) return false;
         return loadSweep(v, bytes.data(), bytes.size(), file).ok;
     }

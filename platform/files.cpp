@@ -139,7 +139,7 @@ bool fileReadOnly(const std::string& name) {
            isReadOnly(name, st);
 }
 
-ReadResult readWholeFile(const std::string& name, std::vector<char>& out, uint64_t maxBytes) {
+ReadResult readWholeFile(const std::string& name, FileBytes& out, uint64_t maxBytes) {
     out.clear();
     int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return ReadResult::CannotOpen;

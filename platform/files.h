@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Wildcard match ignoring letter case: '*' any run of characters, '?' one character.
@@ -19,10 +22,32 @@ bool fileExists(const std::string& name);
 // True when such a file exists and writeFileReplacing would leave it alone as read-only.
 bool fileReadOnly(const std::string& name);
 
+// Bytes a file is read into: a vector whose growth leaves the new bytes as they are instead of
+// clearing them first, since the read writes every one of them.
+template <typename T>
+struct UnclearedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    UnclearedAllocator() = default;
+    template <typename U>
+    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using FileBytes = std::vector<char, UnclearedAllocator<char>>;
+
 enum class ReadResult { Ok, CannotOpen, NotPlainFile, TooLarge };
 // Reads the whole of a plain file into out without ever blocking (a FIFO or device is refused
 // before it is read); files larger than maxBytes are refused without being read.
-ReadResult readWholeFile(const std::string& name, std::vector<char>& out, uint64_t maxBytes);
+ReadResult readWholeFile(const std::string& name, FileBytes& out, uint64_t maxBytes);
 
 enum class WriteResult { Ok, CannotCreate, CannotWrite, ReadOnlyTarget };
 // Writes data to name in the current directory through a temporary file in the same directory

@@ -396,7 +396,7 @@ NextScreen loadPickedFile(Viewer& v, const std::string& name) {
 }
 
 LoadOutcome loadMeasurementFile(Viewer& v, const std::string& path) {
-    std::vector<char> bytes;
+    FileBytes bytes;
     LoadOutcome load;
     switch (readWholeFile(path, bytes, kMaxFileBytes)) {
         case ReadResult::Ok:

@@ -143,11 +143,15 @@ TEST_F(InTempDir, FileReadOnlyAsThePictureWriterJudgesIt) {
 TEST_F(InTempDir, ReadWholeFileRefusesWhatIsNotAPlainFileOrTooLarge) {
     const std::string content("line 1\n\0binary\xff\n", 16);
     write("m.s1p", content);
-    std::vector<char> out;
+    FileBytes out;
     ASSERT_EQ(readWholeFile("m.s1p", out, 1000), ReadResult::Ok);
     EXPECT_EQ(std::string(out.begin(), out.end()), content);
     EXPECT_EQ(readWholeFile("m.s1p", out, content.size()), ReadResult::Ok);
     EXPECT_EQ(readWholeFile("m.s1p", out, content.size() - 1), ReadResult::TooLarge);
+    // A shorter file read into the same bytes leaves nothing of the longer one.
+    write("short.s1p", "! 1\n");
+    ASSERT_EQ(readWholeFile("short.s1p", out, 1000), ReadResult::Ok);
+    EXPECT_EQ(std::string(out.begin(), out.end()), "! 1\n");
 
     write("empty.s1p", "");
     EXPECT_EQ(readWholeFile("empty.s1p", out, 10), ReadResult::Ok);
