@@ -211,10 +211,10 @@ VIEWER_VECTOR_INLINE V4l vectorDecided(V4d v, V4d e, V4f& out) {
     const V4i biased = (bits >> 23) & 0xff;
     const V4l biased64 = __builtin_convertvector(biased, V4l);
     V4d room = reinterpret_cast<V4d>((biased64 + (1023 - 151)) << 52);
-    const V4l halves = __builtin_convertvector((bits & 0x7fffff) == 0 && biased > 1, V4l);
+    const V4l halves = __builtin_convertvector(((bits & 0x7fffff) == 0) & (biased > 1), V4l);
     room = halves ? room * 0.5 : room;
     const V4d r = v - __builtin_convertvector(f, V4d);
-    const V4l normal = __builtin_convertvector(biased != 0 && biased != 0xff, V4l);
+    const V4l normal = __builtin_convertvector((biased != 0) & (biased != 0xff), V4l);
     out = f;
     return normal & (absOf(r) + e < room);
 }
