@@ -148,28 +148,26 @@ void convertWith(ViewerState& st, SweepData& sd, int first, int end) {
     double* const c1b = sd.curve1B.data();
     double* const c2b = sd.curve2B.data();
     const int choice = st.paramChoice;
-    if (choice != kParamFirst && choice != kParamSecond && choice != kParamBoth) {
+    if (choice != kParamFirst && choice != kParamSecond && choice != kParamBoth) return;
+    // Each parameter's resistances and reactances are guarded where its quantities read them.
+    if (choice == kParamSecond) {
         for (int k = first; k < end; ++k) {
-            guardZero(x11[k]);
-            guardZero(r11[k]);
             guardZero(r22[k]);
             guardZero(x22[k]);
+            q(Reflection{r22[k], x22[k], db22[k], deg22[k], freq[k] * kPi * 2.0}, c1[k], c2[k]);
         }
         return;
     }
     for (int k = first; k < end; ++k) {
         guardZero(x11[k]);
         guardZero(r11[k]);
-        guardZero(r22[k]);
-        guardZero(x22[k]);
         const double omega = freq[k] * kPi * 2.0;
-        if (choice == kParamSecond) {
-            q(Reflection{r22[k], x22[k], db22[k], deg22[k], omega}, c1[k], c2[k]);
-            continue;
-        }
         q(Reflection{r11[k], x11[k], db11[k], deg11[k], omega}, c1[k], c2[k]);
-        if (choice == kParamBoth)
+        if (choice == kParamBoth) {
+            guardZero(r22[k]);
+            guardZero(x22[k]);
             q(Reflection{r22[k], x22[k], db22[k], deg22[k], omega}, c1b[k], c2b[k]);
+        }
     }
 }
 

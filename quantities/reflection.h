@@ -11,7 +11,7 @@ void computeImpedances(const ViewerState& st, SweepData& sd);
 
 // Each converts points first .. end - 1 into curve1/curve2 of s11 or s22 (and curve1B/curve2B of
 // s22 when both are shown), as one display mode shows them. Zero resistances and reactances of
-// each point are first replaced by a tiny value, so that no quotient divides by zero.
+// the parameters shown are first replaced by a tiny value, so that no quotient divides by zero.
 void convertImpedance(ViewerState& st, SweepData& sd, int first,
                       int end);  // |z| (ohm) and arg(z) (deg)
 void convertResistanceReactance(ViewerState& st, SweepData& sd, int first,
