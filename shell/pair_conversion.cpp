@@ -147,9 +147,10 @@ inline bool toDbDeg(const ParameterPair& pair, float& db, float& deg) {
 // ---- four pairs at a time ----
 //
 // The same approximations in vectors of four lanes, one pair in each, where the library's
-// logarithm gives way to a series of the program's own with a bound of its own (vectorLog).
-// A group of four whose every value is decided is stored at once; any other group is
-// converted pair by pair as above.
+// logarithm gives way to a series of the program's own with a bound of its own (vectorLog):
+// times the dB per neper (at most 8.69) it stays below 2^-46.9 (1 + |dB|), within the bound
+// that decides each dB value above. A group of four whose every value is decided is stored at
+// once; any other group is converted pair by pair as above.
 
 using V4d = double __attribute__((vector_size(32)));
 using V4u = uint64_t __attribute__((vector_size(32)));

@@ -170,4 +170,27 @@ TEST(PairConversion, ARandomSweepOfEveryFormat) {
         EXPECT_EQ(mismatches(f, pairs), 0) << formatName(f);
 }
 
+// A run over one parameter of a many-port file takes every stride-th pair and nothing between.
+TEST(PairConversion, ARunTakesEveryStridethPair) {
+    constexpr size_t kStride = 3;
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (PairFormat f : {PairFormat::MA, PairFormat::RI}) {
+        std::vector<ParameterPair> pairs(4001 * kStride, ParameterPair{0.0, 1e300});
+        for (size_t i = 0; i < pairs.size(); i += kStride) pairs[i] = {unit(rng), unit(rng)};
+        for (bool widest : {true, false}) {
+            std::vector<float> db(4001), deg(4001);
+            ASSERT_EQ(pairsToDbDeg(f, pairs.data(), kStride, 4001, db.data(), deg.data(), widest),
+                      -1);
+            int bad = 0;
+            for (size_t k = 0; k < db.size(); ++k) {
+                float wantDb = 0.0f, wantDeg = 0.0f;
+                oracle(f, pairs[k * kStride].a, pairs[k * kStride].b, wantDb, wantDeg);
+                bad += bitsOf(db[k]) != bitsOf(wantDb) || bitsOf(deg[k]) != bitsOf(wantDeg);
+            }
+            EXPECT_EQ(bad, 0) << formatName(f) << (widest ? " widest" : " narrower");
+        }
+    }
+}
+
 }  // namespace
