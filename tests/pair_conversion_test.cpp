@@ -176,7 +176,7 @@ TEST(PairConversion, ARunTakesEveryStridethPair) {
     std::mt19937_64 rng(5);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     for (PairFormat f : {PairFormat::MA, PairFormat::RI}) {
-        std::vector<ParameterPair> pairs(4001 * kStride, ParameterPair{0.0, 1e300});
+        std::vector<ParameterPair> pairs(4001 * kStride, ParameterPair{0.25, -0.5});
         for (size_t i = 0; i < pairs.size(); i += kStride) pairs[i] = {unit(rng), unit(rng)};
         for (bool widest : {true, false}) {
             std::vector<float> db(4001), deg(4001);
