@@ -209,7 +209,7 @@ if rb:
     lines += ["## Loading beside the bare number scan", "",
               "The load alone (`LoadSweep`: loadSweep over the file's bytes in memory, the reader, the",
               "stores, the derivation and every point converted) and the whole pick (`ReadDeriveConvert`:",
-              "the file read first), each as a ratio to the bare number scan of the same bytes in the",
+              "the start screen's own pick, the file read into memory first), each as a ratio to the bare number scan of the same bytes in the",
               "same run (`NumberScan`: every word converted by the faster of `std::from_chars` and",
               "`fast_float::from_chars` and summed, comment and option lines passed over).",
               "The peer: a Python network library's warm in-process `Network(file)` with `s_db`, `s_deg`",
