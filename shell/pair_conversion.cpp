@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+// Every function below taking or giving vectors of doubles is inlined into the converting
+// loops, so no vector crosses a call whose convention the instruction set might change.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
 constexpr double kPi = 3.1415926;  // the viewers' own value of pi, everywhere
@@ -68,37 +72,40 @@ inline bool quickPairDb(double a, double b, float& db) {
 
 // atan x for |x| <= tan(pi/16) by its alternating series up to x^19: the first term left
 // out, x^21 / 21 < 0.1990^21 / 21 < 2^-53, bounds the error. The terms are summed in a tree of
-// pairs, each rounding adding a few units of 2^-53 |x|.
-inline double atanSeries(double x) {
-    const double z = x * x;
-    const double z2 = z * z;
-    const double z4 = z2 * z2;
+// pairs, each rounding adding a few units of 2^-53 |x|. T is a double, or a vector of them
+// (each lane its own x).
+template <typename T>
+inline __attribute__((always_inline)) T atanSeries(T x) {
+    const T z = x * x;
+    const T z2 = z * z;
+    const T z4 = z2 * z2;
     // atan x = x + x z (c0 + c1 z + ... + c8 z^8), ck = (-1)^(k + 1) / (2k + 3)
-    const double p01 = -1.0 / 3 + z * (1.0 / 5);
-    const double p23 = -1.0 / 7 + z * (1.0 / 9);
-    const double p45 = -1.0 / 11 + z * (1.0 / 13);
-    const double p67 = -1.0 / 15 + z * (1.0 / 17);
-    const double p8 = -1.0 / 19;
-    const double p0to3 = p01 + z2 * p23;
-    const double p4to7 = p45 + z2 * p67;
-    const double p = p0to3 + z4 * (p4to7 + z4 * p8);
+    const T p01 = -1.0 / 3 + z * (1.0 / 5);
+    const T p23 = -1.0 / 7 + z * (1.0 / 9);
+    const T p45 = -1.0 / 11 + z * (1.0 / 13);
+    const T p67 = -1.0 / 15 + z * (1.0 / 17);
+    const T p0to3 = p01 + z2 * p23;
+    const T p4to7 = p45 + z2 * p67;
+    const T p = p0to3 + z4 * (p4to7 + z4 * (-1.0 / 19));
     return x + x * (z * p);
 }
 
 constexpr double kDegreesPerRadian = 180.0 / kPi;
+
+// The angles and tangents the arctangent is reduced by.
+constexpr double kPiOver4 = 0.78539816339744830962;
+constexpr double kPiOver2 = 1.57079632679489661923;
+constexpr double kFullPi = 3.14159265358979323846;
+constexpr double kPiOver8 = 0.39269908169872415481;
+constexpr double kTanPiOver16 = 0.19891236737965800691;
+constexpr double kTanPiOver8 = 0.41421356237309504880;
+constexpr double kTan3PiOver16 = 0.66817863791929891999;
 
 // atan2(b, a) * 180 / kPi as the exact path computes it, for a and b not zero, within
 // 2^-40 + 2^-46 |degrees| of it (the series' bound and the roundings of the reduction, and
 // the library's atan2 within a few units in the last place).
 inline bool quickPairDeg(double a, double b, float& deg) {
     if (a == 0.0 || b == 0.0) return false;
-    constexpr double kPiOver4 = 0.78539816339744830962;
-    constexpr double kPiOver2 = 1.57079632679489661923;
-    constexpr double kFullPi = 3.14159265358979323846;
-    constexpr double kPiOver8 = 0.39269908169872415481;
-    constexpr double kTanPiOver16 = 0.19891236737965800691;
-    constexpr double kTanPiOver8 = 0.41421356237309504880;
-    constexpr double kTan3PiOver16 = 0.66817863791929891999;
     // The quadrant and octant of a point's angle change from point to point: each is taken
     // by a choice of values, not of paths.
     const double ax = std::fabs(a);
@@ -160,11 +167,6 @@ using V4i = int32_t __attribute__((vector_size(16)));
 
 #define VIEWER_VECTOR_INLINE inline __attribute__((always_inline))
 
-// Every function taking or giving these vectors is inlined into the converting loop, so none
-// crosses a call whose convention the instruction set might change (the rest of the file
-// included, where the loops are instantiated).
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 VIEWER_VECTOR_INLINE V4d splat(double x) {
     return V4d{x, x, x, x};
 }
@@ -222,13 +224,6 @@ VIEWER_VECTOR_INLINE V4l vectorDecided(V4d v, V4d e, V4f& out) {
 
 // quickPairDeg of each lane, its floats into deg and all ones where they are decided.
 VIEWER_VECTOR_INLINE V4l vectorPairDeg(V4d a, V4d b, V4f& deg) {
-    constexpr double kPiOver4 = 0.78539816339744830962;
-    constexpr double kPiOver2 = 1.57079632679489661923;
-    constexpr double kFullPi = 3.14159265358979323846;
-    constexpr double kPiOver8 = 0.39269908169872415481;
-    constexpr double kTanPiOver16 = 0.19891236737965800691;
-    constexpr double kTanPiOver8 = 0.41421356237309504880;
-    constexpr double kTan3PiOver16 = 0.66817863791929891999;
     const V4d ax = absOf(a);
     const V4d ay = absOf(b);
     const V4l steep = ay > ax;
@@ -239,18 +234,7 @@ VIEWER_VECTOR_INLINE V4l vectorPairDeg(V4d a, V4d b, V4f& deg) {
     const V4l third = y > kTan3PiOver16 * x;
     const V4d c = third ? splat(1.0) : (second ? splat(kTanPiOver8) : splat(0.0));
     const V4d base = third ? splat(kPiOver4) : (second ? splat(kPiOver8) : splat(0.0));
-    const V4d u = (y - c * x) / (x + c * y);
-    const V4d w = u * u;
-    const V4d w2 = w * w;
-    const V4d w4 = w2 * w2;
-    const V4d p01 = -1.0 / 3 + w * (1.0 / 5);
-    const V4d p23 = -1.0 / 7 + w * (1.0 / 9);
-    const V4d p45 = -1.0 / 11 + w * (1.0 / 13);
-    const V4d p67 = -1.0 / 15 + w * (1.0 / 17);
-    const V4d p0to3 = p01 + w2 * p23;
-    const V4d p4to7 = p45 + w2 * p67;
-    const V4d p = p0to3 + w4 * (p4to7 + w4 * (-1.0 / 19));
-    V4d r = base + (u + u * (w * p));
+    V4d r = base + atanSeries((y - c * x) / (x + c * y));
     r = (steep ? splat(kPiOver2) : splat(0.0)) + (steep ? -r : r);
     const V4l left = a < 0.0;
     r = (left ? splat(kFullPi) : splat(0.0)) + (left ? -r : r);
