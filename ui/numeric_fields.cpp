@@ -32,7 +32,7 @@ bool holdsDigit(const std::string& text) {
 
 void runEntry(Viewer& v, FieldId field) {
     ViewerState& st = v.st;
-    const FieldSpec& spec = fieldTables(v.prog).fields[field];
+    const FieldSpec& shape = fieldTables(v.prog).fields[field];
     std::string entryText;
     bool fromTypedKey = st.typedStart == 1;
     for (;;) {
@@ -55,7 +55,7 @@ void runEntry(Viewer& v, FieldId field) {
             c = st.keyText[0];
         }
         if (isNumberChar(c)) {
-            if (static_cast<int>(entryText.size()) < spec.maxTyped) {
+            if (static_cast<int>(entryText.size()) < shape.maxTyped) {
                 entryText += c;
                 echo(v, field, entryText);
             }
@@ -81,7 +81,7 @@ void runEntry(Viewer& v, FieldId field) {
         }
         // Refused: blank the echo in the colours in force and wait for a new number.
         v.con.moveTextCursor(fieldRow(field), st.panelCol + 12);
-        v.con.printText(std::string(spec.echoWidth, ' '));
+        v.con.printText(std::string(shape.echoWidth, ' '));
         entryText.clear();
     }
 }
