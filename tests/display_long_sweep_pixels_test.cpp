@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "apps/programs.h"
@@ -20,6 +19,7 @@
 #include "platform/console.h"
 #include "quantities/derive_sweep.h"
 #include "tests/support/loaded_viewer.h"
+#include "tests/support/page_hash.h"
 #include "tests/support/sweep_files.h"
 
 namespace {
@@ -35,17 +35,7 @@ struct Scenario {
         st.marker2Index = markerIndex(st, lv.v.sd, o2);
     }
 
-    void fold() {
-        for (int p = 0; p < Console::kPages; ++p) {
-            const uint8_t* page = lv.con.page(p);
-            for (int i = 0; i < Console::kPageBytes; i += 8) {
-                uint64_t w;
-                std::memcpy(&w, page + i, 8);
-                hash = (hash ^ w) * 0x100000001B3ull;
-                hash ^= hash >> 29;
-            }
-        }
-    }
+    void fold() { hash = support::foldPages(lv.con, hash); }
 
     // One setting drawn in full, then a drag's small steps, long jumps and a partly stepped
     // sweep over it.

@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "quantities/derive_sweep.h"
 #include "tests/support/load.h"
 #include "tests/support/null_device.h"
+#include "tests/support/page_hash.h"
 
 namespace {
 
@@ -68,17 +68,7 @@ struct Scenario {
         v.st.marker2Index = markerIndex(v.st, v.sd, o2);
     }
 
-    void fold() {
-        for (int p = 0; p < Console::kPages; ++p) {
-            const uint8_t* page = con.page(p);
-            for (int i = 0; i < Console::kPageBytes; i += 8) {
-                uint64_t w;
-                std::memcpy(&w, page + i, 8);
-                hash = (hash ^ w) * 0x100000001B3ull;
-                hash ^= hash >> 29;
-            }
-        }
-    }
+    void fold() { hash = support::foldPages(con, hash); }
 
     // One setting drawn in full, then marker moves and point stepping over it.
     void screens(int mode, int param, int show, int aperture) {
