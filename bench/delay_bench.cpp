@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "apps/programs.h"
+#include "bench/page_copy.h"
 #include "core/program.h"
 #include "platform/console.h"
 #include "quantities/derive_sweep.h"
@@ -48,14 +49,7 @@ struct Sweep {
 };
 
 void BM_DelayCopyPage(benchmark::State& state) {
-    Console con;
-    con.setPages(2, 0);
-    con.drawLine(0, 0, 1023, 767, 9);
-    for (auto _ : state) {
-        con.copyPage(2, 1);
-        benchmark::DoNotOptimize(con.page(1));
-        benchmark::ClobberMemory();
-    }
+    pageCopies(state);
 }
 
 template <bool AfterLoad>

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "apps/programs.h"
+#include "bench/page_copy.h"
 #include "core/markers.h"
 #include "core/program.h"
 #include "core/viewer.h"
@@ -119,14 +120,7 @@ std::unique_ptr<Bench> modelBench(benchmark::State& state) {
 }
 
 void BM_SmithCopyPage(benchmark::State& state) {
-    Console con;
-    con.setPages(2, 0);
-    con.drawLine(0, 0, 1023, 767, 9);
-    for (auto _ : state) {
-        con.copyPage(2, 1);
-        benchmark::DoNotOptimize(con.page(1));
-        benchmark::ClobberMemory();
-    }
+    pageCopies(state);
 }
 
 // The chart alone on a page: the graph area filled, circles, arcs and labels.
