@@ -1,21 +1,13 @@
 // A device with no input at all: the pointer rests at (0, 0) with no button held, no key is
 // ever waiting, pauses return at once and the clock stands still. Enough for code that only
-// draws, and for a screen that must be seen not to wait on the user.
+// draws, and for a screen that must be seen not to wait on the user. It is the program's own
+// device of the command line's export.
 #pragma once
 
-#include <string>
-
-#include "platform/device.h"
+#include "platform/null_device.h"
 
 namespace support {
 
-class NullDevice : public Device {
-  public:
-    MouseState pollMouse() override { return {}; }
-    void placeMouse(int, int) override {}
-    std::string pollKey() override { return {}; }
-    void sleepMs(int) override {}
-    double seconds() override { return 0; }
-};
+using NullDevice = ::NullDevice;
 
 }  // namespace support
