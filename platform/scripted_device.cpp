@@ -3,6 +3,16 @@
 
 #include <utility>
 
+// An event carrying a text (a key, a snap's name, a dropped path), due at the end so far.
+ScriptTimeline& ScriptTimeline::textEvent(ScriptEvent::Kind kind, std::string text) {
+    ScriptEvent e;
+    e.kind = kind;
+    e.due = endMs;
+    e.text = std::move(text);
+    events.push_back(std::move(e));
+    return *this;
+}
+
 ScriptTimeline& ScriptTimeline::mouse(int x, int y, int buttons) {
     ScriptEvent e;
     e.kind = ScriptEvent::Kind::Mouse;
@@ -24,12 +34,7 @@ ScriptTimeline& ScriptTimeline::wheel(int n) {
 }
 
 ScriptTimeline& ScriptTimeline::key(std::string keyText) {
-    ScriptEvent e;
-    e.kind = ScriptEvent::Kind::Key;
-    e.due = endMs;
-    e.text = std::move(keyText);
-    events.push_back(std::move(e));
-    return *this;
+    return textEvent(ScriptEvent::Kind::Key, std::move(keyText));
 }
 
 ScriptTimeline& ScriptTimeline::type(std::string_view text) {
@@ -43,21 +48,11 @@ ScriptTimeline& ScriptTimeline::wait(int64_t ms) {
 }
 
 ScriptTimeline& ScriptTimeline::snap(std::string name) {
-    ScriptEvent e;
-    e.kind = ScriptEvent::Kind::Snap;
-    e.due = endMs;
-    e.text = std::move(name);
-    events.push_back(std::move(e));
-    return *this;
+    return textEvent(ScriptEvent::Kind::Snap, std::move(name));
 }
 
 ScriptTimeline& ScriptTimeline::drop(std::string path) {
-    ScriptEvent e;
-    e.kind = ScriptEvent::Kind::Drop;
-    e.due = endMs;
-    e.text = std::move(path);
-    events.push_back(std::move(e));
-    return *this;
+    return textEvent(ScriptEvent::Kind::Drop, std::move(path));
 }
 
 ScriptedDevice::ScriptedDevice(ScriptTimeline timeline)

@@ -53,6 +53,9 @@ struct ScriptTimeline {
     ScriptTimeline& snap(std::string name);
     // A file or folder dropped on the window (built in code only; scripts have no such line).
     ScriptTimeline& drop(std::string path);
+
+  private:
+    ScriptTimeline& textEvent(ScriptEvent::Kind kind, std::string text);
 };
 
 // Thrown by the device to stop the program; deliberately not a std::exception, so that no
