@@ -6,36 +6,32 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/frequency_axis.h"
+#include "core/sweep_data.h"
+#include "core/viewer_state.h"
+
 struct Program;
 
-// Everything of the state the curves are drawn from (the sweep's values aside).
-struct CurveSettings {
-    const Program* program = nullptr;
-    int32_t displayMode = 0;
-    double scale1Max = 0, scale1Min = 0, scale2Max = 0, scale2Min = 0;
-    int32_t paramChoice = 0;
-    int32_t showMode = 0;
-    int32_t delayTrim = 0;
-    int32_t graphOrigin = 0;
-    double graphWidth = 0, graphHeight = 0;
-    int32_t pointCount = 0;
-    int32_t scanDone = 0;
-    int32_t lastPoint = 0;
-    bool ownFrequencies = false;
+// Everything the curves are drawn from: the traces (each by the version of its quantities),
+// the axis, the scales, the view and the geometry. Made by one function (curveKey,
+// display/redraw.cpp) and compared byte for byte, so that whatever it holds takes part.
+struct CurveKey {
+    CurveKey() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+    const Program* program;
+    int32_t view;
+    int32_t displayMode;
+    double scales[4];
+    int32_t showMode;
+    FrequencyAxis axis;
+    int32_t graphOrigin;
+    double graphWidth, graphHeight;
+    int32_t scanDone;
+    int32_t lastPoint;
+    int32_t traceCount;
+    uint64_t traceVersions[kMaxShownTraces];
 
-    // Equal field by field; limits that are not a number equal when their bits do.
-    bool operator==(const CurveSettings& o) const {
-        auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-        return program == o.program && displayMode == o.displayMode &&
-               same(scale1Max, o.scale1Max) && same(scale1Min, o.scale1Min) &&
-               same(scale2Max, o.scale2Max) && same(scale2Min, o.scale2Min) &&
-               paramChoice == o.paramChoice && showMode == o.showMode && delayTrim == o.delayTrim &&
-               graphOrigin == o.graphOrigin && same(graphWidth, o.graphWidth) &&
-               same(graphHeight, o.graphHeight) && pointCount == o.pointCount &&
-               scanDone == o.scanDone && lastPoint == o.lastPoint &&
-               ownFrequencies == o.ownFrequencies;
-    }
-    bool operator!=(const CurveSettings& o) const { return !(*this == o); }
+    bool operator==(const CurveKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+    bool operator!=(const CurveKey& o) const { return !(*this == o); }
 };
 
 struct GraphPages {
@@ -43,9 +39,10 @@ struct GraphPages {
     // lines at these offsets and the curves of these settings on it, and neither page has
     // been written since (the console's page versions).
     bool composed = false;
-    CurveSettings settings;
-    int32_t marker1Offset = 0;
-    int32_t marker2Offset = 0;
+    CurveKey settings;
+    // The marker lines' offsets on the composition page.
+    int32_t markerOffsets[kMaxMarkers] = {};
+    int32_t markerCount = 0;
     uint64_t compositionVersion = 0;
     uint64_t backgroundVersion = 0;
     // Page 0 as it was when the composition was copied onto it.

@@ -60,6 +60,11 @@ struct UnitLetter {
 };
 constexpr int kMaxUnitLetters = 5;
 
+// What a conversion needs besides the trace itself.
+struct ConvertContext {
+    int delayAperture = 2;  // group-delay aperture in points
+};
+
 // Everything one display mode is: the limits it starts with, what the graph screen shows for
 // it, how its scales are typed, and how its two quantities are computed.
 struct DisplayMode : ModeDefaults {
@@ -91,9 +96,8 @@ struct DisplayMode : ModeDefaults {
     const char* reason1;
     const char* reason2;
 
-    // Converts points first .. end - 1 of the sweep, in rising order, into curve1/curve2 (and
-    // curve1B/curve2B when both parameters are shown).
-    void (*convert)(ViewerState& st, SweepData& sd, int first, int end);
+    // Converts points first .. end - 1 of one trace, in rising order, into its q1 and q2.
+    void (*convert)(const ConvertContext& ctx, Trace& t, int first, int end);
 
     // The -3 dB band the `b` key finds on the first quantity.
     BandSearch band = BandSearch::None;
@@ -101,13 +105,10 @@ struct DisplayMode : ModeDefaults {
     bool angleRight = false;
 };
 
-// One S-parameter that a program shows and the raw stores of SweepData its values fill, in
-// dB and degrees.
+// One S-parameter that a program shows.
 struct ShownParameter {
     int row;  // S(row, col) of the file, ports counted from 1
     int col;
-    std::vector<float> SweepData::*db;
-    std::vector<float> SweepData::*deg;
 };
 
 // The program's own tables of the layers above; each layer's header defines its record and
@@ -142,22 +143,32 @@ struct Program {
     const SaveAsTexts* saveAs;
 
     // The graph area can show the shown parameter's reflection on a Smith chart instead of the
-    // curves, toggled by the `s` key (display/smith.h).
+    // curves (display/graph_views.h).
     bool hasSmithView;
 
     // The display mode's entry for any value of displayMode (an out-of-range mode reads
     // mode 0).
     const DisplayMode& mode(int m) const { return modes[(m >= 0 && m < modeCount) ? m : 0]; }
-    // Converts point st.pointIdx in the current display mode; a mode outside the table
-    // converts nothing. The second parameter's stores are filled first when it is shown.
+    // Converts point st.pointIdx of every shown trace in the current display mode; a mode
+    // outside the table converts nothing. The traces of the "Parameter:" choice are shown
+    // first (a parameter shown for the first time is filled then).
     void convertPoint(ViewerState& st, SweepData& sd) const {
         convertPoints(st, sd, st.pointIdx, st.pointIdx + 1);
     }
-    // convertPoint for each of points first .. end - 1 in turn, in one pass.
+    // convertPoint for each of points first .. end - 1 in turn, in one pass per trace.
     void convertPoints(ViewerState& st, SweepData& sd, int first, int end) const {
         if (first >= end) return;
-        if (st.paramChoice != kParamFirst) sd.fillPendingSecond();
-        if (st.displayMode >= 0 && st.displayMode < modeCount)
-            modes[st.displayMode].convert(st, sd, first, end);
+        sd.show(st.paramChoice);
+        if (!(st.displayMode >= 0 && st.displayMode < modeCount)) return;
+        ConvertContext ctx;
+        ctx.delayAperture = st.delayAperture;
+        for (int i = 0; i < sd.shownCount; ++i) {
+            Trace& t = sd.shown(i);
+            const size_t n = t.db.size();
+            if (t.q1.size() != n) t.q1.assign(n, kUndefined);
+            if (t.q2.size() != n) t.q2.assign(n, kUndefined);
+            modes[st.displayMode].convert(ctx, t, first, end);
+            t.version = nextTraceVersion();
+        }
     }
 };

@@ -25,8 +25,8 @@ struct Viewer {
     SweepData sd;
     // The records of the loading step (shell/load_sweep.h: every parameter of the loaded
     // file, and the record the next load reads into), kept with the viewer so that their
-    // storage serves load after load. Held without its type, which belongs to a layer above.
-    std::shared_ptr<void> loadRecords;
+    // storage serves load after load. The sweep's traces are filled from them.
+    std::unique_ptr<TraceSource> loadRecords;
     GraphPages graphPages;
 };
 

@@ -6,10 +6,27 @@
 #include <cstdint>
 #include <string>
 
+#include "core/frequency_axis.h"
 #include "core/press.h"
 
 // The largest number of display modes a program may have (its mode table holds at most this many).
 constexpr int kMaxModes = 11;
+
+// The most markers the graph holds.
+constexpr int kMaxMarkers = 8;
+// The markers there are after a load, at these offsets.
+constexpr int kDefaultMarkers = 2;
+constexpr int32_t kDefaultMarkerOffsets[kDefaultMarkers] = {100, 200};
+// The default markers' colours.
+constexpr int kMarkerColours[kDefaultMarkers] = {12, 13};
+
+// One frequency marker: the point it stands on (of the active trace) and where its line is.
+struct Marker {
+    int32_t offset = 0;  // the line's column, in pixels from the graph's left edge
+    int32_t index = 0;   // the point it stands on
+    int32_t grab = 0;    // 1 while the pointer has caught it
+    int colour = 0;
+};
 
 // Which S-parameter the curves show: 1 first (s11 / s21), 2 second (s22 / s12), 3 both.
 enum ParameterChoice : int32_t { kParamFirst = 1, kParamSecond = 2, kParamBoth = 3 };
@@ -27,6 +44,8 @@ struct ViewerState {
     double center = 0.0;
     double span = 0.0;
     int32_t sweepLog = 0;
+    // What the x axis spans: after a load the whole sweep, with its law.
+    FrequencyAxis axis;
     int16_t pointIdx = 0;
     int32_t lastPoint = 0;
     int32_t scanDone = 0;
@@ -46,20 +65,19 @@ struct ViewerState {
     double scale2Max[kMaxModes] = {};
     double scale2Min[kMaxModes] = {};
     int32_t delayAperture = 2;  // group-delay aperture in points
-    // 1 while the graph area shows the Smith chart in place of the curves of the mode.
-    int32_t smithView = 0;
+    // The graph view shown (display/graph_views.h): the curves of the mode, or another view.
+    int32_t graphView = 0;
 
     // The aperture latched by the last full redraw of the grid (0 outside a group-delay mode).
     int32_t delayTrim = 0;
 
     // Markers.
-    int32_t marker1Offset = 100;
-    int32_t marker2Offset = 200;
-    int32_t marker1Index = 0;
-    int32_t marker2Index = 0;
-    // The marker the keys move and search with (1 or 2): marker 1 after a load, then the one
-    // last dragged or moved, or chosen with Tab.
-    int32_t activeMarker = 1;
+    Marker markers[kMaxMarkers] = {{kDefaultMarkerOffsets[0], 0, 0, kMarkerColours[0]},
+                                   {kDefaultMarkerOffsets[1], 0, 0, kMarkerColours[1]}};
+    int32_t markerCount = kDefaultMarkers;
+    // The marker the keys move and search with, by its place in the list: the first after a
+    // load, then the one last dragged or moved, or chosen with Tab.
+    int32_t activeMarker = 0;
     // 1 once a marker or scale key was used since the load: from then on the readout marks
     // the active marker.
     int32_t markerKeysUsed = 0;
@@ -113,9 +131,7 @@ struct ViewerState {
     int32_t wheelSeen2Min = 0;
     double wheelStep = 0.0;
 
-    // Marker dragging.
-    int32_t marker1Grab = 0;
-    int32_t marker2Grab = 0;
+    // Marker dragging: the pointer's x of the last drag step.
     int32_t markerDragX = 0;
 
     // ---- The press of the pointer's buttons, shared by every screen ----

@@ -15,13 +15,6 @@
 
 namespace {
 
-constexpr int kMarker1Colour = 12;
-constexpr int kMarker2Colour = 13;
-constexpr int kLeftColour = 14;
-constexpr int kLeftColourB = 1;
-constexpr int kRightColour = 10;
-constexpr int kRightColourB = 2;
-
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
@@ -287,12 +280,12 @@ void columnSpans(const int32_t* cols, const double* values, int from, int to,
 }
 
 // The curves of the scales that lie on the page, gathered scale by scale and drawn by the
-// console in one call, in the order they were added: per scale one or two chains over the same
-// points, each chain's rows worked out in a tight loop, and the console draws the segments
+// console in one call, in the order they were added: per scale one chain per trace over the
+// same points, each chain's rows worked out in a tight loop, and the console draws the segments
 // chain after chain, segment after segment, in the order drawLine would have drawn them. A
 // chain is taken by its column spans where its scale allows it and its points outnumber their
-// columns; two chains interleave, and which one's pixel is on top depends on the order of every
-// segment, so they are taken whole.
+// columns; several chains interleave, and which one's pixel is on top depends on the order of
+// every segment, so they are taken whole.
 class PageCurves {
   public:
     // The chains of one scale over points from .. to, the column of point k in cols[k].
@@ -300,7 +293,8 @@ class PageCurves {
              const int* colours, int chains, int from, int to) {
         Scale& s = scales_[count_];
         const int32_t* at = cols + from;
-        const double* chain[2] = {values[0] + from, chains == 2 ? values[1] + from : nullptr};
+        const double* chain[kMaxShownTraces];
+        for (int c = 0; c < chains; ++c) chain[c] = values[c] + from;
         int n = to - from + 1;
         if (chains == 1 && map.monotone() && n > 8 &&
             static_cast<int64_t>(cols[to]) - cols[from] < n / 2) {
@@ -327,35 +321,52 @@ class PageCurves {
     struct Scale {
         std::vector<int32_t> cols;
         std::vector<double> values;
-        std::vector<int32_t> rows[2];
-        Console::PixelPolyline lines[2];
+        std::vector<int32_t> rows[kMaxShownTraces];
+        Console::PixelPolyline lines[kMaxShownTraces];
     };
     Scale scales_[2];
     Console::PolylineGroup groups_[2];
     int count_ = 0;
 };
 
-// The chains of one scale from point `from` to point `to`: the first, and the second as well
-// when both parameters are shown. On the page (fast) gathered with the points' columns (cols);
-// elsewhere drawn at once point after point, after what was gathered before.
+// The chains of one scale from point `from` to point `to`, one for each trace's values. On the
+// page (fast) gathered with the points' columns (cols); elsewhere drawn at once point after
+// point, after what was gathered before.
 void drawScaleCurves(Console& con, PageCurves& gathered, const PointColumns& xs,
-                     const int32_t* cols, const ScaleMap& map, bool fast, const double* first,
-                     const double* second, int colour, int colourB, int from, int to) {
-    if (from >= to) return;
+                     const int32_t* cols, const ScaleMap& map, bool fast,
+                     const double* const* values, const int* colours, int chains, int from,
+                     int to) {
+    if (from >= to || chains < 1) return;
     if (fast) {
-        const double* values[2] = {first, second};
-        const int colours[2] = {colour, colourB};
-        gathered.add(cols, map, values, colours, second ? 2 : 1, from, to);
+        gathered.add(cols, map, values, colours, chains, from, to);
         return;
     }
     gathered.draw(con);
-    Chain c(con, xs, first, map, colour);
-    Chain cb(con, xs, second ? second : first, map, colourB);
-    c.start(from);
-    if (second) cb.start(from);
-    for (int i = from + 1; i <= to; ++i) {
-        c.next();
-        if (second) cb.next();
+    std::vector<Chain> drawn;
+    drawn.reserve(static_cast<size_t>(chains));
+    for (int c = 0; c < chains; ++c) {
+        drawn.emplace_back(con, xs, values[c], map, colours[c]);
+        drawn.back().start(from);
+    }
+    for (int i = from + 1; i <= to; ++i)
+        for (Chain& c : drawn) c.next();
+}
+
+// The first and last point of values 0 .. last that are numbers, taken over every chain: the
+// stretch where a quantity is defined. Empty (from > to) when none is.
+void definedStretch(const double* const* values, int chains, int last, int& from, int& to) {
+    from = last + 1;
+    to = -1;
+    for (int c = 0; c < chains; ++c) {
+        const double* v = values[c];
+        int a = 0;
+        while (a <= last && v[a] != v[a]) ++a;
+        int b = last;
+        while (b >= a && v[b] != v[b]) --b;
+        if (a <= b) {
+            from = std::min(from, a);
+            to = std::max(to, b);
+        }
     }
 }
 
@@ -364,8 +375,10 @@ void drawScaleCurves(Console& con, PageCurves& gathered, const PointColumns& xs,
 void drawMarkerLines(Viewer& v) {
     const ViewerState& st = v.st;
     const double x0 = st.graphOrigin, y0 = st.graphOrigin, h = st.graphHeight;
-    v.con.drawLine(x0 + st.marker1Offset, y0, x0 + st.marker1Offset, y0 + h, kMarker1Colour);
-    v.con.drawLine(x0 + st.marker2Offset, y0, x0 + st.marker2Offset, y0 + h, kMarker2Colour);
+    for (int i = 0; i < st.markerCount; ++i) {
+        const Marker& m = st.markers[i];
+        v.con.drawLine(x0 + m.offset, y0, x0 + m.offset, y0 + h, m.colour);
+    }
 }
 
 void drawCurveLines(Viewer& v) {
@@ -374,7 +387,10 @@ void drawCurveLines(Viewer& v) {
     const SweepData& sd = v.sd;
     const DisplayMode& md = v.prog.mode(st.displayMode);
 
-    const int count = sd.pointCount;
+    const int chains = sd.shownCount;
+    if (chains < 1) return;
+    int count = sd.pointCount;
+    for (int i = 0; i < chains; ++i) count = std::min(count, sd.shown(i).count());
     int last = st.scanDone == 1 ? count - 1 : st.lastPoint;
     if (last > count - 1) last = count - 1;
     if (last > kMaxPoints) last = kMaxPoints;
@@ -383,10 +399,11 @@ void drawCurveLines(Viewer& v) {
     const int m = (st.displayMode >= 0 && st.displayMode < kMaxModes) ? st.displayMode : 0;
     const ScaleMap left(st, st.scale1Max[m], st.scale1Min[m], md.logLeft);
     const ScaleMap right(st, st.scale2Max[m], st.scale2Min[m], false);
-    const bool both = st.paramChoice == kParamBoth;
 
-    const PointColumns xs(st.graphOrigin, static_cast<int>(st.graphWidth), count - 1,
-                          sd.ownFrequencies ? sd.pointX.data() : nullptr);
+    const Sweep& sweep = *sd.active().sweep;
+    const PointColumns xs(
+        st.graphOrigin, static_cast<int>(st.graphWidth), count - 1,
+        sweep.byIndex(st.axis) ? nullptr : sweep.places(st.axis, st.graphWidth).data());
     const int width = static_cast<int>(st.graphWidth);
     const bool columnsOnPage = st.graphOrigin >= 0 && width >= 0 &&
                                static_cast<int64_t>(st.graphOrigin) + width < Console::kWidth;
@@ -400,19 +417,27 @@ void drawCurveLines(Viewer& v) {
         xs.fill(0, last, cols.data());
     }
 
+    const double* values[kMaxShownTraces];
+    int colours[kMaxShownTraces];
     thread_local PageCurves gathered;
-    drawScaleCurves(con, gathered, xs, cols.data(), left, leftFast, sd.curve1.data(),
-                    both ? sd.curve1B.data() : nullptr, kLeftColour, kLeftColourB, 0, last);
+    for (int i = 0; i < chains; ++i) {
+        values[i] = sd.shown(i).q1.data();
+        colours[i] = sd.shown(i).leftColour;
+    }
+    drawScaleCurves(con, gathered, xs, cols.data(), left, leftFast, values, colours, chains, 0,
+                    last);
 
     if (st.showMode == 0) {
-        // The group delay exists only where its whole aperture lies inside the sweep:
-        // ceil(trim / 2) points are missing at the start and floor(trim / 2) at the end.
-        const int trim = st.delayTrim > 0 ? st.delayTrim : 0;
-        const int first = trim - trim / 2 + 1;  // ceil(trim / 2) + 1, even for the largest trim
-        const int end = last - trim / 2;
-        drawScaleCurves(con, gathered, xs, cols.data(), right, rightFast, sd.curve2.data(),
-                        both ? sd.curve2B.data() : nullptr, kRightColour, kRightColourB, first - 1,
-                        end);
+        for (int i = 0; i < chains; ++i) {
+            values[i] = sd.shown(i).q2.data();
+            colours[i] = sd.shown(i).rightColour;
+        }
+        // The second quantity is drawn where it is defined (a group delay only where its whole
+        // aperture lies inside the sweep).
+        int from = 0, to = last;
+        if (md.delayCurve) definedStretch(values, chains, last, from, to);
+        drawScaleCurves(con, gathered, xs, cols.data(), right, rightFast, values, colours, chains,
+                        from, to);
     }
     gathered.draw(con);
 }

@@ -71,17 +71,18 @@ void drawGraphGrid(Viewer& v) {
     const double w = st.graphWidth, h = st.graphHeight;
 
     con.setPages(2, 0);
+    // The aperture the group-delay curve was drawn with, as the state reports it.
     st.delayTrim = md.delayCurve ? st.delayAperture : 0;
     // The vertical lines are gathered and drawn together, in their order, with the background.
     std::vector<double> xs;
     std::vector<int> colours;
-    if (st.sweepLog == 0) {
+    if (!st.axis.log) {
         for (int i = 0; i <= 10; ++i) {
             xs.push_back(x0 + w * i / 10);
             colours.push_back(i == 5 ? kMidLine : kLine);
         }
     } else {
-        const double lo = st.freqMin, hi = st.freqMax;
+        const double lo = st.axis.lo, hi = st.axis.hi;
         const double span = logSpan(lo, hi);
         if (span > 0)
             decadeLadder(lo, hi, [&](double f, int colour) {

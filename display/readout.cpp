@@ -1,5 +1,6 @@
 // The marker readout values on the composition page 1: frequency and both quantities at each
 // marker (rows 45 and 46) and their difference, marker 2 minus marker 1 (row 47).
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -15,14 +16,15 @@ constexpr int kFreqWidth = 12;
 constexpr const char* kFreqPattern = "#########.##";
 constexpr int kActiveCol = 1;  // the free cell before "marker"
 constexpr const char* kActiveMark = ">";
-constexpr int kMarkerColours[2] = {12, 13};
+constexpr int kFirstMarkerRow = 45;
+constexpr int kMarkerRows = 2;  // the rows for markers; the row after them holds the difference
 
 class Readout {
   public:
     explicit Readout(Viewer& v)
         : con_(v.con),
           st_(v.st),
-          sd_(v.sd),
+          trace_(v.sd.shownCount > 0 ? &v.sd.active() : nullptr),
           t_(displayTables(v.prog)),
           md_(v.prog.mode(v.st.displayMode)),
           r_(md_.readout) {}
@@ -30,33 +32,34 @@ class Readout {
     void draw() {
         con_.setPages(1, 0);
         con_.setTextColour(15, 0);
-        const int m1 = pointIndex(st_.marker1Index);
-        const int m2 = pointIndex(st_.marker2Index);
+        int points[kMarkerRows];
+        const int rows = std::min<int>(st_.markerCount, kMarkerRows);
         bool delayMissing = false;
-        markerRow(45, m1, delayMissing);
-        markerRow(46, m2, delayMissing);
-        differenceRow(m1, m2, delayMissing);
+        for (int i = 0; i < rows; ++i) {
+            points[i] = pointIndex(st_.markers[i].index);
+            markerRow(kFirstMarkerRow + i, points[i], delayMissing);
+        }
+        if (rows == kMarkerRows) differenceRow(points[0], points[1], delayMissing);
         if (st_.markerKeysUsed == 1) activeMark();
     }
 
   private:
     static int pointIndex(int m) { return m < 0 ? 0 : (m > kMaxPoints ? kMaxPoints : m); }
 
-    bool present(int m) const { return st_.scanDone == 1 || st_.lastPoint >= m; }
-
-    // The group delay at point m exists when its aperture lies inside the points written:
-    // ceil(a / 2) points are missing at the start and floor(a / 2) at the end.
-    bool delayDefined(int m) const {
-        const int a = st_.delayAperture > 0 ? st_.delayAperture : 0;
-        const int last = st_.scanDone == 1 ? sd_.pointCount - 1 : st_.lastPoint;
-        return m >= a - a / 2 && m <= last - a / 2;  // ceil(a / 2), even for the largest a
+    bool present(int m) const {
+        return trace_ != nullptr && m < trace_->count() && (st_.scanDone == 1 || st_.lastPoint >= m);
     }
 
-    // The marker the keys move, in its colour before its row; the other row's cell is left blank.
+    double q1(int m) const { return trace_->q1[m]; }
+    double q2(int m) const { return trace_->q2[m]; }
+
+    // The marker the keys move, in its colour before its row; the other rows' cells are left
+    // blank.
     void activeMark() {
-        const int i = st_.activeMarker == 2 ? 1 : 0;
-        con_.setTextColour(kMarkerColours[i], 0);
-        con_.moveTextCursor(45 + i, kActiveCol);
+        const int i = st_.activeMarker;
+        if (i < 0 || i >= std::min<int>(st_.markerCount, kMarkerRows)) return;
+        con_.setTextColour(st_.markers[i].colour, 0);
+        con_.moveTextCursor(kFirstMarkerRow + i, kActiveCol);
         con_.printText(kActiveMark);
         con_.setTextColour(15, 0);
     }
@@ -105,33 +108,36 @@ class Readout {
             blankRow(row);
             return;
         }
-        frequency(row, sd_.freqPlot[m]);
-        value(row, r_.leftField, sd_.curve1[m]);
-        if (md_.delayCurve && !delayDefined(m)) {
+        frequency(row, trace_->sweep->plot[m]);
+        value(row, r_.leftField, q1(m));
+        // A group delay that is not defined at the point (its aperture passes an end) is left
+        // blank, as is the difference that would take it.
+        if (md_.delayCurve && std::isnan(q2(m))) {
             blanks(row, r_.rightBlank.col, r_.rightBlank.width);
             delayMissing = true;
         } else {
-            value(row, r_.rightField, sd_.curve2[m]);
+            value(row, r_.rightField, q2(m));
         }
     }
 
     void differenceRow(int m1, int m2, bool delayMissing) {
-        const int row = 47;
-        if (!(st_.scanDone == 1 || (st_.lastPoint >= m1 && st_.lastPoint >= m2))) {
+        const int row = kFirstMarkerRow + kMarkerRows;
+        if (!(present(m1) && present(m2))) {
             blankRow(row);
             return;
         }
-        frequency(row, sd_.freqPlot[m2] - sd_.freqPlot[m1]);
-        value(row, r_.leftField, sd_.curve1[m2] - sd_.curve1[m1]);
+        const std::vector<double>& f = trace_->sweep->plot;
+        frequency(row, f[m2] - f[m1]);
+        value(row, r_.leftField, q1(m2) - q1(m1));
         if (md_.delayCurve && delayMissing)
             blanks(row, r_.rightBlank.col, r_.rightBlank.width);
         else
-            value(row, r_.rightField, sd_.curve2[m2] - sd_.curve2[m1]);
+            value(row, r_.rightField, q2(m2) - q2(m1));
     }
 
     Console& con_;
     const ViewerState& st_;
-    const SweepData& sd_;
+    const Trace* trace_;  // the active trace, which the markers stand on
     const DisplayTables& t_;
     const DisplayMode& md_;
     const ReadoutLayout& r_;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "display/smith.h"
+#include "display/graph_views.h"
 #include "platform/console.h"
 
 namespace {
@@ -13,26 +13,26 @@ namespace {
 // The layer page's clear colour: no curve is drawn in it.
 constexpr int kClear = 255;
 
-CurveSettings curveSettings(const Viewer& v) {
+CurveKey curveKey(const Viewer& v) {
     const ViewerState& st = v.st;
     const int m = (st.displayMode >= 0 && st.displayMode < kMaxModes) ? st.displayMode : 0;
-    CurveSettings c;
+    CurveKey c;
     c.program = &v.prog;
+    c.view = st.graphView;
     c.displayMode = st.displayMode;
-    c.scale1Max = st.scale1Max[m];
-    c.scale1Min = st.scale1Min[m];
-    c.scale2Max = st.scale2Max[m];
-    c.scale2Min = st.scale2Min[m];
-    c.paramChoice = st.paramChoice;
+    c.scales[0] = st.scale1Max[m];
+    c.scales[1] = st.scale1Min[m];
+    c.scales[2] = st.scale2Max[m];
+    c.scales[3] = st.scale2Min[m];
     c.showMode = st.showMode;
-    c.delayTrim = st.delayTrim;
+    c.axis = st.axis;
     c.graphOrigin = st.graphOrigin;
     c.graphWidth = st.graphWidth;
     c.graphHeight = st.graphHeight;
-    c.pointCount = v.sd.pointCount;
     c.scanDone = st.scanDone;
     c.lastPoint = st.lastPoint;
-    c.ownFrequencies = v.sd.ownFrequencies;
+    c.traceCount = v.sd.shownCount;
+    for (int i = 0; i < v.sd.shownCount; ++i) c.traceVersions[i] = v.sd.shown(i).version;
     return c;
 }
 
@@ -53,9 +53,9 @@ bool graphRows(const ViewerState& st, int& top, int& bottom) {
 void recordComposition(Viewer& v) {
     GraphPages& g = v.graphPages;
     g.composed = true;
-    g.settings = curveSettings(v);
-    g.marker1Offset = v.st.marker1Offset;
-    g.marker2Offset = v.st.marker2Offset;
+    g.settings = curveKey(v);
+    g.markerCount = v.st.markerCount;
+    for (int i = 0; i < v.st.markerCount; ++i) g.markerOffsets[i] = v.st.markers[i].offset;
     g.compositionVersion = v.con.pageVersion(1);
     g.backgroundVersion = v.con.pageVersion(2);
     g.shownVersion = v.con.pageVersion(0);
@@ -75,14 +75,17 @@ void drawLayer(Viewer& v) {
 // on the page, neighbours within a cache line's reach taken together with the columns between
 // them. (A column between two marker lines holds the background and the curves only, so it is
 // set again as any other.) Returns how many boxes there are.
-int markerBoxes(const Viewer& v, int boxes[4][2]) {
+int markerBoxes(const Viewer& v, int boxes[2 * kMaxMarkers][2]) {
     const GraphPages& g = v.graphPages;
     const int64_t origin = v.st.graphOrigin;
-    int64_t xs[4] = {origin + g.marker1Offset, origin + g.marker2Offset,
-                     origin + v.st.marker1Offset, origin + v.st.marker2Offset};
-    std::sort(xs, xs + 4);
+    int64_t xs[2 * kMaxMarkers];
+    int count = 0;
+    for (int i = 0; i < g.markerCount; ++i) xs[count++] = origin + g.markerOffsets[i];
+    for (int i = 0; i < v.st.markerCount; ++i) xs[count++] = origin + v.st.markers[i].offset;
+    std::sort(xs, xs + count);
     int n = 0;
-    for (int64_t x : xs) {
+    for (int j = 0; j < count; ++j) {
+        const int64_t x = xs[j];
         if (x < 0 || x >= Console::kWidth) continue;
         if (n > 0 && x - boxes[n - 1][1] < 64) {
             boxes[n - 1][1] = static_cast<int>(x);
@@ -99,7 +102,7 @@ int markerBoxes(const Viewer& v, int boxes[4][2]) {
 void moveMarkers(Viewer& v, int top, int bottom) {
     Console& con = v.con;
     const int below = bottom + 1, last = Console::kHeight - 1, right = Console::kWidth - 1;
-    int boxes[4][2];
+    int boxes[2 * kMaxMarkers][2];
     const int n = markerBoxes(v, boxes);
     con.copyBox(2, 1, 0, below, right, last);
     drawMarkerReadout(v);
@@ -121,16 +124,19 @@ void moveMarkers(Viewer& v, int top, int bottom) {
 }  // namespace
 
 // Every redraw of the graph screen (loop, dialogs closing, recomputes) comes through these
-// two, so the view chosen with `s` holds for all of them, and for the pictures taken of the
-// screen.
+// two, so the view shown holds for all of them, and for the pictures taken of the screen.
 void fullRedraw(Viewer& v) {
     GraphPages& g = v.graphPages;
     g.composed = false;
     g.layered = false;
-    if (v.st.smithView == 1) {
-        smithFullRedraw(v);
-        return;
-    }
+    graphView(v.st).fullRedraw(v);
+}
+
+void markerRedraw(Viewer& v) {
+    graphView(v.st).markerRedraw(v);
+}
+
+void curvesFullRedraw(Viewer& v) {
     drawPanel(v);
     drawGraphGrid(v);
     drawMarkerReadout(v);
@@ -138,18 +144,13 @@ void fullRedraw(Viewer& v) {
     recordComposition(v);
 }
 
-void markerRedraw(Viewer& v) {
+void curvesMarkerRedraw(Viewer& v) {
     GraphPages& g = v.graphPages;
-    if (v.st.smithView == 1) {
-        g.composed = false;
-        smithMarkerRedraw(v);
-        return;
-    }
     int top = 0, bottom = 0;
     const bool kept = g.composed && v.st.stepping == 0 &&
                       g.compositionVersion == v.con.pageVersion(1) &&
-                      g.backgroundVersion == v.con.pageVersion(2) &&
-                      g.settings == curveSettings(v) && graphRows(v.st, top, bottom);
+                      g.backgroundVersion == v.con.pageVersion(2) && g.settings == curveKey(v) &&
+                      graphRows(v.st, top, bottom);
     if (!kept) {
         g.layered = false;
         v.con.copyPage(2, 1);

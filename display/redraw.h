@@ -8,11 +8,10 @@ void drawPanel(Viewer& v);          // page 2 cleared around the graph area, the
 void drawGraphGrid(Viewer& v);      // frame and grid on page 2, then page 2 copied to page 1
 void drawMarkerReadout(Viewer& v);  // the readout values on page 1
 void drawCurves(Viewer& v);         // marker lines and curves on page 1, then page 1 to page 0
-void drawMarkerLines(Viewer& v);    // the two marker lines on the work page, the second on top
+void drawMarkerLines(Viewer& v);    // the marker lines on the work page, each on the ones before
 void drawCurveLines(Viewer& v);     // the curves alone on the work page
 
-// drawPanel, drawGraphGrid, drawMarkerReadout, drawCurves; in the Smith chart view
-// smithFullRedraw (display/smith.h).
+// The whole graph screen in the view shown (display/graph_views.h).
 void fullRedraw(Viewer& v);
 // The picture copyPage(2, 1), drawMarkerReadout and drawCurves would leave, the background not
 // drawn again. When page 1 still holds the last redraw's picture and the curves' settings are
@@ -21,6 +20,10 @@ void fullRedraw(Viewer& v);
 // curves' pixels of the column are laid over it from the layer page, which holds what the
 // curves drew (drawn there at the first such marker redraw after a full redraw). So the
 // curves are taken as the last full redraw drew them, unless points are being stepped
-// (st.stepping), when they are drawn again every time. In the Smith chart view
-// smithMarkerRedraw.
+// (st.stepping), when they are drawn again every time. Another view's marker redraw in that view.
 void markerRedraw(Viewer& v);
+
+// The curves view's two redraws: drawPanel, drawGraphGrid, drawMarkerReadout, drawCurves; and
+// the marker redraw described above.
+void curvesFullRedraw(Viewer& v);
+void curvesMarkerRedraw(Viewer& v);

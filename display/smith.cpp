@@ -24,10 +24,6 @@ constexpr int kBackground = 7;
 constexpr int kLine = 8;
 constexpr int kMidLine = 9;
 constexpr int kLabelColour = 16;
-constexpr int kMarker1Colour = 12;
-constexpr int kMarker2Colour = 13;
-constexpr int kFirstColour = 14;   // the shown parameter, as the first curve
-constexpr int kSecondColour = 1;   // the second parameter when both are shown
 constexpr double kPi = 3.1415926;  // the viewers' own value of pi, as in the impedances
 constexpr int kCrossArm = 4;
 
@@ -323,29 +319,6 @@ class TraceDrawer {
     int32_t lastCol_ = 0, lastRow_ = 0;
 };
 
-// The shown parameter's stores (and the second one's when both are shown), with their colours.
-struct ShownTrace {
-    const float* db;
-    const float* deg;
-    int colour;
-};
-
-int shownTraces(const Viewer& v, ShownTrace out[2]) {
-    const SweepData& sd = v.sd;
-    switch (v.st.paramChoice) {
-        case kParamSecond:
-            out[0] = {sd.s22Db.data(), sd.s22Deg.data(), kFirstColour};
-            return 1;
-        case kParamBoth:
-            out[0] = {sd.s11Db.data(), sd.s11Deg.data(), kFirstColour};
-            out[1] = {sd.s22Db.data(), sd.s22Deg.data(), kSecondColour};
-            return 2;
-        default:
-            out[0] = {sd.s11Db.data(), sd.s11Deg.data(), kFirstColour};
-            return 1;
-    }
-}
-
 // The last point the traces run to: every point of a finished sweep, else the last one written.
 int lastShownPoint(const Viewer& v) {
     const int count = v.sd.pointCount;
@@ -359,10 +332,11 @@ void drawShownTraces(Viewer& v) {
     const int last = lastShownPoint(v);
     if (last < 0) return;
     const SmithGeometry g = smithGeometry(v.st);
-    ShownTrace traces[2];
-    const int n = shownTraces(v, traces);
-    for (int t = 0; t < n; ++t)
-        drawSmithTraceDbDeg(v.con, g, traces[t].db, traces[t].deg, last + 1, traces[t].colour);
+    for (int i = 0; i < v.sd.shownCount; ++i) {
+        const Trace& t = v.sd.shown(i);
+        const int n = std::min(last + 1, t.count());
+        if (n > 0) drawSmithTraceDbDeg(v.con, g, t.db.data(), t.deg.data(), n, t.leftColour);
+    }
 }
 
 }  // namespace
@@ -462,15 +436,15 @@ void drawSmithMarkers(Viewer& v) {
     if (v.st.stepping != 0) drawShownTraces(v);
     const int last = lastShownPoint(v);
     const SmithGeometry g = smithGeometry(v.st);
-    ShownTrace traces[2];
-    const int n = shownTraces(v, traces);
-    const int markers[2][2] = {{v.st.marker1Index, kMarker1Colour},
-                               {v.st.marker2Index, kMarker2Colour}};
-    for (const auto& mk : markers) {
-        const int k = mk[0];
+    for (int i = 0; i < v.st.markerCount; ++i) {
+        const Marker& mk = v.st.markers[i];
+        const int k = mk.index;
         if (k < 0 || k > last) continue;
-        for (int t = 0; t < n; ++t)
-            drawSmithMarker(con, g, tracePoint(traces[t].db[k], traces[t].deg[k]), mk[1]);
+        for (int j = 0; j < v.sd.shownCount; ++j) {
+            const Trace& t = v.sd.shown(j);
+            if (k < t.count())
+                drawSmithMarker(con, g, tracePoint(t.db[k], t.deg[k]), mk.colour);
+        }
     }
     con.setPages(0, 0);
     con.copyPage(1, 0);
@@ -484,6 +458,7 @@ void smithFullRedraw(Viewer& v) {
 }
 
 void smithMarkerRedraw(Viewer& v) {
+    v.graphPages.composed = false;
     v.con.copyPage(2, 1);
     drawMarkerReadout(v);
     drawSmithMarkers(v);

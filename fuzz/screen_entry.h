@@ -14,8 +14,8 @@
 //   1      displayMode
 //   2      paramChoice - 1 (reflview with a one-port file always 1)
 //   3      delayAperture, an entry of kApertures
-//   4, 5   marker1Offset 0 ... 800 (little endian, modulo 801)
-//   6, 7   marker2Offset
+//   4, 5   the first marker's offset 0 ... 800 (little endian, modulo 801)
+//   6, 7   the second marker's offset
 //   8, 9   the last point stepped, modulo pointCount
 //   10-13  scale1Max, scale1Min, scale2Max, scale2Min: an entry of kScaleValues (0 keeps the
 //          mode's default)
@@ -161,8 +161,8 @@ inline bool drawWithSettings(Viewer& v, const Settings& s, const char* text, siz
     const Program& prog = v.prog;
     // As a load leaves the viewer: default scales and markers, then the sweep.
     resetScales(v);
-    st.marker1Offset = s.marker1;
-    st.marker2Offset = s.marker2;
+    st.markers[0].offset = s.marker1;
+    st.markers[1].offset = s.marker2;
     // transview refuses one-port files: its files are always two-port ones.
     const bool twoPort = s.ports == 2 || s.trans;
     if (!loadSweep(v, text, size, twoPort ? "fuzz.s2p" : "fuzz.s1p").ok) return false;
@@ -181,8 +181,8 @@ inline bool drawWithSettings(Viewer& v, const Settings& s, const char* text, siz
     } else {
         placeScales(st, prog, st.displayMode, s);
     }
-    st.marker1Index = markerIndex(st, v.sd, st.marker1Offset);
-    st.marker2Index = markerIndex(st, v.sd, st.marker2Offset);
+    for (int i = 0; i < st.markerCount; ++i)
+        st.markers[i].index = markerIndex(st, v.sd, st.markers[i].offset);
 
     recomputeAllPoints(prog, st, v.sd);
     fullRedraw(v);

@@ -1,6 +1,6 @@
 // Setting up a freshly read sweep: the point count, the frequency range, the sweep law, the
-// frequency grid (ideal, or the file's own), the markers, and every point converted into
-// displayed quantities.
+// frequency grid (ideal, or the file's own), the axis, the markers, and every point converted
+// into displayed quantities.
 #include "quantities/derive_sweep.h"
 
 #include <cmath>
@@ -19,12 +19,14 @@ double log10Of(double v) {
 }  // namespace
 
 void deriveSweep(const Program& prog, ViewerState& st, SweepData& sd, int nRead) {
-    if (nRead < 1 || nRead > kMaxPoints) return;
+    Sweep& sw = sd.sweep;
+    if (nRead < 1 || nRead > kMaxPoints || nRead > sw.count()) return;
     sd.pointCount = static_cast<int16_t>(nRead);
     const int n = sd.pointCount;
+    const std::vector<double>& read = sw.read;
 
-    st.freqMax = sd.freqRead[n - 1];
-    st.freqMin = sd.freqRead[0];
+    st.freqMax = read[n - 1];
+    st.freqMin = read[0];
     st.span = st.freqMax - st.freqMin;
     st.center = (st.freqMax + st.freqMin) / 2.0;
 
@@ -36,8 +38,8 @@ void deriveSweep(const Program& prog, ViewerState& st, SweepData& sd, int nRead)
     const int m = (n - 1) / 2;
     const double linear = st.freqMin + (st.freqMax - st.freqMin) * m / last;
     const double logarithmic = st.freqMin * std::pow(10.0, decades * m / last);
-    const double dLin = std::fabs(linear - sd.freqRead[m]);
-    const double dLog = std::fabs(logarithmic - sd.freqRead[m]);
+    const double dLin = std::fabs(linear - read[m]);
+    const double dLog = std::fabs(logarithmic - read[m]);
     if (std::isnan(dLin) || std::isnan(dLog)) {
         st.sweepLog = 0;
     } else {
@@ -48,42 +50,35 @@ void deriveSweep(const Program& prog, ViewerState& st, SweepData& sd, int nRead)
     st.scanDone = 1;
     st.displayMode = 0;
 
+    std::vector<double>& plot = sw.plot;
+    plot.resize(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         if (st.sweepLog == 1) {
-            sd.freqPlot[k] = st.freqMin * std::pow(10.0, decades * k / last);
+            plot[k] = st.freqMin * std::pow(10.0, decades * k / last);
         } else {
-            sd.freqPlot[k] = st.freqMin + ((st.freqMax - st.freqMin) * k) / last;
+            plot[k] = st.freqMin + ((st.freqMax - st.freqMin) * k) / last;
         }
     }
 
     // A sweep that leaves the ideal grid by more than 1 % of the local point spacing anywhere
     // (an analyzer's segmented sweep) is shown on its own frequencies.
-    sd.ownFrequencies = false;
+    sw.ownFrequencies = false;
     for (int k = 0; k < n && n >= 2; ++k) {
         const int j = k + 1 < n ? k : k - 1;  // the spacing after the point, or before the last
-        const double spacing = std::fabs(sd.freqPlot[j + 1] - sd.freqPlot[j]);
-        if (std::fabs(sd.freqRead[k] - sd.freqPlot[k]) > kGridTolerance * spacing)
-            sd.ownFrequencies = true;
+        const double spacing = std::fabs(plot[j + 1] - plot[j]);
+        if (std::fabs(read[k] - plot[k]) > kGridTolerance * spacing) sw.ownFrequencies = true;
     }
-    if (sd.ownFrequencies) {
-        const double logSpan = std::log(st.freqMax / st.freqMin);
-        for (int k = 0; k < n; ++k) {
-            const double f = sd.freqRead[k];
-            sd.freqPlot[k] = f;
-            sd.pointX[k] = st.sweepLog == 1
-                               ? st.graphWidth * std::log(f / st.freqMin) / logSpan
-                               : st.graphWidth * (f - st.freqMin) / (st.freqMax - st.freqMin);
-        }
-    }
+    if (sw.ownFrequencies) plot.assign(read.begin(), read.begin() + n);
+    sw.logarithmic = st.sweepLog == 1;
+    sw.forgetPlaces();
+    st.axis = sw.axis();
 
-    placeMarker(st, sd, st.marker1Offset, st.marker1Index);
-    placeMarker(st, sd, st.marker2Offset, st.marker2Index);
+    for (int i = 0; i < st.markerCount; ++i) placeMarker(st, sd, st.markers[i]);
 
     recomputeAllPoints(prog, st, sd);
 }
 
 void recomputeAllPoints(const Program& prog, ViewerState& st, SweepData& sd) {
-    const int n = sd.pointCount;
-    prog.convertPoints(st, sd, 0, n < kStoreSize ? n : kStoreSize);
+    prog.convertPoints(st, sd, 0, sd.pointCount);
     st.pointIdx = 0;
 }

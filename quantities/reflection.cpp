@@ -46,10 +46,6 @@ void impedances(double r0, const float* db, const float* deg, int n, double* r, 
     }
 }
 
-int storedPoints(const SweepData& sd) {
-    return sd.pointCount < kStoreSize ? sd.pointCount : kStoreSize;
-}
-
 // One reflection parameter at one point: its series resistance and reactance, the
 // reflection coefficient as read, and the angular frequency of the point.
 struct Reflection {
@@ -109,97 +105,67 @@ void guardZero(double& v) {
 
 }  // namespace
 
-void computeImpedances(const ViewerState& st, SweepData& sd) {
-    impedances(sd.refImpedance, sd.s11Db.data(), sd.s11Deg.data(), storedPoints(sd), sd.r11.data(),
-               sd.x11.data());
-    sd.s11ImpedancePending = false;
-    sd.s22ImpedancePending = st.portCount >= 2;
+void computeImpedances(Trace& t) {
+    const int n = t.count();
+    t.r.resize(static_cast<size_t>(n));
+    t.x.resize(static_cast<size_t>(n));
+    impedances(t.refImpedance, t.db.data(), t.deg.data(), n, t.r.data(), t.x.data());
+    t.impedanceMade = true;
 }
 
 namespace {
 
-// Converts points first .. end - 1 with one mode's quantities, for the parameters shown.
+// Converts points first .. end - 1 of the trace with one mode's quantities.
 template <Quantities q>
-void convertWith(ViewerState& st, SweepData& sd, int first, int end) {
+void convertWith(const ConvertContext&, Trace& t, int first, int end) {
     first = first < 0 ? 0 : first;
-    end = end > kStoreSize ? kStoreSize : end;
+    end = end > t.count() ? t.count() : end;
     if (first >= end) return;
-    if (sd.s11ImpedancePending) {
-        impedances(sd.refImpedance, sd.s11Db.data(), sd.s11Deg.data(), storedPoints(sd),
-                   sd.r11.data(), sd.x11.data());
-        sd.s11ImpedancePending = false;
-    }
-    if (sd.s22ImpedancePending && st.paramChoice != kParamFirst) {
-        impedances(sd.refImpedance2, sd.s22Db.data(), sd.s22Deg.data(), storedPoints(sd),
-                   sd.r22.data(), sd.x22.data());
-        sd.s22ImpedancePending = false;
-    }
-    double* const r11 = sd.r11.data();
-    double* const x11 = sd.x11.data();
-    double* const r22 = sd.r22.data();
-    double* const x22 = sd.x22.data();
-    const float* const db11 = sd.s11Db.data();
-    const float* const deg11 = sd.s11Deg.data();
-    const float* const db22 = sd.s22Db.data();
-    const float* const deg22 = sd.s22Deg.data();
-    const double* const freq = sd.freqPlot.data();
-    double* const c1 = sd.curve1.data();
-    double* const c2 = sd.curve2.data();
-    double* const c1b = sd.curve1B.data();
-    double* const c2b = sd.curve2B.data();
-    const int choice = st.paramChoice;
-    if (choice != kParamFirst && choice != kParamSecond && choice != kParamBoth) return;
-    // Each parameter's resistances and reactances are guarded where its quantities read them.
-    if (choice == kParamSecond) {
-        for (int k = first; k < end; ++k) {
-            guardZero(r22[k]);
-            guardZero(x22[k]);
-            q(Reflection{r22[k], x22[k], db22[k], deg22[k], freq[k] * kPi * 2.0}, c1[k], c2[k]);
-        }
-        return;
-    }
+    if (!t.impedanceMade) computeImpedances(t);
+    double* const r = t.r.data();
+    double* const x = t.x.data();
+    const float* const db = t.db.data();
+    const float* const deg = t.deg.data();
+    const double* const freq = t.sweep->plot.data();
+    double* const c1 = t.q1.data();
+    double* const c2 = t.q2.data();
+    // The resistances and reactances are guarded where the quantities read them.
     for (int k = first; k < end; ++k) {
-        guardZero(x11[k]);
-        guardZero(r11[k]);
-        const double omega = freq[k] * kPi * 2.0;
-        q(Reflection{r11[k], x11[k], db11[k], deg11[k], omega}, c1[k], c2[k]);
-        if (choice == kParamBoth) {
-            guardZero(r22[k]);
-            guardZero(x22[k]);
-            q(Reflection{r22[k], x22[k], db22[k], deg22[k], omega}, c1b[k], c2b[k]);
-        }
+        guardZero(x[k]);
+        guardZero(r[k]);
+        q(Reflection{r[k], x[k], db[k], deg[k], freq[k] * kPi * 2.0}, c1[k], c2[k]);
     }
 }
 
 }  // namespace
 
-void convertImpedance(ViewerState& st, SweepData& sd, int first, int end) {
-    convertWith<magnitudeArg>(st, sd, first, end);
+void convertImpedance(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<magnitudeArg>(ctx, t, first, end);
 }
-void convertResistanceReactance(ViewerState& st, SweepData& sd, int first, int end) {
-    convertWith<realImaginary>(st, sd, first, end);
+void convertResistanceReactance(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<realImaginary>(ctx, t, first, end);
 }
-void convertSeriesCQ(ViewerState& st, SweepData& sd, int first, int end) {
-    convertWith<seriesCQ>(st, sd, first, end);
+void convertSeriesCQ(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<seriesCQ>(ctx, t, first, end);
 }
-void convertSeriesLQ(ViewerState& st, SweepData& sd, int first, int end) {
-    convertWith<seriesLQ>(st, sd, first, end);
+void convertSeriesLQ(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<seriesLQ>(ctx, t, first, end);
 }
-void convertS11Db(ViewerState& st, SweepData& sd, int first, int end) {
-    convertWith<s11DbArg>(st, sd, first, end);
+void convertS11Db(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<s11DbArg>(ctx, t, first, end);
 }
-void convertParallelCQ(ViewerState& st, SweepData& sd, int first, int end) {
-    convertWith<parallelCQ>(st, sd, first, end);
+void convertParallelCQ(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<parallelCQ>(ctx, t, first, end);
 }
-void convertParallelLQ(ViewerState& st, SweepData& sd, int first, int end) {
-    convertWith<parallelLQ>(st, sd, first, end);
+void convertParallelLQ(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<parallelLQ>(ctx, t, first, end);
 }
-void convertParallelCR(ViewerState& st, SweepData& sd, int first, int end) {
-    convertWith<parallelCR>(st, sd, first, end);
+void convertParallelCR(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<parallelCR>(ctx, t, first, end);
 }
-void convertParallelLR(ViewerState& st, SweepData& sd, int first, int end) {
-    convertWith<parallelLR>(st, sd, first, end);
+void convertParallelLR(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<parallelLR>(ctx, t, first, end);
 }
-void convertS11Ratio(ViewerState& st, SweepData& sd, int first, int end) {
-    convertWith<s11RatioArg>(st, sd, first, end);
+void convertS11Ratio(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<s11RatioArg>(ctx, t, first, end);
 }

@@ -2,29 +2,32 @@
 // coefficient, and the two quantities of each reflection display mode.
 #pragma once
 
-#include "core/sweep_data.h"
-#include "core/viewer_state.h"
+#include "core/program.h"
+#include "core/trace.h"
 
-// Writes r11/x11 for every point of the loaded sweep; r22/x22 of a file of two ports or more
-// follow when a conversion first shows the second parameter.
-void computeImpedances(const ViewerState& st, SweepData& sd);
+// Writes the trace's series resistance and reactance (r and x) for every point.
+void computeImpedances(Trace& t);
 
-// Each converts points first .. end - 1 into curve1/curve2 of s11 or s22 (and curve1B/curve2B of
-// s22 when both are shown), as one display mode shows them. Zero resistances and reactances of
-// the parameters shown are first replaced by a tiny value, so that no quotient divides by zero.
-void convertImpedance(ViewerState& st, SweepData& sd, int first,
+// Each converts points first .. end - 1 of a reflection trace into its q1 and q2, as one
+// display mode shows them. Zero resistances and reactances are first replaced by a tiny value,
+// so that no quotient divides by zero; the impedances are made first when the trace has none.
+void convertImpedance(const ConvertContext& ctx, Trace& t, int first,
                       int end);  // |z| (ohm) and arg(z) (deg)
-void convertResistanceReactance(ViewerState& st, SweepData& sd, int first,
-                                int end);                                  // Re(z) and Im(z) (ohm)
-void convertSeriesCQ(ViewerState& st, SweepData& sd, int first, int end);  // series C (pF) and Q
-void convertSeriesLQ(ViewerState& st, SweepData& sd, int first, int end);  // series L (nH) and Q
-void convertS11Db(ViewerState& st, SweepData& sd, int first, int end);  // |s| (dB) and arg(s) (deg)
-void convertParallelCQ(ViewerState& st, SweepData& sd, int first,
+void convertResistanceReactance(const ConvertContext& ctx, Trace& t, int first,
+                                int end);  // Re(z) and Im(z) (ohm)
+void convertSeriesCQ(const ConvertContext& ctx, Trace& t, int first,
+                     int end);  // series C (pF) and Q
+void convertSeriesLQ(const ConvertContext& ctx, Trace& t, int first,
+                     int end);  // series L (nH) and Q
+void convertS11Db(const ConvertContext& ctx, Trace& t, int first,
+                  int end);  // |s| (dB) and arg(s) (deg)
+void convertParallelCQ(const ConvertContext& ctx, Trace& t, int first,
                        int end);  // parallel C (pF) and Q
-void convertParallelLQ(ViewerState& st, SweepData& sd, int first,
+void convertParallelLQ(const ConvertContext& ctx, Trace& t, int first,
                        int end);  // parallel L (nH) and Q
-void convertParallelCR(ViewerState& st, SweepData& sd, int first,
+void convertParallelCR(const ConvertContext& ctx, Trace& t, int first,
                        int end);  // C (pF), parallel R (ohm)
-void convertParallelLR(ViewerState& st, SweepData& sd, int first,
+void convertParallelLR(const ConvertContext& ctx, Trace& t, int first,
                        int end);  // L (nH), parallel R (ohm)
-void convertS11Ratio(ViewerState& st, SweepData& sd, int first, int end);  // |s| (ratio) and arg(s)
+void convertS11Ratio(const ConvertContext& ctx, Trace& t, int first,
+                     int end);  // |s| (ratio) and arg(s)

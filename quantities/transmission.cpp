@@ -27,6 +27,7 @@ constexpr double kSummedTurns = 1048576.0;  // 2^20
 constexpr double kLeftOut = 68719476736.0;  // 2^36
 
 void followTurns(const std::vector<float>& deg, std::vector<double>& turns, int n) {
+    turns.resize(static_cast<size_t>(n));
     if (n < 1) return;
     turns[0] = 0.0;
     for (int i = 1; i < n; ++i) {
@@ -90,35 +91,23 @@ void gainDbDelay(int k, int a, const Param& p, const std::vector<double>& freq,
                  std::vector<double>& c1, std::vector<double>& c2) {
     c1[k] = p.db[k];
     // Stored at the middle of the pair of points; for an odd aperture the upper of the two
-    // middle indexes, so that every index of the stretch gets a value.
-    if (a >= 1 && k >= a) c2[k - a / 2] = groupDelay(p, freq, k, a);
+    // middle indexes, so that every index of the stretch gets a value. The first ceil(a / 2)
+    // points and the last floor(a / 2) have no aperture inside the sweep: they are undefined,
+    // written by the points that would have been their apertures' ends.
+    if (a < 1) return;
+    if (k >= a / 2) c2[k - a / 2] = k >= a ? groupDelay(p, freq, k, a) : kUndefined;
+    const int last = static_cast<int>(p.db.size()) - 1;
+    if (k == last)
+        for (int j = std::max(0, last - a / 2 + 1); j <= last; ++j) c2[j] = kUndefined;
 }
 
-// Converts points first .. end - 1, in rising order, with one mode's quantities, for the
-// parameters shown.
+// Converts points first .. end - 1 of the trace, in rising order, with one mode's quantities.
 template <Quantities q>
-void convertWith(ViewerState& st, SweepData& sd, int first, int end) {
+void convertWith(const ConvertContext& ctx, Trace& t, int first, int end) {
     first = first < 0 ? 0 : first;
-    end = end > kStoreSize ? kStoreSize : end;
-    const int a = st.delayAperture;
-    const Param s21{sd.s21Db, sd.s21Deg, sd.s21Turns, sd.turnsPoints};
-    const Param s12{sd.s12Db, sd.s12Deg, sd.s12Turns, sd.turnsPoints};
-    switch (st.paramChoice) {
-        case kParamFirst:
-            for (int k = first; k < end; ++k) q(k, a, s21, sd.freqRead, sd.curve1, sd.curve2);
-            break;
-        case kParamSecond:
-            for (int k = first; k < end; ++k) q(k, a, s12, sd.freqRead, sd.curve1, sd.curve2);
-            break;
-        case kParamBoth:
-            for (int k = first; k < end; ++k) {
-                q(k, a, s21, sd.freqRead, sd.curve1, sd.curve2);
-                q(k, a, s12, sd.freqRead, sd.curve1B, sd.curve2B);
-            }
-            break;
-        default:
-            break;
-    }
+    end = end > t.count() ? t.count() : end;
+    const Param p{t.db, t.deg, t.turns, t.turnsMade ? t.count() : 0};
+    for (int k = first; k < end; ++k) q(k, ctx.delayAperture, p, t.sweep->read, t.q1, t.q2);
 }
 
 }  // namespace
@@ -128,22 +117,16 @@ void holdApertureWithinSweep(ViewerState& st, int pointCount) {
     if (st.delayAperture > limit) st.delayAperture = roundHalfEven(limit);
 }
 
-void convertGainDb(ViewerState& st, SweepData& sd, int first, int end) {
-    convertWith<gainDbPhase>(st, sd, first, end);
+void convertGainDb(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<gainDbPhase>(ctx, t, first, end);
 }
-void convertGainRatio(ViewerState& st, SweepData& sd, int first, int end) {
-    convertWith<gainRatioPhase>(st, sd, first, end);
+void convertGainRatio(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<gainRatioPhase>(ctx, t, first, end);
 }
-void convertGainDelay(ViewerState& st, SweepData& sd, int first, int end) {
-    if (sd.turnsPoints != sd.pointCount) {
-        const int n = std::clamp<int>(sd.pointCount, 0, kStoreSize);
-        followTurns(sd.s21Deg, sd.s21Turns, n);
-        followTurns(sd.s12Deg, sd.s12Turns, n);
-        sd.turnsPoints = n;
+void convertGainDelay(const ConvertContext& ctx, Trace& t, int first, int end) {
+    if (!t.turnsMade) {
+        followTurns(t.deg, t.turns, t.count());
+        t.turnsMade = true;
     }
-    convertWith<gainDbDelay>(st, sd, first, end);
-}
-
-void forgetPhaseTurns(SweepData& sd) {
-    sd.turnsPoints = 0;
+    convertWith<gainDbDelay>(ctx, t, first, end);
 }

@@ -345,7 +345,7 @@ class Reader {
             if (!x) return fail(head + quoted(texts[k]) + " is not a frequency in Hz");
             f[k] = *x;
         }
-        out_.settings.markers = MarkerFrequencies{f[0], f[1]};
+        out_.settings.markers = MarkerFrequencies{{f[0], f[1]}};
     }
 
     void apertureValue(const std::string& value) {

@@ -85,10 +85,9 @@ struct ScaleLimits {
     double max;
 };
 
-// Each marker goes to the point nearest its frequency.
+// Each marker of the list goes to the point nearest its frequency, in order.
 struct MarkerFrequencies {
-    double marker1Hz;
-    double marker2Hz;
+    std::vector<double> hz;
 };
 
 // The settings of an export; what is left out takes the program's defaults after a load.

@@ -2,6 +2,7 @@
 // put them, and the picture is the one fullRedraw leaves on the visible page.
 #include "shell/export.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "core/rounding.h"
 #include "core/viewer.h"
 #include "display/display_tables.h"
+#include "display/graph_views.h"
 #include "display/panel.h"
 #include "display/redraw.h"
 #include "platform/console.h"
@@ -42,15 +44,17 @@ int32_t markerOffsetFor(const ViewerState& st, const SweepData& sd, double hz) {
     double bestDistance = std::numeric_limits<double>::infinity();
     for (int o = 0; o <= width; ++o) {
         const int i = markerIndex(st, sd, o);
-        const double d = std::fabs(sd.freqRead[i] - hz);
+        const double d = std::fabs(sd.sweep.read[i] - hz);
         if (d < bestDistance) {
             bestDistance = d;
             bestIndex = i;
         }
     }
     const int intervals = sd.pointCount > 1 ? sd.pointCount - 1 : 1;
-    const double place = sd.ownFrequencies ? sd.pointX[bestIndex]
-                                           : static_cast<double>(bestIndex) * width / intervals;
+    const Sweep& sweep = sd.sweep;
+    const double place = !sweep.byIndex(st.axis)
+                             ? sweep.places(st.axis, st.graphWidth)[bestIndex]
+                             : static_cast<double>(bestIndex) * width / intervals;
     int32_t best = 0;
     double bestGap = std::numeric_limits<double>::infinity();
     for (int o = 0; o <= width; ++o) {
@@ -64,10 +68,9 @@ int32_t markerOffsetFor(const ViewerState& st, const SweepData& sd, double hz) {
     return best;
 }
 
-void putMarker(const ViewerState& st, const SweepData& sd, double hz, int32_t& offset,
-               int32_t& index) {
-    offset = markerOffsetFor(st, sd, hz);
-    placeMarker(st, sd, offset, index);
+void putMarker(const ViewerState& st, const SweepData& sd, double hz, Marker& m) {
+    m.offset = markerOffsetFor(st, sd, hz);
+    placeMarker(st, sd, m);
 }
 
 // The aperture of P percent of the sweep's intervals, to the nearest whole point and at least
@@ -92,9 +95,9 @@ void appendFrequency(std::string& out, double hz) {
     out.append(buf, r.ptr);
 }
 
-void appendCell(std::string& out, double v, bool defined) {
+void appendCell(std::string& out, double v) {
     out += ',';
-    if (defined && std::isfinite(v)) appendNumber(out, v);
+    if (std::isfinite(v)) appendNumber(out, v);
 }
 
 std::string writeFailure(WriteResult r, int error) {
@@ -205,42 +208,33 @@ std::string exportCsv(const Viewer& v, const CommandLineProgram& cl) {
     const ViewerState& st = v.st;
     const SweepData& sd = v.sd;
     const int m = st.displayMode >= 0 && st.displayMode < cl.modeCount ? st.displayMode : 0;
-    const bool both = st.paramChoice == kParamBoth;
+    const int traces = sd.shownCount;
     const char* first = cl.csvColumns[2 * m];
     const char* second = cl.csvColumns[2 * m + 1];
 
     // The parameters are named where both are shown and wherever a file of more ports shows
     // one of its many.
-    std::string names[2];
-    if (st.portCount > 2) {
-        const PortChoice c = portChoice(v.prog, st.portCount, st.portChoice);
-        names[0] = csvParameterName(c.row, c.col);
-        if (c.pair) names[1] = csvParameterName(c.row2, c.col2);
-    } else if (both) {
-        names[0] = cl.paramNames[0];
-        names[1] = cl.paramNames[1];
-    }
     std::string out = "freq_Hz";
-    for (int p = 0; p < (both ? 2 : 1); ++p) {
-        const std::string prefix = names[p].empty() ? std::string() : names[p] + "_";
+    for (int p = 0; p < traces; ++p) {
+        const Trace& t = sd.shown(p);
+        const bool named = st.portCount > 2 || traces > 1;
+        const std::string prefix = named ? csvParameterName(t.row, t.col) + "_" : std::string();
         out += "," + prefix + first + "," + prefix + second;
     }
     out += '\n';
 
-    const int n = sd.pointCount;
-    // A group delay over a points is written at the middle of its stretch: ceil(a / 2) points
-    // at the start and floor(a / 2) at the end have none.
-    const bool delay = v.prog.mode(m).delayCurve;
-    const int a = st.delayAperture > 0 ? st.delayAperture : 0;
-    out.reserve(out.size() + static_cast<size_t>(n) * (both ? 100 : 60));
+    // A value that is not defined (a group delay whose aperture passes an end of the sweep) or
+    // not finite leaves its cell empty.
+    int n = sd.pointCount;
+    for (int p = 0; p < traces; ++p) n = std::min(n, sd.shown(p).count());
+    const std::vector<double>& freq = sd.sweep.read;
+    out.reserve(out.size() + static_cast<size_t>(n) * (traces > 1 ? 100 : 60));
     for (int k = 0; k < n; ++k) {
-        const bool secondDefined = !delay || (k >= a - a / 2 && k <= n - 1 - a / 2);
-        appendFrequency(out, sd.freqRead[k]);
-        appendCell(out, sd.curve1[k], true);
-        appendCell(out, sd.curve2[k], secondDefined);
-        if (both) {
-            appendCell(out, sd.curve1B[k], true);
-            appendCell(out, sd.curve2B[k], secondDefined);
+        appendFrequency(out, freq[k]);
+        for (int p = 0; p < traces; ++p) {
+            const Trace& t = sd.shown(p);
+            appendCell(out, t.q1[k]);
+            appendCell(out, t.q2[k]);
         }
         out += '\n';
     }
@@ -321,11 +315,15 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
         st.scale2Max[m] = s.scale2->max;
     }
     if (s.markers) {
-        putMarker(st, sd, s.markers->marker1Hz, st.marker1Offset, st.marker1Index);
-        putMarker(st, sd, s.markers->marker2Hz, st.marker2Offset, st.marker2Index);
+        const std::vector<double>& hz = s.markers->hz;
+        for (size_t i = 0; i < hz.size() && i < static_cast<size_t>(st.markerCount); ++i)
+            putMarker(st, sd, hz[i], st.markers[i]);
     }
     if (s.aperturePercent) st.delayAperture = apertureFor(*s.aperturePercent, sd.pointCount);
-    if (s.smith && prog.hasSmithView) st.smithView = 1;
+    if (s.smith) {
+        const int view = viewForOption(prog, "--smith");
+        if (view >= 0) st.graphView = view;
+    }
 
     // As the graph screen's recompute after a change in the panel.
     recomputeAllPoints(prog, st, sd);

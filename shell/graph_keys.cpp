@@ -2,12 +2,14 @@
 // searches and the round limits themselves are in quantities/.
 #include "shell/graph_keys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "core/markers.h"
 #include "core/rounding.h"
 #include "display/display_tables.h"
+#include "display/graph_views.h"
 #include "display/panel.h"
 #include "quantities/autoscale.h"
 #include "quantities/marker_search.h"
@@ -41,20 +43,19 @@ std::string frequencyNote(double f) {
 }
 
 int activeIndex(const ViewerState& st) {
-    return st.activeMarker == 2 ? st.marker2Index : st.marker1Index;
+    return st.markers[st.activeMarker].index;
 }
 
 void putOn(ViewerState& st, const SweepData& sd, int marker, int k) {
-    if (marker == 2)
-        putMarkerOnPoint(st, sd, k, st.marker2Offset, st.marker2Index);
-    else
-        putMarkerOnPoint(st, sd, k, st.marker1Offset, st.marker1Index);
+    if (marker >= 0 && marker < st.markerCount) putMarkerOnPoint(st, sd, k, st.markers[marker]);
 }
 
 // --- What each key does --------------------------------------------------------------------
 
+// Tab: the next marker of the list, after the last the first.
 GraphKeyEffect otherMarker(Viewer& v) {
-    v.st.activeMarker = v.st.activeMarker == 2 ? 1 : 2;
+    const int n = v.st.markerCount > 0 ? v.st.markerCount : 1;
+    v.st.activeMarker = (v.st.activeMarker + 1) % n;
     return GraphKeyEffect::Markers;
 }
 
@@ -102,9 +103,9 @@ GraphKeyEffect bandKey(Viewer& v) {
     return GraphKeyEffect::Markers;
 }
 
-// The Smith chart shows no scales: there the scale keys do nothing.
+// A view that shows no scales (the Smith chart) takes no scale keys.
 GraphKeyEffect autoscaleKey(Viewer& v) {
-    if (v.st.smithView == 1) return GraphKeyEffect::None;
+    if (!graphView(v.st).scaleKeys) return GraphKeyEffect::None;
     autoscaleScales(v.prog, v.st, v.sd);
     validateScales(v);
     v.st.recalc = 1;
@@ -112,7 +113,7 @@ GraphKeyEffect autoscaleKey(Viewer& v) {
 }
 
 GraphKeyEffect defaultsKey(Viewer& v) {
-    if (v.st.smithView == 1) return GraphKeyEffect::None;
+    if (!graphView(v.st).scaleKeys) return GraphKeyEffect::None;
     restoreDefaultScales(v.prog, v.st);
     validateScales(v);
     v.st.recalc = 1;
@@ -196,19 +197,21 @@ GraphKeyEffect graphKey(Viewer& v, const std::string& key) {
 }
 
 int shownPointCount(const ViewerState& st, const SweepData& sd) {
-    if (st.scanDone == 1) return sd.pointCount;
+    const int count = sd.shownCount > 0 ? std::min<int>(sd.pointCount, sd.active().count()) : 0;
+    if (st.scanDone == 1) return count;
     const int n = st.lastPoint + 1;
-    return n < sd.pointCount ? (n > 0 ? n : 0) : sd.pointCount;
+    return n < count ? (n > 0 ? n : 0) : count;
 }
 
 void moveMarker(ViewerState& st, const SweepData& sd, int marker, int k) {
+    if (marker < 0 || marker >= st.markerCount) return;
     putOn(st, sd, marker, k);
-    st.activeMarker = marker == 2 ? 2 : 1;
+    st.activeMarker = marker;
 }
 
 bool searchMarker(ViewerState& st, const SweepData& sd, MarkerSearch search) {
-    const double* values = sd.curve1.data();
     const int n = shownPointCount(st, sd);
+    const double* values = n > 0 ? sd.active().q1.data() : nullptr;
     int k = -1;
     switch (search) {
         case MarkerSearch::Largest:
@@ -239,18 +242,19 @@ bool placeBandMarkers(const Program& prog, ViewerState& st, const SweepData& sd)
         setNote(st, note[0] ? note[0] : "no -3 dB band here", note[1] ? note[1] : "");
         return false;
     }
-    const BandEdges b = bandEdges(sd.curve1.data(), shownPointCount(st, sd), kind);
+    const int n = shownPointCount(st, sd);
+    const BandEdges b = bandEdges(n > 0 ? sd.active().q1.data() : nullptr, n, kind);
     if (b.centre < 0) {
         setNote(st, kNoFiniteValue);
         return false;
     }
-    if (b.lower >= 0) putOn(st, sd, 1, b.lower);
-    if (b.upper >= 0) putOn(st, sd, 2, b.upper);
+    if (b.lower >= 0) putOn(st, sd, 0, b.lower);
+    if (b.upper >= 0) putOn(st, sd, 1, b.upper);
     if (b.lower >= 0 && b.upper >= 0) return true;
     const char* side = b.lower >= 0   ? "no -3 dB point above"
                        : b.upper >= 0 ? "no -3 dB point below"
                                       : "no -3 dB point around";
-    setNote(st, side, frequencyNote(sd.freqPlot[b.centre]));
+    setNote(st, side, frequencyNote(sd.active().sweep->plot[b.centre]));
     return false;
 }
 
@@ -258,16 +262,16 @@ bool autoscaleScales(const Program& prog, ViewerState& st, const SweepData& sd) 
     const int m = st.displayMode;
     if (m < 0 || m >= prog.modeCount || m >= kMaxModes) return false;
     const DisplayMode& md = prog.modes[m];
-    const bool both = st.paramChoice == kParamBoth;
     const int last = shownPointCount(st, sd) - 1;
 
+    // Values that are not defined (NaN) are not taken.
     ValueSpan left, right;
-    left.take(sd.curve1.data(), 0, last);
-    if (both) left.take(sd.curve1B.data(), 0, last);
-    // The group delay exists only where its whole aperture lies inside the points shown.
-    const int a = md.delayCurve && st.delayAperture > 0 ? st.delayAperture : 0;
-    right.take(sd.curve2.data(), a - a / 2, last - a / 2);
-    if (both) right.take(sd.curve2B.data(), a - a / 2, last - a / 2);
+    for (int i = 0; i < sd.shownCount && last >= 0; ++i) {
+        const Trace& t = sd.shown(i);
+        const int end = std::min(last, t.count() - 1);
+        left.take(t.q1.data(), 0, end);
+        right.take(t.q2.data(), 0, end);
+    }
 
     const bool leftFound =
         storeTyped(prog, m, kField1Max, kField1Min, roundLimits(left, rulesOf(prog, md, 1)),

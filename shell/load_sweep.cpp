@@ -18,20 +18,40 @@ static_assert(kTouchstoneMaxPoints == kMaxPoints, "the stores hold every point a
 
 namespace {
 
+bool holds(const Network& net, int row, int col) {
+    return row <= net.portCount && col <= net.portCount;
+}
+
+// S(t.row, t.col) of net into the trace's values in dB and degrees, with its port's reference
+// impedance. Returns -1, or the first point whose value the stores cannot hold (the trace then
+// holds a part of net). A parameter beyond the file's ports leaves the trace without values.
+int fillTrace(const Network& net, Trace& t) {
+    t.filled = true;
+    t.label = parameterName(t.row, t.col);
+    t.valuesChanged();
+    const int n = holds(net, t.row, t.col) ? net.points() : 0;
+    t.db.resize(static_cast<size_t>(n));
+    t.deg.resize(static_cast<size_t>(n));
+    if (n == 0) return -1;
+    t.refImpedance = net.referenceImpedances[static_cast<size_t>(t.col - 1)];
+    const size_t ports = static_cast<size_t>(net.portCount);
+    return pairsToDbDeg(net.format, &net.pair(0, t.row, t.col), ports * ports, net.points(),
+                        t.db.data(), t.deg.data());
+}
+
 // Every parameter of the loaded file, and the record the next load reads into; a file that
-// is taken swaps the two. The program fills its second parameter's stores from loaded when
-// they are first shown.
-struct LoadRecords {
+// is taken swaps the two. The sweep's traces are filled from loaded when first shown. spare
+// is the trace the next load converts the first parameter into, so that a refused file leaves
+// the shown one as it was.
+struct LoadRecords : TraceSource {
     Network loaded;
     Network read;
-    const Program* prog = nullptr;
+    Trace spare;
+    void fill(Trace& t) const override { fillTrace(loaded, t); }
 };
 
 LoadRecords& loadRecordsOf(Viewer& v) {
-    if (!v.loadRecords) {
-        v.loadRecords = std::make_shared<LoadRecords>();
-        static_cast<LoadRecords*>(v.loadRecords.get())->prog = &v.prog;
-    }
+    if (!v.loadRecords) v.loadRecords = std::make_unique<LoadRecords>();
     return *static_cast<LoadRecords*>(v.loadRecords.get());
 }
 
@@ -85,18 +105,6 @@ int firstUnstorable(const Network& net, bool reflections) {
     return -1;
 }
 
-// S(row, col) of net into the stores of the program's first (which 0) or second parameter.
-int fillStore(const Program& prog, const Network& net, int which, int row, int col, SweepData& sd) {
-    const size_t ports = static_cast<size_t>(net.portCount);
-    if (net.points() == 0) return -1;
-    return pairsToDbDeg(net.format, &net.pair(0, row, col), ports * ports, net.points(),
-                        (sd.*prog.shown[which].db).data(), (sd.*prog.shown[which].deg).data());
-}
-
-bool holds(const Network& net, const ShownParameter& p) {
-    return p.row <= net.portCount && p.col <= net.portCount;
-}
-
 // The first point at which S(row, col) of net does not fit the stores, or -1.
 int firstUnstorable(const Network& net, int row, int col) {
     switch (net.format) {
@@ -108,37 +116,6 @@ int firstUnstorable(const Network& net, int row, int col) {
             break;
     }
     return firstUnstorableOf<PairFormat::RI>(net, row, col);
-}
-
-// The stores of the second parameter from the loaded file, when a conversion first shows it.
-void fillSecondStores(const void* source, SweepData& sd) {
-    const LoadRecords& r = *static_cast<const LoadRecords*>(source);
-    const ShownParameter& p = r.prog->shown[1];
-    fillStore(*r.prog, r.loaded, 1, p.row, p.col, sd);
-    sd.s22ImpedancePending = true;
-    sd.turnsPoints = 0;
-}
-
-// The second parameter's stores wait for the loaded file's values (when its ports hold it).
-void leaveSecondPending(LoadRecords& r, SweepData& sd) {
-    if (holds(r.loaded, r.prog->shown[1]))
-        sd.secondPending = {&r, fillSecondStores};
-    else
-        sd.secondPending = {};
-}
-
-// Converts the program's first parameter of every point of net into its stores in dB and
-// degrees, and checks that the second, when the file's ports hold it, fits its stores: the
-// load leaves those for later. Returns -1, or the first point whose value they cannot hold
-// (the first parameter's stores then hold a part of net).
-int fillStores(const Program& prog, const Network& net, SweepData& sd) {
-    const ShownParameter& p = prog.shown[0];
-    if (holds(net, p)) {
-        const int beyond = fillStore(prog, net, 0, p.row, p.col, sd);
-        if (beyond >= 0) return beyond;
-    }
-    const ShownParameter& q = prog.shown[1];
-    return holds(net, q) ? firstUnstorable(net, q.row, q.col) : -1;
 }
 
 // The first point at which some parameter a choice of the field may show (of a file of more
@@ -154,26 +131,6 @@ int firstUnshowable(const Program& prog, const Network& net) {
             break;
     }
     return firstUnstorable<PairFormat::RI>(net, reflections);
-}
-
-// The stores of the choice of the field st.portChoice of a file of more than two ports.
-void fillChoice(const Program& prog, const Network& net, const ViewerState& st, SweepData& sd) {
-    const PortChoice c = portChoice(prog, net.portCount, st.portChoice);
-    fillStore(prog, net, 0, c.row, c.col, sd);
-    if (c.pair) {
-        sd.secondPending = {};
-        fillStore(prog, net, 1, c.row2, c.col2, sd);
-    }
-}
-
-// The loaded file's values back in the stores a refused file has written over: the first
-// parameter's, and the second's again waiting for the loaded file unless its choice of the
-// field shows a pair.
-void restoreStores(Viewer& v) {
-    LoadRecords& r = loadRecordsOf(v);
-    fillStores(v.prog, r.loaded, v.sd);
-    leaveSecondPending(r, v.sd);
-    if (r.loaded.portCount > 2) fillChoice(v.prog, r.loaded, v.st, v.sd);
 }
 
 // A record of more pairs than a full four-port file's is not kept for the next load.
@@ -193,7 +150,8 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
 
     int ports = touchstonePortCount(name);
     if (ports == 0) ports = prog.filePorts;
-    Network& net = loadRecordsOf(v).read;
+    LoadRecords& records = loadRecordsOf(v);
+    Network& net = records.read;
     if (!readTouchstone(data, size, ports, net, out.reason)) return out;
     const int n = net.points();
     if (n < kMinPoints) {
@@ -203,36 +161,43 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
         return out;
     }
     ports = net.portCount;
-    if (prog.shown[0].row > ports || prog.shown[0].col > ports) {
+    const ShownParameter& first = prog.shown[0];
+    const ShownParameter& second = prog.shown[1];
+    if (!holds(net, first.row, first.col)) {
         out.reason = prog.fewPortsReason;
         return out;
     }
 
     // Every parameter the field may show must fit the stores; the first file's choice shows
-    // the program's parameters.
+    // the program's parameters. The first is converted now, the second only checked: its
+    // values are converted when it is first shown.
     int beyond = ports > 2 ? firstUnshowable(prog, net) : -1;
-    if (beyond < 0) beyond = fillStores(prog, net, sd);
+    Trace& t = records.spare;
+    t.row = first.row;
+    t.col = first.col;
+    t.sweep = &sd.sweep;
+    if (beyond < 0) beyond = fillTrace(net, t);
+    if (beyond < 0 && holds(net, second.row, second.col))
+        beyond = firstUnstorable(net, second.row, second.col);
     if (beyond >= 0) {
         out.reason = lineReason(net.lines[static_cast<size_t>(beyond)], "a value out of range");
-        restoreStores(v);
         return out;
     }
-    for (int k = 0; k < n; ++k) sd.freqRead[static_cast<size_t>(k)] = net.frequencies[k];
-    sd.refImpedance = net.referenceImpedances[0];
-    sd.refImpedance2 = net.referenceImpedances[ports > 1 ? 1 : 0];
+    sd.sweep.read.assign(net.frequencies.begin(), net.frequencies.begin() + n);
+    std::swap(sd.param[0], t);
+    Trace& s2 = sd.param[1];
+    s2.row = second.row;
+    s2.col = second.col;
+    s2.filled = false;
     st.portCount = ports;
     if (ports > 2) {
         st.portChoice = 1;
         st.paramChoice = kParamFirst;
     }
 
-    // A file without the second parameter leaves its stores as they were: with the values of
-    // the file before, which they may still wait for.
-    LoadRecords& records = loadRecordsOf(v);
-    if (!holds(net, prog.shown[1])) sd.fillPendingSecond();
     std::swap(records.loaded, records.read);
     if (records.read.pairs.capacity() > kKeptPairs) records.read = Network();
-    leaveSecondPending(records, sd);
+    sd.source = &records;
 
     st.displayMode = 0;
     deriveSweep(prog, st, sd, n);
@@ -241,7 +206,7 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     st.scanDone = 1;
     st.stepping = 0;
     st.scale1Error = st.scale2Error = st.freqError = 0;
-    st.marker1Grab = st.marker2Grab = 0;
+    for (Marker& m : st.markers) m.grab = 0;
     out.ok = true;
     return out;
 }
@@ -251,14 +216,17 @@ void showPortChoice(Viewer& v, int choice) {
     if (net.portCount <= 2) return;
     const int count = portChoiceCount(v.prog, net.portCount);
     v.st.portChoice = choice < 1 ? count : (choice > count ? 1 : choice);
-    fillChoice(v.prog, net, v.st, v.sd);
     const PortChoice c = portChoice(v.prog, net.portCount, v.st.portChoice);
-    v.sd.refImpedance = net.referenceImpedances[static_cast<size_t>(c.row - 1)];
-    if (c.pair) v.sd.refImpedance2 = net.referenceImpedances[static_cast<size_t>(c.row2 - 1)];
-    v.st.paramChoice = c.pair ? kParamBoth : kParamFirst;
-    // The impedances and the phases followed for the group delay follow the stores at the
+    // The traces of the choice are filled, and their impedances and phases followed, at the
     // next conversion.
-    v.sd.s11ImpedancePending = true;
-    v.sd.s22ImpedancePending = true;
-    v.sd.turnsPoints = 0;
+    Trace* const params = v.sd.param;
+    params[0].row = c.row;
+    params[0].col = c.col;
+    params[0].filled = false;
+    if (c.pair) {
+        params[1].row = c.row2;
+        params[1].col = c.col2;
+        params[1].filled = false;
+    }
+    v.st.paramChoice = c.pair ? kParamBoth : kParamFirst;
 }

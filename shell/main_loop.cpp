@@ -16,6 +16,7 @@
 
 #include "core/markers.h"
 #include "display/display_tables.h"
+#include "display/graph_views.h"
 #include "display/panel.h"
 #include "display/redraw.h"
 #include "platform/console.h"
@@ -270,9 +271,8 @@ enum ControlId : int {
     kExitControl,
     kControlCount
 };
-// Owners of a press besides the controls.
-constexpr int kMarker1Owner = kControlCount;
-constexpr int kMarker2Owner = kControlCount + 1;
+// Owners of a press besides the controls: marker i is owner kMarkerOwner + i.
+constexpr int kMarkerOwner = kControlCount;
 
 // The graph screen's controls in the order they are highlighted, indexed by ControlId.
 // clang-format off
@@ -324,37 +324,23 @@ void drawOverlays(Viewer& v) {
 
 // --- Markers --------------------------------------------------------------------------------
 
-struct Marker {
-    int32_t ViewerState::*offset;
-    int32_t ViewerState::*index;
-    int32_t ViewerState::*grab;
-    int32_t ViewerState::*otherGrab;
-    int owner;
-    int number;  // as activeMarker counts
-};
-const Marker kMarkers[2] = {
-    {&ViewerState::marker1Offset, &ViewerState::marker1Index, &ViewerState::marker1Grab,
-     &ViewerState::marker2Grab, kMarker1Owner, 1},
-    {&ViewerState::marker2Offset, &ViewerState::marker2Index, &ViewerState::marker2Grab,
-     &ViewerState::marker1Grab, kMarker2Owner, 2},
-};
-
-// The Smith chart has no frequency axis to drag a marker along: there the zone is off.
-bool inCatchZone(const ViewerState& st, const Marker& m) {
-    if (st.smithView == 1) return false;
-    const int markerX = st.graphOrigin + st.*m.offset;
-    return std::abs(st.mouseX - markerX) <= 6 && st.mouseY >= st.graphOrigin &&
-           st.mouseY < st.graphOrigin + st.graphHeight + 1;
+// True when the pointer is within the catch zone of marker i, in a view whose markers can be
+// dragged.
+bool inCatchZone(const ViewerState& st, int i) {
+    const GraphView& view = graphView(st);
+    return view.markerHit != nullptr && view.markerHit(st, st.markers[i]);
 }
 
-// A marker is caught as soon as the pointer is inside its zone while neither is caught, and
-// let go when the pointer is outside it with no button down. No click is needed to catch one.
-void catchOrRelease(ViewerState& st, const Marker& m) {
-    int32_t& grab = st.*m.grab;
-    const int32_t otherGrab = st.*m.otherGrab;
-    if (!inCatchZone(st, m) || otherGrab == 1) {
+// A marker is caught as soon as the pointer is inside its zone while none is caught, and let
+// go when the pointer is outside it with no button down. No click is needed to catch one.
+void catchOrRelease(ViewerState& st, int i) {
+    int32_t& grab = st.markers[i].grab;
+    bool otherGrab = false;
+    for (int j = 0; j < st.markerCount; ++j)
+        if (j != i && st.markers[j].grab == 1) otherGrab = true;
+    if (!inCatchZone(st, i) || otherGrab) {
         if (grab == 1 && st.mouseButtons == 0) grab = 0;
-    } else if (grab == 0 && otherGrab == 0) {
+    } else if (grab == 0) {
         grab = 1;
     }
 }
@@ -389,7 +375,7 @@ class GraphScreen {
         // pointer is. The latches show the modal screens whether the press was acted on.
         if (st_.mouseButtons == 0) st_.leftLatch = st_.rightLatch = 0;
 
-        for (const Marker& mk : kMarkers) catchOrRelease(st_, mk);
+        for (int i = 0; i < st_.markerCount; ++i) catchOrRelease(st_, i);
         const int under = ownerUnderPointer();
         const bool click = st_.mouseButtons != 0 && press_.buttons == 0;
         press_.track(st_.mouseButtons, under);
@@ -397,7 +383,7 @@ class GraphScreen {
 
         const NextScreen next = updateControls(under);
         if (next != NextScreen::MainLoop) return next;
-        for (const Marker& mk : kMarkers) drag(mk);
+        for (int i = 0; i < st_.markerCount; ++i) drag(i);
         hoverStep();
 
         if (st_.recalc == 1 && st_.stepping == 0 && noErrors(st_)) recomputeAndRedraw();
@@ -423,8 +409,8 @@ class GraphScreen {
 
     // A caught marker whose zone holds the pointer, else the shown control whose hit box does.
     int ownerUnderPointer() const {
-        for (const Marker& mk : kMarkers)
-            if (st_.*mk.grab == 1 && inCatchZone(st_, mk)) return mk.owner;
+        for (int i = 0; i < st_.markerCount; ++i)
+            if (st_.markers[i].grab == 1 && inCatchZone(st_, i)) return kMarkerOwner + i;
         return controlUnderPointer();
     }
 
@@ -466,30 +452,37 @@ class GraphScreen {
 
     // The left button alone drags the marker that owns the press, along x within the plot;
     // the pointer's y plays no part.
-    void drag(const Marker& mk) {
+    void drag(int i) {
+        Marker& mk = st_.markers[i];
         const int x = st_.mouseX;
-        const int markerX = st_.graphOrigin + st_.*mk.offset;
+        const int markerX = st_.graphOrigin + mk.offset;
         const int left = st_.graphOrigin;
         const int right = st_.graphOrigin + static_cast<int>(st_.graphWidth);
-        if (st_.*mk.grab == 1 && press_.held(mk.owner) && st_.mouseButtons == kLeft &&
+        if (mk.grab == 1 && press_.held(kMarkerOwner + i) && st_.mouseButtons == kLeft &&
             x != markerX && x >= left && x <= right) {
             st_.markerDragX = x;
-            const int32_t before = st_.*mk.offset;
-            st_.*mk.offset = st_.markerDragX - st_.graphOrigin;
-            placeMarker(st_, v_.sd, st_.*mk.offset, st_.*mk.index);
-            // On a sweep of its own frequencies the marker keeps to its point while the pointer
-            // moves between two.
-            if (st_.*mk.offset != before) {
-                st_.activeMarker = mk.number;
+            const int32_t before = mk.offset;
+            mk.offset = st_.markerDragX - st_.graphOrigin;
+            placeMarker(st_, v_.sd, mk);
+            // Where the points are not spread by index the marker keeps to its point while the
+            // pointer moves between two.
+            if (mk.offset != before) {
+                st_.activeMarker = i;
                 redrawMarkers(v_);
             }
         }
     }
 
+    bool draggingMarker() const {
+        for (int i = 0; i < st_.markerCount; ++i)
+            if (press_.held(kMarkerOwner + i)) return true;
+        return false;
+    }
+
     // A control is lit when the pointer comes over it and plain when the pointer leaves it.
     // While a marker is dragged no control lights up.
     void hoverStep() {
-        const bool dragging = press_.held(kMarker1Owner) || press_.held(kMarker2Owner);
+        const bool dragging = draggingMarker();
         const bool byRedraw = displayTables(v_.prog).panelDrawsHover;
         for (const Control& c : kControls) {
             if (!isShown(v_, c)) continue;
@@ -549,14 +542,16 @@ class GraphScreen {
         return true;
     }
 
-    // The graph area between the curves of the mode and the Smith chart, in a program that
-    // has the chart. The panel and its highlights are drawn again with it. A press going on
-    // belongs to nobody from here, so that a marker held on the curves is not dragged on.
-    void toggleSmithView() {
-        if (!v_.prog.hasSmithView) return;
-        st_.smithView = st_.smithView == 1 ? 0 : 1;
+    // The view a key shows (display/graph_views.h), with the panel and its highlights drawn
+    // again. A press going on belongs to nobody from here, so that a marker held on the curves
+    // is not dragged on. False for a key that shows no view.
+    bool showViewOfKey(char key) {
+        const int view = viewForKey(v_.prog, st_, key);
+        if (view < 0) return false;
+        st_.graphView = view;
         press_.consume();
         redrawAll(v_);
+        return true;
     }
 
     // The note of the marker keys stays until the next key or click. True when there was
@@ -604,10 +599,7 @@ class GraphScreen {
             forgetDrops();
             return NextScreen::MainLoop;
         }
-        if (key == "s") {
-            toggleSmithView();
-            return NextScreen::MainLoop;
-        }
+        if (key.size() == 1 && showViewOfKey(key[0])) return NextScreen::MainLoop;
         if (!isNumberChar(key[0])) return NextScreen::MainLoop;
         switch (controlUnderPointer()) {
             case kScale1MaxControl:

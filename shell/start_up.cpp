@@ -22,11 +22,7 @@ void startUp(Viewer& v) {
 
 void enterStartScreen(Viewer& v) {
     ViewerState& st = v.st;
-    st.marker1Offset = 100;
-    st.marker2Offset = 200;
-    st.marker1Index = markerIndex(st, v.sd, st.marker1Offset);
-    st.marker2Index = markerIndex(st, v.sd, st.marker2Offset);
-    st.activeMarker = 1;
+    resetMarkers(st, v.sd);
     st.markerKeysUsed = 0;
     st.markerNote[0].clear();
     st.markerNote[1].clear();
@@ -37,7 +33,7 @@ void enterStartScreen(Viewer& v) {
     st.paramChoice = kParamFirst;
     st.saveFailed = 0;
     // The file picked next is shown first as curves.
-    st.smithView = 0;
+    st.graphView = 0;
 }
 
 int exitProgram(Viewer& v) {

@@ -27,6 +27,8 @@ struct Screen {
         linearSweep(401, 1e6, 5e6);
     }
 
+    // A sweep of n points on the ideal grid from fmin to fmax, the axis spanning it, and both
+    // of the program's parameters holding n points of zeros.
     void sweep(int n, double fmin, double fmax, bool log) {
         v.sd.pointCount = static_cast<int16_t>(n);
         v.st.freqMin = fmin;
@@ -34,24 +36,49 @@ struct Screen {
         v.st.center = (fmax + fmin) / 2;
         v.st.span = fmax - fmin;
         v.st.sweepLog = log ? 1 : 0;
-        for (int k = 0; k < n; ++k)
-            v.sd.freqPlot[k] = log ? fmin * std::pow(fmax / fmin, static_cast<double>(k) / (n - 1))
-                                   : fmin + (fmax - fmin) * k / (n - 1);
-        v.st.marker1Index = markerIndex(v.st, v.sd, v.st.marker1Offset);
-        v.st.marker2Index = markerIndex(v.st, v.sd, v.st.marker2Offset);
+        Sweep& s = v.sd.sweep;
+        s.read.resize(static_cast<size_t>(n));
+        s.plot.resize(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            s.plot[k] = log ? fmin * std::pow(fmax / fmin, static_cast<double>(k) / (n - 1))
+                            : fmin + (fmax - fmin) * k / (n - 1);
+            s.read[k] = k == n - 1 ? fmax : s.plot[k];
+        }
+        s.ownFrequencies = false;
+        s.logarithmic = log;
+        s.forgetPlaces();
+        v.st.axis = s.axis();
+        for (Trace& t : v.sd.param) {
+            t.sweep = &s;
+            t.filled = true;
+            t.db.assign(static_cast<size_t>(n), 0.0f);
+            t.deg.assign(static_cast<size_t>(n), 0.0f);
+            t.q1.assign(static_cast<size_t>(n), 0.0);
+            t.q2.assign(static_cast<size_t>(n), 0.0);
+        }
+        show();
+        for (int i = 0; i < v.st.markerCount; ++i)
+            v.st.markers[i].index = markerIndex(v.st, v.sd, v.st.markers[i].offset);
     }
     void linearSweep(int n, double fmin, double fmax) { sweep(n, fmin, fmax, false); }
     void logSweep(int n, double fmin, double fmax) { sweep(n, fmin, fmax, true); }
 
-    // Every point of every curve store set to one value.
+    // The traces of paramChoice shown, as a recompute shows them.
+    void show() { v.sd.show(v.st.paramChoice); }
+
+    // The first and second parameter's quantities (q1, q2) at every point, one value each; the
+    // traces of paramChoice shown.
     void fill(double c1, double c2, double c1b, double c2b) {
-        for (int k = 0; k < kStoreSize; ++k) {
-            v.sd.curve1[k] = c1;
-            v.sd.curve2[k] = c2;
-            v.sd.curve1B[k] = c1b;
-            v.sd.curve2B[k] = c2b;
+        for (int k = 0; k < v.sd.param[0].count(); ++k) {
+            first().q1[k] = c1;
+            first().q2[k] = c2;
+            second().q1[k] = c1b;
+            second().q2[k] = c2b;
         }
+        show();
     }
+    Trace& first() { return v.sd.param[0]; }
+    Trace& second() { return v.sd.param[1]; }
 
     int pixel(int page, int x, int y) const {
         return con.page(page)[static_cast<size_t>(y) * Console::kWidth + static_cast<size_t>(x)];

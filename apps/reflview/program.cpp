@@ -138,10 +138,9 @@ const DisplayMode kModes[] = {
 constexpr int kModeCount = static_cast<int>(std::size(kModes));
 static_assert(kModeCount <= kMaxModes, "the viewer state holds the scales of kMaxModes modes");
 
-// Every file starts on s11, and every mode works from the series impedance of each point.
-void afterLoad(ViewerState& st, SweepData& sd) {
+// Every file starts on s11.
+void afterLoad(ViewerState& st, SweepData&) {
     st.paramChoice = kParamFirst;
-    computeImpedances(st, sd);
 }
 
 const Program kRefl = {
@@ -153,7 +152,7 @@ const Program kRefl = {
     // port's reflection).
     1,
     "",
-    {{1, 1, &SweepData::s11Db, &SweepData::s11Deg}, {2, 2, &SweepData::s22Db, &SweepData::s22Deg}},
+    {{1, 1}, {2, 2}},
     afterLoad,
     &reflview::kDisplay,
     &reflview::kShell,

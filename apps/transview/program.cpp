@@ -64,10 +64,9 @@ constexpr int kModeCount = static_cast<int>(std::size(kModes));
 static_assert(kModeCount <= kMaxModes, "the viewer state holds the scales of kMaxModes modes");
 
 // An aperture set on an earlier, longer sweep is held within this one before any delay is
-// computed from it, and the phases followed for the earlier sweep's delays are dropped.
+// computed from it.
 void afterLoad(ViewerState& st, SweepData& sd) {
     holdApertureWithinSweep(st, sd.pointCount);
-    forgetPhaseTurns(sd);
 }
 
 const Program kTrans = {
@@ -79,7 +78,7 @@ const Program kTrans = {
     // pair of ports); a file named without its port count is read as a two-port file.
     2,
     "a one-port file has no transmission to show",
-    {{2, 1, &SweepData::s21Db, &SweepData::s21Deg}, {1, 2, &SweepData::s12Db, &SweepData::s12Deg}},
+    {{2, 1}, {1, 2}},
     afterLoad,
     &transview::kDisplay,
     &transview::kShell,

@@ -6,8 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/sweep_data.h"
-#include "core/viewer_state.h"
+#include "core/trace.h"
 
 namespace support {
 
@@ -29,30 +28,16 @@ inline double delayBySteps(const std::vector<float>& deg, const std::vector<doub
     return -1e6 * (d / 360.0) / (freq[k] - freq[k - a]);
 }
 
-// A full recompute of the gain and delay mode done that way: gain in dB and the delay at the
-// middle of each aperture (the upper middle for an odd one), for the parameters chosen.
-inline void recomputeDelayBySteps(SweepData& sd, int a, int paramChoice) {
-    struct Param {
-        const std::vector<float>& db;
-        const std::vector<float>& deg;
-        std::vector<double>& c1;
-        std::vector<double>& c2;
-    };
-    const Param s21{sd.s21Db, sd.s21Deg, sd.curve1, sd.curve2};
-    const Param s12First{sd.s12Db, sd.s12Deg, sd.curve1, sd.curve2};
-    const Param s12B{sd.s12Db, sd.s12Deg, sd.curve1B, sd.curve2B};
-    const int n = sd.pointCount;
-    auto one = [&](const Param& p, int k) {
-        p.c1[k] = p.db[k];
-        if (a >= 1 && k >= a) p.c2[k - a / 2] = delayBySteps(p.deg, sd.freqRead, k, a);
-    };
-    for (int k = 0; k < n && k < kStoreSize; ++k) {
-        if (paramChoice == kParamFirst) one(s21, k);
-        if (paramChoice == kParamSecond) one(s12First, k);
-        if (paramChoice == kParamBoth) {
-            one(s21, k);
-            one(s12B, k);
-        }
+// A full recompute of the gain and delay mode of one trace done that way: gain in dB and the
+// delay at the middle of each aperture (the upper middle for an odd one), not a number where
+// the aperture passes an end of the sweep.
+inline void recomputeDelayBySteps(Trace& t, int a) {
+    const int n = t.count();
+    t.q1.assign(static_cast<size_t>(n), 0.0);
+    t.q2.assign(static_cast<size_t>(n), std::nan(""));
+    for (int k = 0; k < n; ++k) {
+        t.q1[k] = t.db[k];
+        if (a >= 1 && k >= a) t.q2[k - a / 2] = delayBySteps(t.deg, t.sweep->read, k, a);
     }
 }
 

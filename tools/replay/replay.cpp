@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/viewer.h"
+#include "display/graph_views.h"
 #include "formats/bmp.h"
 #include "platform/console.h"
 #include "platform/screen_text.h"
@@ -118,12 +119,12 @@ std::string dumpState(const Viewer& v) {
     w.putArray("scale2Min", s.scale2Min, modes);
     w.put("delayAperture", (long long)s.delayAperture);
     w.put("delayTrim", (long long)s.delayTrim);
-    w.put("smithView", (long long)s.smithView);
-    w.put("marker1Offset", (long long)s.marker1Offset);
-    w.put("marker2Offset", (long long)s.marker2Offset);
-    w.put("marker1Index", (long long)s.marker1Index);
-    w.put("marker2Index", (long long)s.marker2Index);
-    w.put("activeMarker", (long long)s.activeMarker);
+    w.put("smithView", (long long)(s.graphView == kSmithView ? 1 : 0));
+    w.put("marker1Offset", (long long)s.markers[0].offset);
+    w.put("marker2Offset", (long long)s.markers[1].offset);
+    w.put("marker1Index", (long long)s.markers[0].index);
+    w.put("marker2Index", (long long)s.markers[1].index);
+    w.put("activeMarker", (long long)s.activeMarker + 1);  // counted from 1 in the dump
     w.put("markerKeysUsed", (long long)s.markerKeysUsed);
     w.put("markerNote1", s.markerNote[0]);
     w.put("markerNote2", s.markerNote[1]);
@@ -162,8 +163,8 @@ std::string dumpState(const Viewer& v) {
     w.put("wheelSeen2Max", (long long)s.wheelSeen2Max);
     w.put("wheelSeen2Min", (long long)s.wheelSeen2Min);
     w.put("wheelStep", s.wheelStep);
-    w.put("marker1Grab", (long long)s.marker1Grab);
-    w.put("marker2Grab", (long long)s.marker2Grab);
+    w.put("marker1Grab", (long long)s.markers[0].grab);
+    w.put("marker2Grab", (long long)s.markers[1].grab);
     w.put("markerDragX", (long long)s.markerDragX);
     w.put("pressOwner", (long long)s.press.owner);
     w.put("pressButtons", (long long)s.press.buttons);

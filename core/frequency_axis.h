@@ -1,0 +1,27 @@
+// FrequencyAxis: the frequencies the graph's x axis runs over, from lo at its left edge to hi
+// at its right, on a linear or a logarithmic scale. Every x position of a point, a marker and
+// a grid line is worked out from it. A load sets it to span the loaded sweep with the sweep's
+// own law.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+
+struct FrequencyAxis {
+    double lo = 0.0;
+    double hi = 0.0;
+    bool log = false;
+
+    // The place of frequency f in pixels from the left edge of a graph `width` pixels wide.
+    double place(double width, double f) const {
+        if (log) return width * std::log(f / lo) / std::log(hi / lo);
+        return width * (f - lo) / (hi - lo);
+    }
+
+    // Equal bit for bit (limits that are not a number equal when their bits do).
+    bool operator==(const FrequencyAxis& o) const {
+        return std::memcmp(&lo, &o.lo, sizeof lo) == 0 && std::memcmp(&hi, &o.hi, sizeof hi) == 0 &&
+               log == o.log;
+    }
+    bool operator!=(const FrequencyAxis& o) const { return !(*this == o); }
+};
