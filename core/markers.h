@@ -36,7 +36,8 @@ inline void placeMarker(const ViewerState& st, const SweepData& sd, Marker& m) {
     m.index = markerIndex(st, sd, m.offset);
     const Sweep& s = sd.sweep;
     if (s.count() >= 1 && !s.byIndex(st.axis))
-        m.offset = static_cast<int32_t>(std::floor(s.places(st.axis, st.graphWidth)[m.index] + 0.5));
+        m.offset =
+            static_cast<int32_t>(std::floor(s.places(st.axis, st.graphWidth)[m.index] + 0.5));
 }
 
 // The pixel offset of point k on the frequency axis, where the curves draw it: spread by index,

@@ -57,7 +57,7 @@ struct ViewerState {
     int32_t portCount = 1;  // the loaded file's ports
     // For a file of more than two ports, the "Parameter:" field's choice (core/port_choices.h):
     // paramChoice is then kParamFirst for a single parameter and kParamBoth for a pair, held
-    // in the stores of the first and second parameter.
+    // in the first and second trace (SweepData::param).
     int32_t portChoice = 1;
     int32_t showMode = 0;  // 0 both curves, 1 the first curve only
     double scale1Max[kMaxModes] = {};

@@ -47,7 +47,8 @@ class Readout {
     static int pointIndex(int m) { return m < 0 ? 0 : (m > kMaxPoints ? kMaxPoints : m); }
 
     bool present(int m) const {
-        return trace_ != nullptr && m < trace_->count() && (st_.scanDone == 1 || st_.lastPoint >= m);
+        return trace_ != nullptr && m < trace_->count() &&
+               (st_.scanDone == 1 || st_.lastPoint >= m);
     }
 
     double q1(int m) const { return trace_->q1[m]; }

@@ -442,8 +442,7 @@ void drawSmithMarkers(Viewer& v) {
         if (k < 0 || k > last) continue;
         for (int j = 0; j < v.sd.shownCount; ++j) {
             const Trace& t = v.sd.shown(j);
-            if (k < t.count())
-                drawSmithMarker(con, g, tracePoint(t.db[k], t.deg[k]), mk.colour);
+            if (k < t.count()) drawSmithMarker(con, g, tracePoint(t.db[k], t.deg[k]), mk.colour);
         }
     }
     con.setPages(0, 0);

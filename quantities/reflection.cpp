@@ -74,7 +74,7 @@ void seriesLQ(const Reflection& p, double& q1, double& q2) {
     q1 = kNanohenry * p.x / p.omega;
     q2 = std::fabs(p.x / p.r);
 }
-void s11DbArg(const Reflection& p, double& q1, double& q2) {
+void reflectionDbArg(const Reflection& p, double& q1, double& q2) {
     q1 = p.db;
     q2 = p.deg;
 }
@@ -152,7 +152,7 @@ void convertSeriesLQ(const ConvertContext& ctx, Trace& t, int first, int end) {
     convertWith<seriesLQ>(ctx, t, first, end);
 }
 void convertS11Db(const ConvertContext& ctx, Trace& t, int first, int end) {
-    convertWith<s11DbArg>(ctx, t, first, end);
+    convertWith<reflectionDbArg>(ctx, t, first, end);
 }
 void convertParallelCQ(const ConvertContext& ctx, Trace& t, int first, int end) {
     convertWith<parallelCQ>(ctx, t, first, end);

@@ -1,15 +1,16 @@
 // The graph screen's marker and scale keys, and the steps behind them, which draw nothing, so
 // that the export of the command line can take the same steps before it draws its picture.
 //
-// Keys (the texts pollKey gives): Tab makes the other marker the active one; Right and Left
-// move the active marker by one point, PgUp and PgDn by a tenth of the sweep (up: towards
-// higher frequencies), Home and End to the first and the last point; `p` and `v` put it on
-// the largest and the smallest value of the first quantity of the parameter the readout
-// shows, `P` and `V` on the next local peak and valley right of it (past the last point the
-// search goes on from the first); `b` puts marker 1 and marker 2 on the edges of the mode's
-// -3 dB band; `a` sets both scales of the mode to round limits that hold the values shown, `A`
-// gives them back their defaults (neither acts in the Smith chart view). Letters are read as
-// the characters they type, so Caps Lock turns `p` into `P`.
+// Keys (the texts pollKey gives): Tab makes the next marker of the list the active one (after
+// the last, the first); Right and Left move the active marker by one point, PgUp and PgDn by a
+// tenth of the sweep (up: towards higher frequencies), Home and End to the first and the last
+// point; `p` and `v` put it on the largest and the smallest value of the first quantity of the
+// parameter the readout shows, `P` and `V` on the next local peak and valley right of it (past
+// the last point the search goes on from the first); `b` puts the first and second marker on
+// the edges of the mode's -3 dB band; `a` sets both scales of the mode to round limits that
+// hold the values shown, `A` gives them back their defaults (neither acts in a view without
+// scales, the Smith chart). Letters are read as the characters they type, so Caps Lock turns
+// `p` into `P`.
 #pragma once
 
 #include <string>
@@ -29,7 +30,8 @@ GraphKeyEffect graphKey(Viewer& v, const std::string& key);
 // The points the curves show now: every point of the sweep once it has all been read.
 int shownPointCount(const ViewerState& st, const SweepData& sd);
 
-// Puts marker 1 or 2 on point k (held within the sweep) and makes it the active marker.
+// Puts the marker of the list at index `marker` on point k (held within the sweep) and makes it
+// the active marker.
 void moveMarker(ViewerState& st, const SweepData& sd, int marker, int k);
 
 enum class MarkerSearch { Largest, Smallest, NextPeak, NextValley };
@@ -37,7 +39,8 @@ enum class MarkerSearch { Largest, Smallest, NextPeak, NextValley };
 // the curve holds no finite value.
 bool searchMarker(ViewerState& st, const SweepData& sd, MarkerSearch search);
 
-// Puts marker 1 on the lower and marker 2 on the upper edge of the current mode's -3 dB band.
+// Puts the first marker on the lower and the second on the upper edge of the current mode's
+// -3 dB band.
 // A side the curve never reaches keeps its marker, and the note says which it is; in a mode
 // without a band the note says which modes have one. False when either edge was not found.
 bool placeBandMarkers(const Program& prog, ViewerState& st, const SweepData& sd);

@@ -18,14 +18,14 @@ struct LoadOutcome {
 
 // Reads the bytes of the named file (a version 1 file has the port count its name declares, or
 // the program's filePorts) and, when the program can show them, fills the sweep as the graph
-// needs it: the frequencies, the raw stores of the program's parameters, the reference
-// impedances and portCount (a file of more than two ports starts at the field's first choice),
-// then the frequency range, the sweep law, the frequency grid and every point's quantities. A
-// file whose ports do not hold the program's first parameter is refused with the program's
-// reason; so is one with a value beyond the stores in any parameter the program may show.
-// The markers follow their pixel offsets; no stepping runs, no limits are held for crossed
-// and no marker is caught. A refused file leaves the loaded sweep - its point count,
-// frequencies, raw and derived stores - as it was.
+// needs it: the frequencies, the first parameter's trace (the second's is filled from the
+// loaded file when first shown), the reference impedances and portCount (a file of more than
+// two ports starts at the field's first choice), then the frequency range, the sweep law, the
+// frequency grid, the axis and every point's quantities. A file whose ports do not hold the
+// program's first parameter is refused with the program's reason; so is one with a value
+// beyond the stores in any parameter the program may show. The markers follow their pixel
+// offsets; no stepping runs, no limits are held for crossed and no marker is caught. A refused
+// file leaves the loaded sweep - its point count, frequencies and traces - as it was.
 LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::string& name);
 
 // Every parameter of the file loaded last; nullptr before the first load.
@@ -33,7 +33,7 @@ const Network* loadedNetwork(const Viewer& v);
 
 // For a file of more than two ports, shows choice `choice` of the "Parameter:" field
 // (core/port_choices.h; below the first is the last, beyond the last the first): its
-// parameters in the stores of the program's first and second parameter, their ports'
-// reference impedances, and paramChoice for one parameter or two. The caller recomputes the
-// points. Does nothing for a file of one or two ports.
+// parameters in the first and second trace (filled from the loaded file, with their ports'
+// reference impedances, at the next conversion), and paramChoice for one parameter or two.
+// The caller recomputes the points. Does nothing for a file of one or two ports.
 void showPortChoice(Viewer& v, int choice);
