@@ -435,13 +435,21 @@ TEST(MarkerKeys, NotesArePlainAndFitTheirRows) {
             st.scanDone = 1;
             st.displayMode = m;
             sd.pointCount = 60;
+            // The trace the markers stand on: the points it holds are the points searched.
+            Trace& t = sd.param[0];
+            t.db.assign(60, 0.0f);
+            t.deg.assign(60, 0.0f);
+            t.q1.resize(60);
+            t.q2.assign(60, 0.0);
             for (int k = 0; k < 60; ++k) {
-                sd.freqPlot[k] = 1e15 + 1e12 * k;
-                sd.curve1[k] = -0.01 * k;  // a gain falling, a reflection rising: one side only
+                sd.sweep.read.push_back(1e15 + 1e12 * k);
+                t.q1[k] = -0.01 * k;  // a gain falling, a reflection rising: one side only
             }
+            sd.sweep.plot = sd.sweep.read;
+            st.axis = sd.sweep.axis();
             placeBandMarkers(*prog, st, sd);
             expectPlain(st, std::string(prog->name) + " mode " + std::to_string(m));
-            for (int k = 0; k < 60; ++k) sd.curve1[k] = std::nan("");
+            for (int k = 0; k < 60; ++k) t.q1[k] = std::nan("");
             searchMarker(st, sd, MarkerSearch::Largest);
             expectPlain(st, "no finite value");
         }
