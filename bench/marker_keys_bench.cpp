@@ -82,14 +82,14 @@ std::unique_ptr<Bench> benchOf(benchmark::State& state) {
     return b;
 }
 
-// The marker redraw each key is followed by: marker 1 stepping one point at a time.
+// The marker redraw each key is followed by: the first marker stepping one point at a time.
 void BM_KeyMarkerRedraw(benchmark::State& state) {
     auto b = benchOf(state);
     int step = 1;
     for (auto _ : state) {
-        const int k = b->v.st.marker1Index + step;
+        const int k = b->v.st.markers[0].index + step;
         if (k <= 0 || k >= b->v.sd.pointCount - 1) step = -step;
-        moveMarker(b->v.st, b->v.sd, 1, k);
+        moveMarker(b->v.st, b->v.sd, 0, k);
         markerRedraw(b->v);
         benchmark::ClobberMemory();
     }
@@ -99,7 +99,7 @@ void BM_SearchLargest(benchmark::State& state) {
     auto b = benchOf(state);
     for (auto _ : state) {
         searchMarker(b->v.st, b->v.sd, MarkerSearch::Largest);
-        benchmark::DoNotOptimize(b->v.st.marker1Index);
+        benchmark::DoNotOptimize(b->v.st.markers[0].index);
     }
 }
 
@@ -107,10 +107,11 @@ void BM_SearchLargest(benchmark::State& state) {
 void BM_SearchNextRoundTheSweep(benchmark::State& state) {
     auto b = benchOf(state);
     const SweepData& sd = b->v.sd;
+    const double* curve = sd.active().q1.data();
     const bool peaks = b->v.prog.mode(b->v.st.displayMode).band == BandSearch::PeakDb;
     auto next = [&](int from) {
-        return peaks ? nextPeak(sd.curve1.data(), sd.pointCount, from)
-                     : nextValley(sd.curve1.data(), sd.pointCount, from);
+        return peaks ? nextPeak(curve, sd.pointCount, from)
+                     : nextValley(curve, sd.pointCount, from);
     };
     const int start = next(-1);
     if (next(start) != start) {
@@ -127,7 +128,7 @@ void BM_SearchBand(benchmark::State& state) {
     auto b = benchOf(state);
     for (auto _ : state) {
         placeBandMarkers(b->v.prog, b->v.st, b->v.sd);
-        benchmark::DoNotOptimize(b->v.st.marker2Index);
+        benchmark::DoNotOptimize(b->v.st.markers[1].index);
     }
 }
 

@@ -88,8 +88,9 @@ void markerRedraws(benchmark::State& state, support::LoadedViewer* lv) {
     for (auto _ : state) {
         offset += step;
         if (offset == 800 || offset == 0) step = -step;
-        v.st.marker1Offset = offset;
-        v.st.marker1Index = markerIndex(v.st, v.sd, offset);
+        Marker& m = v.st.markers[0];
+        m.offset = offset;
+        placeMarker(v.st, v.sd, m);
         markerRedraw(v);
         benchmark::ClobberMemory();
     }

@@ -18,6 +18,7 @@
 #include "apps/programs.h"
 #include "bench/page_copy.h"
 #include "core/markers.h"
+#include "core/port_choices.h"
 #include "core/program.h"
 #include "core/viewer.h"
 #include "display/redraw.h"
@@ -62,20 +63,40 @@ struct Bench {
         return true;
     }
 
+    // The sweep as a load leaves it: s11 (and, two-port, s22) of every point in dB and
+    // degrees, then the derivation; a two-port sweep with both parameters shown, as the
+    // "Parameter:" field shows them.
     void model(int points, bool both) {
         SweepData& sd = v.sd;
+        const size_t n = static_cast<size_t>(points);
+        sd.sweep.read.resize(n);
+        Trace& s11 = sd.param[0];
+        Trace& s22 = sd.param[1];
+        s11.db.resize(n);
+        s11.deg.resize(n);
+        s22.db.resize(both ? n : 0);
+        s22.deg.resize(both ? n : 0);
         for (int k = 0; k < points; ++k) {
             const double f = 1e6 + 99e6 * k / (points - 1);
             const double w = 2 * 3.141592653589793 * f;
             const double x = w * 100e-9 - 1 / (w * 100e-12);
-            sd.freqRead[k] = f;
+            sd.sweep.read[k] = f;
             const std::complex<double> z(5.0, x), z2(20.0, x);
-            toDbDeg((z - 50.0) / (z + 50.0), sd.s11Db[k], sd.s11Deg[k]);
-            toDbDeg((z2 - 50.0) / (z2 + 50.0), sd.s22Db[k], sd.s22Deg[k]);
+            toDbDeg((z - 50.0) / (z + 50.0), s11.db[k], s11.deg[k]);
+            if (both) toDbDeg((z2 - 50.0) / (z2 + 50.0), s22.db[k], s22.deg[k]);
+        }
+        s22.row = s22.col = 2;
+        for (Trace* t : {&s11, &s22}) {
+            t->filled = true;
+            t->label = parameterName(t->row, t->col);
+            t->valuesChanged();
         }
         v.st.portCount = both ? 2 : 1;
         deriveSweep(v.prog, v.st, sd, points);
-        if (both) v.st.paramChoice = kParamBoth;
+        if (both) {
+            v.st.paramChoice = kParamBoth;
+            recomputeAllPoints(v.prog, v.st, sd);
+        }
         smithFullRedraw(v);
     }
 };
@@ -93,8 +114,9 @@ void markerRedraws(benchmark::State& state, Bench& b) {
     for (auto _ : state) {
         offset += step;
         if (offset == 800 || offset == 0) step = -step;
-        b.v.st.marker1Offset = offset;
-        b.v.st.marker1Index = markerIndex(b.v.st, b.v.sd, offset);
+        Marker& m = b.v.st.markers[0];
+        m.offset = offset;
+        placeMarker(b.v.st, b.v.sd, m);
         smithMarkerRedraw(b.v);
         benchmark::ClobberMemory();
     }

@@ -76,8 +76,9 @@ void BM_WindowPresent_PageCopy(benchmark::State& state) {
 
 void BM_WindowPresent_MarkerDrag(benchmark::State& state) {
     presentsOf(state, [](Viewer& v, int step) {
-        v.st.marker1Offset = 100 + step % 2;
-        v.st.marker1Index = markerIndex(v.st, v.sd, v.st.marker1Offset);
+        Marker& m = v.st.markers[0];
+        m.offset = 100 + step % 2;
+        placeMarker(v.st, v.sd, m);
         markerRedraw(v);
     });
 }

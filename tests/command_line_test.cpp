@@ -214,8 +214,7 @@ std::vector<Case> cases() {
              EXPECT_EQ(c.settings.scale1->max, 4700.0);
              EXPECT_EQ(c.settings.scale2->min, -90.0);
              EXPECT_EQ(c.settings.scale2->max, 90.0);
-             EXPECT_EQ(c.settings.markers->marker1Hz, 1e6);
-             EXPECT_EQ(c.settings.markers->marker2Hz, 2.5e6);
+             EXPECT_EQ(c.settings.markers->hz, (std::vector<double>{1e6, 2.5e6}));
              EXPECT_TRUE(c.settings.smith);
          }},
         // The graph screen's keys.
