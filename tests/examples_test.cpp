@@ -135,37 +135,37 @@ void checkImpedances(const char* file, cd (*model)(double), int points, bool log
     SweepData& sd = ex.sd;
     for (int k : at) {
         SCOPED_TRACE(testing::Message() << "point " << k);
-        const double f = sd.freqPlot[k];
-        EXPECT_NEAR(f / sd.freqRead[k], 1.0, 1e-11);
+        const double f = sd.sweep.plot[k];
+        EXPECT_NEAR(f / sd.sweep.read[k], 1.0, 1e-11);
         const cd z = model(f);
         const double mag = std::abs(z);
         const double r = z.real();
         const double x = z.imag();
         const double dz = impedanceError(z);
         ex.show(0);
-        EXPECT_NEAR(sd.curve1[k], mag, dz);
-        EXPECT_NEAR(sd.curve2[k], degrees(z), dz / mag * 180 / kPi + 1e-6);
+        EXPECT_NEAR(sd.shown(0).q1[k], mag, dz);
+        EXPECT_NEAR(sd.shown(0).q2[k], degrees(z), dz / mag * 180 / kPi + 1e-6);
         ex.show(1);
-        EXPECT_NEAR(sd.curve1[k], r, dz);
-        EXPECT_NEAR(sd.curve2[k], x, dz);
+        EXPECT_NEAR(sd.shown(0).q1[k], r, dz);
+        EXPECT_NEAR(sd.shown(0).q2[k], x, dz);
         const double q = std::fabs(x / r);
         const double qTol = q * (dz / std::fabs(x) + dz / r);
         if (x < 0) {
             ex.show(2);
             const double c = -1e12 / (omega(f) * x);  // series pF
-            EXPECT_NEAR(sd.curve1[k], c, c * dz / std::fabs(x));
-            EXPECT_NEAR(sd.curve2[k], q, qTol);
+            EXPECT_NEAR(sd.shown(0).q1[k], c, c * dz / std::fabs(x));
+            EXPECT_NEAR(sd.shown(0).q2[k], q, qTol);
             ex.show(5);
             const double cp = -1e12 * x / (omega(f) * mag * mag);  // parallel pF
-            EXPECT_NEAR(sd.curve1[k], cp, cp * (dz / std::fabs(x) + 2 * dz / mag));
+            EXPECT_NEAR(sd.shown(0).q1[k], cp, cp * (dz / std::fabs(x) + 2 * dz / mag));
         } else {
             ex.show(3);
             const double l = 1e9 * x / omega(f);  // series nH
-            EXPECT_NEAR(sd.curve1[k], l, l * dz / x);
-            EXPECT_NEAR(sd.curve2[k], q, qTol);
+            EXPECT_NEAR(sd.shown(0).q1[k], l, l * dz / x);
+            EXPECT_NEAR(sd.shown(0).q2[k], q, qTol);
             ex.show(8);
             const double rp = mag * mag / r;  // parallel R
-            EXPECT_NEAR(sd.curve2[k], rp, rp * (2 * dz / mag + dz / r));
+            EXPECT_NEAR(sd.shown(0).q2[k], rp, rp * (2 * dz / mag + dz / r));
         }
     }
 }
@@ -177,9 +177,9 @@ TEST(Examples, SeriesRlc) {
     ex.show(1);
     int best = 0;
     for (int k = 1; k < ex.n; ++k)
-        if (std::fabs(ex.sd.curve2[k]) < std::fabs(ex.sd.curve2[best])) best = k;
-    EXPECT_NEAR(ex.sd.freqPlot[best], 1.0 / (2 * kPi * std::sqrt(1e-6 * 1e-9)), 22.5e3);
-    EXPECT_NEAR(ex.sd.curve1[best], 5.0, 1e-3);
+        if (std::fabs(ex.sd.shown(0).q2[k]) < std::fabs(ex.sd.shown(0).q2[best])) best = k;
+    EXPECT_NEAR(ex.sd.sweep.plot[best], 1.0 / (2 * kPi * std::sqrt(1e-6 * 1e-9)), 22.5e3);
+    EXPECT_NEAR(ex.sd.shown(0).q1[best], 5.0, 1e-3);
 }
 
 TEST(Examples, CapacitorWithEsrAndEsl) {
@@ -198,26 +198,26 @@ TEST(Examples, BandPassFilterInTransview) {
     SweepData& sd = ex.sd;
     for (int k : {10, 300, 400, 500, 790}) {
         SCOPED_TRACE(testing::Message() << "point " << k);
-        const cd s21 = filterS21(sd.freqRead[k]);
+        const cd s21 = filterS21(sd.sweep.read[k]);
         ex.show(0);
-        EXPECT_NEAR(sd.curve1[k], 20 * std::log10(std::abs(s21)), 1e-5);
-        EXPECT_NEAR(sd.curve2[k], degrees(s21), 1e-4);
+        EXPECT_NEAR(sd.shown(0).q1[k], 20 * std::log10(std::abs(s21)), 1e-5);
+        EXPECT_NEAR(sd.shown(0).q2[k], degrees(s21), 1e-4);
         ex.show(1);
-        EXPECT_NEAR(sd.curve1[k], std::abs(s21), 1e-6);
+        EXPECT_NEAR(sd.shown(0).q1[k], std::abs(s21), 1e-6);
         // Group delay over two points, placed at the middle one, against the model's phase
         // slope there (a derivative by a tiny central difference).
         ex.show(2);
-        const double fm = sd.freqRead[k - 1];
+        const double fm = sd.sweep.read[k - 1];
         const double h = 1.0;
         const double slope =
             wrap(degrees(filterS21(fm + h)) - degrees(filterS21(fm - h))) / (2 * h);
         const double tauModel = -slope / 360.0 * 1e6;  // microseconds
-        EXPECT_NEAR(sd.curve2[k - 1], tauModel, 2e-3 * std::fabs(tauModel) + 2e-5);
+        EXPECT_NEAR(sd.shown(0).q2[k - 1], tauModel, 2e-3 * std::fabs(tauModel) + 2e-5);
     }
     // Passband centre: nearly lossless, the peak of the group delay near the band edges.
     ex.show(0);
-    EXPECT_GT(sd.curve1[400], -0.5);
-    EXPECT_LT(sd.curve1[0], -20);
+    EXPECT_GT(sd.shown(0).q1[400], -0.5);
+    EXPECT_LT(sd.shown(0).q1[0], -20);
 }
 
 TEST(Examples, BandPassFilterDelayAtEveryAperture) {
@@ -231,12 +231,12 @@ TEST(Examples, BandPassFilterDelayAtEveryAperture) {
     ASSERT_EQ(ex.n, 801);
     const SweepData& sd = ex.sd;
     constexpr int kMiddle = 398;
-    ASSERT_DOUBLE_EQ(sd.freqRead[kMiddle], 99.75e6);
+    ASSERT_DOUBLE_EQ(sd.sweep.read[kMiddle], 99.75e6);
     for (int a : {2, 4, 8, 16, 32, 64, 128}) {
         SCOPED_TRACE(testing::Message() << "aperture " << a);
         ex.show(2, 1, a);
-        const double f0 = sd.freqRead[kMiddle - a / 2];
-        const double f1 = sd.freqRead[kMiddle + a / 2];
+        const double f0 = sd.sweep.read[kMiddle - a / 2];
+        const double f1 = sd.sweep.read[kMiddle + a / 2];
         const int steps = 100 * a;
         double turn = 0;
         for (int i = 0; i < steps; ++i) {
@@ -246,7 +246,7 @@ TEST(Examples, BandPassFilterDelayAtEveryAperture) {
         }
         const double tauModel = -turn / 360.0 / (f1 - f0) * 1e6;  // microseconds
         EXPECT_GT(tauModel, 0.03);
-        EXPECT_NEAR(sd.curve2[kMiddle], tauModel, 1e-4 * tauModel);
+        EXPECT_NEAR(sd.shown(0).q2[kMiddle], tauModel, 1e-4 * tauModel);
     }
 }
 
@@ -255,14 +255,14 @@ TEST(Examples, BandPassFilterInputInReflview) {
     ASSERT_TRUE(ex.ok);
     EXPECT_EQ(ex.st.portCount, 2);
     for (int k : {100, 400, 700}) {
-        const cd g = filterS11(ex.sd.freqPlot[k]);
+        const cd g = filterS11(ex.sd.sweep.plot[k]);
         const cd z = 50.0 * (1.0 + g) / (1.0 - g);
         const double dz = impedanceError(z);
         ex.show(1);
-        EXPECT_NEAR(ex.sd.curve1[k], z.real(), dz);
-        EXPECT_NEAR(ex.sd.curve2[k], z.imag(), dz);
+        EXPECT_NEAR(ex.sd.shown(0).q1[k], z.real(), dz);
+        EXPECT_NEAR(ex.sd.shown(0).q2[k], z.imag(), dz);
         ex.show(1, 2);  // the filter is symmetric: s22 shows the same
-        EXPECT_NEAR(ex.sd.curve1[k], z.real(), dz);
+        EXPECT_NEAR(ex.sd.shown(0).q1[k], z.real(), dz);
     }
 }
 
@@ -274,20 +274,20 @@ TEST(Examples, AmplifierInTransview) {
     for (int k : {1, 100, 200, 399}) {
         SCOPED_TRACE(testing::Message() << "point " << k);
         cd s11, s21, s12;
-        amplifierS(sd.freqRead[k], s11, s21, s12);
+        amplifierS(sd.sweep.read[k], s11, s21, s12);
         ex.show(0, 3);
-        EXPECT_NEAR(sd.curve1[k], 20 * std::log10(std::abs(s21)), 1e-5);
-        EXPECT_NEAR(sd.curve2[k], degrees(s21), 1e-4);
-        EXPECT_NEAR(sd.curve1B[k], 20 * std::log10(std::abs(s12)), 1e-5);
-        EXPECT_NEAR(sd.curve2B[k], degrees(s12), 1e-4);
+        EXPECT_NEAR(sd.shown(0).q1[k], 20 * std::log10(std::abs(s21)), 1e-5);
+        EXPECT_NEAR(sd.shown(0).q2[k], degrees(s21), 1e-4);
+        EXPECT_NEAR(sd.shown(1).q1[k], 20 * std::log10(std::abs(s12)), 1e-5);
+        EXPECT_NEAR(sd.shown(1).q2[k], degrees(s12), 1e-4);
         ex.show(2);
-        const double fm = sd.freqRead[k];
+        const double fm = sd.sweep.read[k];
         const double h = 1e3;
         cd a11, a21, a12, b11, b21, b12;
         amplifierS(fm + h, a11, a21, a12);
         amplifierS(fm - h, b11, b21, b12);
         const double tauModel = -wrap(degrees(a21) - degrees(b21)) / (2 * h) / 360.0 * 1e6;
-        EXPECT_NEAR(sd.curve2[k], tauModel, 1e-2 * std::fabs(tauModel));
+        EXPECT_NEAR(sd.shown(0).q2[k], tauModel, 1e-2 * std::fabs(tauModel));
     }
 }
 
@@ -296,12 +296,12 @@ TEST(Examples, AmplifierInputInReflview) {
     ASSERT_TRUE(ex.ok);
     for (int k : {0, 200, 400}) {
         cd s11, s21, s12;
-        amplifierS(ex.sd.freqPlot[k], s11, s21, s12);
+        amplifierS(ex.sd.sweep.plot[k], s11, s21, s12);
         const cd z = 50.0 * (1.0 + s11) / (1.0 - s11);
         const double dz = impedanceError(z);
         ex.show(0);
-        EXPECT_NEAR(ex.sd.curve1[k], std::abs(z), dz);
-        EXPECT_NEAR(ex.sd.curve2[k], degrees(z), dz / std::abs(z) * 180 / kPi + 1e-6);
+        EXPECT_NEAR(ex.sd.shown(0).q1[k], std::abs(z), dz);
+        EXPECT_NEAR(ex.sd.shown(0).q2[k], degrees(z), dz / std::abs(z) * 180 / kPi + 1e-6);
     }
 }
 

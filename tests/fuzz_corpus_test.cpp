@@ -1,8 +1,7 @@
 // Replays every input of the reader's fuzz corpus (fuzz/corpus/) through the fuzz target's own
-// entry point, and checks that a successful load writes no entry past its last point.
+// entry point, and checks that a successful load holds no entry past its last point.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,25 +27,34 @@ TEST(FuzzCorpus, EveryInputRunsThroughTheTarget) {
     }
 }
 
-TEST(FuzzCorpus, SuccessfulLoadsWriteNothingPastTheirPoints) {
-    constexpr float kMark = -777.0f;
+// Every store of a taken file holds its points and none past them, in a viewer that held a
+// longer sweep of both parameters before and has met every input before this one, as a
+// running program has.
+TEST(FuzzCorpus, SuccessfulLoadsHoldTheirPointsAndNothingPast) {
+    support::NullDevice dev;
+    Console con;
+    Viewer reflViewer(reflviewProgram(), con, dev);
+    Viewer transViewer(transviewProgram(), con, dev);
+    std::string longer = "# HZ S DB R 50\n";
+    for (int k = 0; k < 2000; ++k)
+        longer += std::to_string(1000000 + 1000 * k) + " -1 10 -2 20 -3 30 -4 40\n";
+    for (Viewer* v : {&reflViewer, &transViewer}) {
+        ASSERT_TRUE(loadSweep(*v, longer.data(), longer.size(), "longer.s2p").ok);
+        v->st.paramChoice = kParamBoth;
+        recomputeAllPoints(v->prog, v->st, v->sd);
+        ASSERT_EQ(v->sd.param[1].count(), 2000);
+    }
     int loaded = 0;
     for (const auto& f : corpusFiles()) {
         SCOPED_TRACE(f.filename().string());
         const std::string data = support::readBytes(f);
         if (data.empty()) continue;
-        support::NullDevice dev;
-        Console con;
         const bool trans = (data[0] & 1) != 0;
         const std::string name = touchstone_fuzz::nameOf(static_cast<uint8_t>(data[0]));
         int ports = touchstonePortCount(name);
         if (ports == 0) ports = trans ? 2 : 1;
-        Viewer v(trans ? transviewProgram() : reflviewProgram(), con, dev);
+        Viewer& v = trans ? transViewer : reflViewer;
         SweepData& sd = v.sd;
-        std::fill(sd.freqRead.begin(), sd.freqRead.end(), kMark);
-        for (auto* s : {&sd.s11Db, &sd.s11Deg, &sd.s22Db, &sd.s22Deg, &sd.s21Db, &sd.s21Deg,
-                        &sd.s12Db, &sd.s12Deg})
-            std::fill(s->begin(), s->end(), kMark);
 
         // The reader's record holds a whole matrix and a line for every point it kept.
         Network net;
@@ -70,12 +78,28 @@ TEST(FuzzCorpus, SuccessfulLoadsWriteNothingPastTheirPoints) {
         ++loaded;
         const int n = sd.pointCount;
         ASSERT_EQ(n, net.points());
-        for (int i = n; i < kStoreSize; ++i) {
-            ASSERT_EQ(sd.freqRead[i], kMark) << i;
-            ASSERT_EQ(sd.s11Db[i], kMark) << i;
-            ASSERT_EQ(sd.s21Db[i], kMark) << i;
-            ASSERT_EQ(sd.s22Deg[i], kMark) << i;
-            ASSERT_EQ(sd.s12Deg[i], kMark) << i;
+        const size_t count = static_cast<size_t>(n);
+        ASSERT_EQ(sd.sweep.read.size(), count);
+        ASSERT_EQ(sd.sweep.plot.size(), count);
+        // Every trace shown holds the file's points; so does the second once shown.
+        if (v.st.portCount >= 2 && sd.shownCount < 2) {
+            v.st.paramChoice = kParamBoth;
+            recomputeAllPoints(v.prog, v.st, sd);
+        }
+        for (int i = 0; i < sd.shownCount; ++i) {
+            const Trace& t = sd.shown(i);
+            ASSERT_TRUE(t.filled) << i;
+            ASSERT_EQ(t.db.size(), count) << i;
+            ASSERT_EQ(t.deg.size(), count) << i;
+            ASSERT_EQ(t.q1.size(), count) << i;
+            ASSERT_EQ(t.q2.size(), count) << i;
+            if (t.impedanceMade) {
+                ASSERT_EQ(t.r.size(), count) << i;
+                ASSERT_EQ(t.x.size(), count) << i;
+            }
+        }
+        if (v.st.portCount < 2) {
+            ASSERT_FALSE(sd.param[1].filled);
         }
     }
     EXPECT_GE(loaded, 3);

@@ -1,4 +1,4 @@
-// Loading a file into a viewer: which stores each program's table fills, the port count, the
+// Loading a file into a viewer: which traces each program's table fills, the port count, the
 // refusals of the load itself (too few points, values beyond the stores, files that cannot be
 // read), the state a load leaves, and what a refusal leaves alone.
 #include "shell/load_sweep.h"
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr float kUntouched = 12345.0f;
-
 struct Loaded {
     explicit Loaded(const Program& p) : v(p, con, dev) {}
     Console con;
@@ -37,10 +36,11 @@ struct Loaded {
     Viewer v;
 };
 
-void markUntouched(SweepData& sd) {
-    for (auto* s : {&sd.s11Db, &sd.s11Deg, &sd.s22Db, &sd.s22Deg, &sd.s21Db, &sd.s21Deg, &sd.s12Db,
-                    &sd.s12Deg})
-        std::fill(s->begin(), s->end(), kUntouched);
+// The trace of S(row, col), filled or not as told.
+void expectTraceOf(const Trace& t, int row, int col, bool filled) {
+    EXPECT_EQ(t.row, row);
+    EXPECT_EQ(t.col, col);
+    EXPECT_EQ(t.filled, filled);
 }
 
 // The "Parameter:" field set to both parameters, and the points converted again.
@@ -71,23 +71,32 @@ std::string twoPortLines(int n) {
     return s;
 }
 
+// n two-port lines of one frequency step holding the same eight numbers.
+std::string twoPortLinesOf(int n, const char* pairs) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += std::to_string(1000000 * (i + 1)) + " " + pairs + "\n";
+    return s;
+}
+
 TEST(LoadSweep, FiftyPointOnePortFileLoads) {
     Loaded l(reflviewProgram());
-    markUntouched(l.v.sd);
     const LoadOutcome load =
         support::loadText(l.v, "! c\n# HZ S DB R 75\n" + onePortLines(50), "load.s1p");
     ASSERT_TRUE(load.ok) << load.reason;
     EXPECT_EQ(load.reason, "");
     const SweepData& sd = l.v.sd;
     EXPECT_EQ(sd.pointCount, 50);
-    EXPECT_DOUBLE_EQ(sd.freqRead[0], 1e6);
-    EXPECT_DOUBLE_EQ(sd.freqRead[49], 50e6);
-    EXPECT_EQ(sd.s11Db[49], -0.5f);
-    EXPECT_EQ(sd.s11Deg[49], -12.3f);
-    EXPECT_EQ(sd.refImpedance, 75.0);
-    EXPECT_EQ(sd.s22Db[0], kUntouched);
-    EXPECT_EQ(sd.s21Db[0], kUntouched);
-    EXPECT_EQ(sd.s12Db[0], kUntouched);
+    ASSERT_EQ(sd.sweep.read.size(), 50u);
+    EXPECT_DOUBLE_EQ(sd.sweep.read[0], 1e6);
+    EXPECT_DOUBLE_EQ(sd.sweep.read[49], 50e6);
+    // s11 is converted; the second trace, s22, waits for the field (and the file has none).
+    expectTraceOf(sd.param[0], 1, 1, true);
+    ASSERT_EQ(sd.param[0].count(), 50);
+    EXPECT_EQ(sd.param[0].db[49], -0.5f);
+    EXPECT_EQ(sd.param[0].deg[49], -12.3f);
+    EXPECT_EQ(sd.param[0].refImpedance, 75.0);
+    expectTraceOf(sd.param[1], 2, 2, false);
+    EXPECT_EQ(sd.param[1].count(), 0);
     EXPECT_EQ(l.v.st.portCount, 1);
     EXPECT_DOUBLE_EQ(l.v.st.freqMin, 1e6);
     EXPECT_DOUBLE_EQ(l.v.st.freqMax, 50e6);
@@ -122,27 +131,30 @@ TEST(LoadSweep, ReflviewTakesThePortCountFromTheNameIgnoringCase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Loaded l(reflviewProgram());
-        markUntouched(l.v.sd);
         const std::string data = c.ports == 2 ? twoPortLines(50) : onePortLines(50);
         const LoadOutcome load = support::loadText(l.v, "# HZ S DB R 50\n" + data, c.name);
         ASSERT_TRUE(load.ok) << load.reason;
         EXPECT_EQ(l.v.st.portCount, c.ports);
         const SweepData& sd = l.v.sd;
         EXPECT_EQ(sd.pointCount, 50);
+        // The traces are of s11 and s22 only, whatever the file holds.
+        expectTraceOf(sd.param[0], 1, 1, true);
+        expectTraceOf(sd.param[1], 2, 2, false);
+        ASSERT_EQ(sd.param[0].count(), 50);
         if (c.ports == 2) {
-            EXPECT_EQ(sd.s11Db[2], -1.0f);
-            EXPECT_EQ(sd.s11Deg[2], -11.0f);
+            EXPECT_EQ(sd.param[0].db[2], -1.0f);
+            EXPECT_EQ(sd.param[0].deg[2], -11.0f);
             // s22 is converted when the field first shows it.
-            EXPECT_EQ(sd.s22Db[2], kUntouched);
+            EXPECT_EQ(sd.param[1].count(), 0);
             showBoth(l.v);
-            EXPECT_EQ(sd.s22Db[2], -4.0f);
-            EXPECT_EQ(sd.s22Deg[2], -44.0f);
+            expectTraceOf(sd.param[1], 2, 2, true);
+            ASSERT_EQ(sd.param[1].count(), 50);
+            EXPECT_EQ(sd.param[1].db[2], -4.0f);
+            EXPECT_EQ(sd.param[1].deg[2], -44.0f);
         } else {
-            EXPECT_EQ(sd.s11Db[2], -0.5f);
-            EXPECT_EQ(sd.s22Db[0], kUntouched);
+            EXPECT_EQ(sd.param[0].db[2], -0.5f);
+            EXPECT_EQ(sd.param[1].count(), 0);
         }
-        EXPECT_EQ(sd.s21Db[0], kUntouched);
-        EXPECT_EQ(sd.s12Db[0], kUntouched);
     }
     // A two-port file under a one-port name is read as one-port lines, and refused.
     Loaded l(reflviewProgram());
@@ -160,20 +172,25 @@ TEST(LoadSweep, TransviewStoresOnlyS21AndS12AndRefusesOnePortFiles) {
                                               : "a one-port file has no transmission to show");
     }
     Loaded l(transviewProgram());
-    markUntouched(l.v.sd);
     const LoadOutcome load = support::loadText(l.v, "# HZ S DB R 50\n" + twoPortLines(50), "x.txt");
     ASSERT_TRUE(load.ok) << load.reason;
     const SweepData& sd = l.v.sd;
     EXPECT_EQ(sd.pointCount, 50);
     EXPECT_EQ(l.v.st.portCount, 2);
-    EXPECT_EQ(sd.s21Db[1], -2.0f);
-    EXPECT_EQ(sd.s21Deg[1], -22.0f);
-    EXPECT_EQ(sd.s12Db[1], kUntouched);  // converted when the field first shows it
+    // The traces are of s21 and s12; no trace holds s11 or s22.
+    expectTraceOf(sd.param[0], 2, 1, true);
+    ASSERT_EQ(sd.param[0].count(), 50);
+    EXPECT_EQ(sd.param[0].db[1], -2.0f);
+    EXPECT_EQ(sd.param[0].deg[1], -22.0f);
+    expectTraceOf(sd.param[1], 1, 2, false);  // converted when the field first shows it
+    EXPECT_EQ(sd.param[1].count(), 0);
     showBoth(l.v);
-    EXPECT_EQ(sd.s12Db[1], -3.0f);
-    EXPECT_EQ(sd.s12Deg[1], -33.0f);
-    EXPECT_EQ(sd.s11Db[0], kUntouched);
-    EXPECT_EQ(sd.s22Db[0], kUntouched);
+    expectTraceOf(sd.param[1], 1, 2, true);
+    ASSERT_EQ(sd.param[1].count(), 50);
+    EXPECT_EQ(sd.param[1].db[1], -3.0f);
+    EXPECT_EQ(sd.param[1].deg[1], -33.0f);
+    // The first trace is still s21's.
+    EXPECT_EQ(sd.param[0].db[1], -2.0f);
 }
 
 TEST(LoadSweep, ValuesBeyondTheStoresOfTheShownParametersAreRefused) {
@@ -231,11 +248,15 @@ TEST(LoadSweep, EachReflectionTakesItsOwnPortsReference) {
     ASSERT_TRUE(support::loadText(l.v, text, "m.s2p").ok);
     l.v.st.paramChoice = kParamBoth;  // s22's impedance is computed once it is shown
     recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
+    const Trace& s11 = l.v.sd.param[0];
+    const Trace& s22 = l.v.sd.param[1];
+    ASSERT_EQ(s11.r.size(), 60u);
+    ASSERT_EQ(s22.r.size(), 60u);
     for (int k : {0, 30, 59}) {
-        EXPECT_NEAR(l.v.sd.r11[k], 50.0, 1e-9);
-        EXPECT_NEAR(l.v.sd.x11[k], 0.0, 1e-9);
-        EXPECT_NEAR(l.v.sd.r22[k], 75.0, 1e-9);
-        EXPECT_NEAR(l.v.sd.x22[k], 0.0, 1e-9);
+        EXPECT_NEAR(s11.r[k], 50.0, 1e-9);
+        EXPECT_NEAR(s11.x[k], 0.0, 1e-9);
+        EXPECT_NEAR(s22.r[k], 75.0, 1e-9);
+        EXPECT_NEAR(s22.x[k], 0.0, 1e-9);
     }
 }
 
@@ -253,10 +274,13 @@ TEST(LoadSweep, EachPortsReflectionOfAManyPortFileTakesItsReference) {
         showPortChoice(l.v, choice);
         recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
         const double want = choice == 4 ? 50.0 : 40.0 + 10.0 * choice;  // choice 4: s11 & s22
-        EXPECT_NEAR(l.v.sd.r11[30], want, 1e-9);
-        EXPECT_NEAR(l.v.sd.curve1[30], want, 1e-9);  // mode 0: |z|
+        const SweepData& sd = l.v.sd;
+        ASSERT_EQ(sd.shownCount, choice == 4 ? 2 : 1);
+        ASSERT_EQ(sd.param[0].r.size(), 60u);
+        EXPECT_NEAR(sd.param[0].r[30], want, 1e-9);
+        EXPECT_NEAR(sd.shown(0).q1[30], want, 1e-9);  // mode 0: |z|
         if (choice == 4) {
-            EXPECT_NEAR(l.v.sd.curve1B[30], 60.0, 1e-9);
+            EXPECT_NEAR(sd.shown(1).q1[30], 60.0, 1e-9);
         }
     }
 }
@@ -284,9 +308,17 @@ TEST(LoadSweep, EachChoiceOfAManyPortFileHasItsOwnGroupDelay) {
         SCOPED_TRACE(choice);
         showPortChoice(l.v, choice);
         recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
-        SweepData want = l.v.sd;
-        support::recomputeDelayBySteps(want, 4, kParamFirst);
-        for (int k = 2; k < 58; ++k) EXPECT_EQ(l.v.sd.curve2[k], want.curve2[k]) << k;
+        const Trace& shown = l.v.sd.shown(0);
+        Trace want = shown;
+        support::recomputeDelayBySteps(want, 4);
+        ASSERT_EQ(shown.q2.size(), 60u);
+        // Not a number where the aperture passes an end (points 0, 1, 58 and 59).
+        for (int k = 0; k < 60; ++k) {
+            if (std::isnan(want.q2[k]))
+                EXPECT_TRUE(std::isnan(shown.q2[k])) << k;
+            else
+                EXPECT_EQ(shown.q2[k], want.q2[k]) << k;
+        }
     }
 }
 
@@ -315,13 +347,15 @@ TEST(LoadSweep, SixteenPortsInBothProgramsThroughEveryChoice) {
             showPortChoice(l.v, choice);
             recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
             const PortChoice c = portChoice(*p, 16, choice);
-            const ShownParameter& first = p->shown[0];
+            const Trace& first = l.v.sd.param[0];
             const float db = 20.0f * std::log10(static_cast<float>((c.row + c.col / 100.0) / 20));
-            ASSERT_NEAR((l.v.sd.*first.db)[7], db, 1e-4) << choice;
-            ASSERT_EQ((l.v.sd.*first.deg)[7], static_cast<float>(c.row - c.col)) << choice;
+            ASSERT_EQ(first.count(), 50) << choice;
+            ASSERT_NEAR(first.db[7], db, 1e-4) << choice;
+            ASSERT_EQ(first.deg[7], static_cast<float>(c.row - c.col)) << choice;
             if (c.pair) {
-                const ShownParameter& second = p->shown[1];
-                ASSERT_EQ((l.v.sd.*second.deg)[7], static_cast<float>(c.row2 - c.col2));
+                const Trace& second = l.v.sd.param[1];
+                ASSERT_EQ(second.count(), 50) << choice;
+                ASSERT_EQ(second.deg[7], static_cast<float>(c.row2 - c.col2)) << choice;
             }
             ASSERT_EQ(l.v.st.paramChoice, c.pair ? kParamBoth : kParamFirst);
         }
@@ -377,44 +411,131 @@ TEST(LoadSweep, AUtf16CopyOfAnExampleLoadsAsTheExample) {
     const LoadOutcome load = support::loadText(wide.v, le, "series_rlc.s1p");
     ASSERT_TRUE(load.ok) << load.reason;
     EXPECT_EQ(wide.v.sd.pointCount, 401);
-    EXPECT_EQ(wide.v.sd.freqRead, plain.v.sd.freqRead);
-    EXPECT_EQ(wide.v.sd.s11Db, plain.v.sd.s11Db);
-    EXPECT_EQ(wide.v.sd.s11Deg, plain.v.sd.s11Deg);
-    EXPECT_EQ(wide.v.sd.r11, plain.v.sd.r11);
-    EXPECT_EQ(wide.v.sd.x11, plain.v.sd.x11);
+    EXPECT_EQ(wide.v.sd.sweep.read, plain.v.sd.sweep.read);
+    const Trace& a = wide.v.sd.param[0];
+    const Trace& b = plain.v.sd.param[0];
+    EXPECT_EQ(a.count(), 401);
+    EXPECT_EQ(a.db, b.db);
+    EXPECT_EQ(a.deg, b.deg);
+    EXPECT_EQ(a.r, b.r);
+    EXPECT_EQ(a.x, b.x);
+}
+
+// Equal bit for bit (values that are not a number included).
+template <typename T>
+bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// Everything a trace holds, as it was.
+void expectSameTrace(const Trace& now, const Trace& was) {
+    EXPECT_EQ(now.row, was.row);
+    EXPECT_EQ(now.col, was.col);
+    EXPECT_EQ(now.label, was.label);
+    EXPECT_EQ(now.filled, was.filled);
+    EXPECT_EQ(now.refImpedance, was.refImpedance);
+    EXPECT_TRUE(sameBits(now.db, was.db));
+    EXPECT_TRUE(sameBits(now.deg, was.deg));
+    EXPECT_TRUE(sameBits(now.r, was.r));
+    EXPECT_TRUE(sameBits(now.x, was.x));
+    EXPECT_EQ(now.impedanceMade, was.impedanceMade);
+    EXPECT_TRUE(sameBits(now.turns, was.turns));
+    EXPECT_EQ(now.turnsMade, was.turnsMade);
+    EXPECT_TRUE(sameBits(now.q1, was.q1));
+    EXPECT_TRUE(sameBits(now.q2, was.q2));
+    // Nothing was converted again: a picture of the trace still shows it.
+    EXPECT_EQ(now.version, was.version);
 }
 
 TEST(LoadSweep, FailedLoadLeavesTheLoadedSweepAlone) {
-    Loaded l(reflviewProgram());
-    std::string good = "# MHZ S DB R 75\n";
-    for (int i = 0; i < 60; ++i) good += std::to_string(1 + i) + " -10 " + std::to_string(i) + "\n";
-    ASSERT_TRUE(support::loadText(l.v, good, "good.s1p").ok);
-    const std::vector<double> curve1 = l.v.sd.curve1;
-    const std::vector<double> freqRead = l.v.sd.freqRead;
-    const std::vector<float> s11Db = l.v.sd.s11Db;
-    const std::vector<float> s11Deg = l.v.sd.s11Deg;
-    const double fmax = l.v.st.freqMax;
-    for (const std::string& bad :
-         {std::string("# HZ S DB R 50\n1 2 3\n4 5\n"), "# HZ S DB R 50\n" + onePortLines(49),
-          "# HZ S DB R 50\n" + onePortLines(70) + "1e9 1e39 0\n"}) {
-        EXPECT_FALSE(support::loadText(l.v, bad, "bad.s1p").ok);
-        EXPECT_EQ(l.v.sd.pointCount, 60);
-        EXPECT_EQ(l.v.st.freqMax, fmax);
-        EXPECT_EQ(l.v.sd.curve1, curve1);
-        EXPECT_EQ(l.v.sd.freqRead, freqRead);
-        // The raw stores' points too, which a value beyond them has written over up to its
-        // line.
-        EXPECT_TRUE(std::equal(s11Db.begin(), s11Db.begin() + 60, l.v.sd.s11Db.begin()));
-        EXPECT_TRUE(std::equal(s11Deg.begin(), s11Deg.begin() + 60, l.v.sd.s11Deg.begin()));
-        EXPECT_EQ(l.v.sd.refImpedance, 75.0);
+    struct Case {
+        const char* what;
+        const Program& prog;
+        std::string good;  // loaded first
+        const char* goodName;
+        std::string bad;
+        const char* badName;
+        const char* reason;
+        int paramChoice = kParamFirst;  // shown before the refusal
+    };
+    std::string onePort = "# MHZ S DB R 75\n";
+    for (int i = 0; i < 60; ++i)
+        onePort += std::to_string(1 + i) + " -10 " + std::to_string(i) + "\n";
+    const std::string twoPort =
+        "# HZ S DB R 75\n" + twoPortLinesOf(60, "-6 -66 -2 -22 -3 -33 -7 -77");
+    // 70 points, the 71st holding 1e39 dB in the pair at `at` (1 to 4: S11, S21, S12, S22).
+    auto beyondIn = [](int at) {
+        std::string pairs;
+        for (int i = 1; i <= 4; ++i) pairs += i == at ? " 1e39 0" : " -1 0";
+        return "# HZ S DB R 50\n" + twoPortLines(70) + "1000000000" + pairs + "\n";
+    };
+    const Case cases[] = {
+        {"unreadable", reflviewProgram(), onePort, "good.s1p", "# HZ S DB R 50\n1 2 3\n4 5\n",
+         "bad.s1p", "line 3: 3 numbers expected, 2 found"},
+        {"too few points", reflviewProgram(), onePort, "good.s1p",
+         "# HZ S DB R 50\n" + onePortLines(49), "bad.s1p", "49 points; at least 50 are needed"},
+        {"s11 beyond the stores", reflviewProgram(), onePort, "good.s1p",
+         "# HZ S DB R 50\n" + onePortLines(70) + "1e9 1e39 0\n", "bad.s1p",
+         "line 72: a value out of range"},
+        {"s21 beyond the stores", transviewProgram(), twoPort, "good.s2p", beyondIn(2), "bad.s2p",
+         "line 72: a value out of range"},
+        // The first parameter of these files is sound and converted before the second is
+        // found beyond the stores; s12 is shown when the file is refused, s22 not yet.
+        {"s12 beyond the stores", transviewProgram(), twoPort, "good.s2p", beyondIn(3), "bad.s2p",
+         "line 72: a value out of range", kParamBoth},
+        {"s22 beyond the stores", reflviewProgram(), twoPort, "good.s2p", beyondIn(4), "bad.s2p",
+         "line 72: a value out of range"},
+        {"one port in transview", transviewProgram(), twoPort, "good.s2p",
+         "# HZ S DB R 50\n" + onePortLines(70), "bad.s1p",
+         "a one-port file has no transmission to show"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded l(c.prog);
+        ASSERT_TRUE(support::loadText(l.v, c.good, c.goodName).ok);
+        l.v.st.paramChoice = c.paramChoice;
+        recomputeAllPoints(l.v.prog, l.v.st, l.v.sd);
+        const SweepData& sd = l.v.sd;
+        const Sweep sweep = sd.sweep;
+        const Trace first = sd.param[0];
+        const Trace second = sd.param[1];
+        const int portCount = l.v.st.portCount;
+        const double fmin = l.v.st.freqMin;
+        const double fmax = l.v.st.freqMax;
+        ASSERT_EQ(first.count(), 60);
+        ASSERT_EQ(first.refImpedance, 75.0);
+        ASSERT_EQ(second.filled, c.paramChoice == kParamBoth);
+        // Twice: the second refusal meets what the first one left.
+        for (int time = 0; time < 2; ++time) {
+            const LoadOutcome load = support::loadText(l.v, c.bad, c.badName);
+            EXPECT_FALSE(load.ok);
+            EXPECT_EQ(load.reason, c.reason);
+            EXPECT_EQ(sd.pointCount, 60);
+            EXPECT_EQ(l.v.st.portCount, portCount);
+            EXPECT_EQ(l.v.st.freqMin, fmin);
+            EXPECT_EQ(l.v.st.freqMax, fmax);
+            EXPECT_DOUBLE_EQ(l.v.st.axis.lo, 1e6);
+            EXPECT_DOUBLE_EQ(l.v.st.axis.hi, 60e6);
+            EXPECT_EQ(sd.sweep.read, sweep.read);
+            EXPECT_EQ(sd.sweep.plot, sweep.plot);
+            EXPECT_EQ(sd.sweep.ownFrequencies, sweep.ownFrequencies);
+            EXPECT_EQ(sd.sweep.logarithmic, sweep.logarithmic);
+            // The shown trace's values too, though the refused file may have been converted up
+            // to its bad line.
+            expectSameTrace(sd.param[0], first);
+            expectSameTrace(sd.param[1], second);
+            EXPECT_EQ(sd.param[0].sweep, &sd.sweep);
+        }
+        // The second parameter, once shown, is the loaded file's.
+        if (portCount == 2) {
+            showBoth(l.v);
+            ASSERT_EQ(sd.param[1].count(), 60);
+            const bool trans = &c.prog == &transviewProgram();
+            EXPECT_EQ(sd.param[1].db[7], trans ? -3.0f : -7.0f);  // s12 or s22
+            EXPECT_EQ(sd.param[1].refImpedance, 75.0);
+        }
     }
-}
-
-// n two-port lines of one frequency step holding the same eight numbers.
-std::string twoPortLinesOf(int n, const char* pairs) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += std::to_string(1000000 * (i + 1)) + " " + pairs + "\n";
-    return s;
 }
 
 // The second parameter's stores wait for the field to show it, and then hold the values of the
@@ -425,24 +546,42 @@ TEST(LoadSweep, TheSecondParameterIsConvertedWhenFirstShown) {
         // transview keeps its choice of both: each load shows the s12 of its own file.
         Loaded l(transviewProgram());
         l.v.st.paramChoice = kParamBoth;
+        const SweepData& sd = l.v.sd;
         ASSERT_TRUE(support::loadText(l.v, option + twoPortLines(60), "a.s2p").ok);
-        EXPECT_EQ(l.v.sd.s12Db[7], -3.0f);
+        ASSERT_EQ(sd.shownCount, 2);
+        ASSERT_EQ(sd.param[1].count(), 60);
+        EXPECT_EQ(sd.param[1].db[7], -3.0f);
         ASSERT_TRUE(support::loadText(
                         l.v, option + twoPortLinesOf(60, "-1 -11 -2 -22 -5 -55 -4 -44"), "b.s2p")
                         .ok);
-        EXPECT_EQ(l.v.sd.s12Db[7], -5.0f);
-        EXPECT_EQ(l.v.sd.s12Deg[7], -55.0f);
-        EXPECT_EQ(l.v.sd.curve1B[7], -5.0);
+        ASSERT_EQ(sd.shownCount, 2);
+        expectTraceOf(sd.param[1], 1, 2, true);
+        EXPECT_EQ(sd.param[1].db[7], -5.0f);
+        EXPECT_EQ(sd.param[1].deg[7], -55.0f);
+        EXPECT_EQ(sd.shown(1).q1[7], -5.0);
     }
-    {
-        // A one-port file leaves the two-port file's s22 in its stores, unseen or not.
+    for (bool seen : {false, true}) {
+        // A one-port file after a two-port one has no s22: the second trace, seen before or
+        // not, holds nothing of the file before once shown.
+        SCOPED_TRACE(seen ? "s22 seen" : "s22 unseen");
         Loaded l(reflviewProgram());
-        markUntouched(l.v.sd);
+        const SweepData& sd = l.v.sd;
         ASSERT_TRUE(support::loadText(l.v, option + twoPortLines(60), "a.s2p").ok);
+        if (seen) {
+            showBoth(l.v);
+            ASSERT_EQ(sd.param[1].count(), 60);
+            EXPECT_EQ(sd.param[1].db[7], -4.0f);
+        }
         ASSERT_TRUE(support::loadText(l.v, option + onePortLines(60), "b.s1p").ok);
-        EXPECT_EQ(l.v.sd.s22Db[7], -4.0f);
-        EXPECT_EQ(l.v.sd.s22Deg[7], -44.0f);
-        EXPECT_EQ(l.v.sd.s11Db[7], -0.5f);
+        EXPECT_EQ(l.v.st.portCount, 1);
+        EXPECT_EQ(sd.param[0].db[7], -0.5f);
+        EXPECT_FALSE(sd.param[1].filled);
+        showBoth(l.v);
+        expectTraceOf(sd.param[1], 2, 2, true);
+        EXPECT_EQ(sd.param[1].count(), 0);
+        EXPECT_TRUE(sd.param[1].q1.empty());
+        EXPECT_TRUE(sd.param[1].q2.empty());
+        EXPECT_EQ(sd.param[0].db[7], -0.5f);
     }
     {
         // A refused file, its s11 written over up to the bad line, leaves the loaded file's s11
@@ -454,16 +593,20 @@ TEST(LoadSweep, TheSecondParameterIsConvertedWhenFirstShown) {
         lines.replace(at, lines.find('\n', at) - at, "21000000 1e39 0 0 0 0 0 0 0");
         const LoadOutcome bad = support::loadText(l.v, option + lines, "c.s2p");
         EXPECT_EQ(bad.reason, "line 22: a value out of range");
-        EXPECT_EQ(l.v.sd.s11Db[7], -1.0f);
+        const SweepData& sd = l.v.sd;
+        EXPECT_EQ(sd.param[0].db[7], -1.0f);
+        EXPECT_FALSE(sd.param[1].filled);
         showBoth(l.v);
-        EXPECT_EQ(l.v.sd.s22Db[7], -4.0f);
-        EXPECT_EQ(l.v.sd.s22Deg[7], -44.0f);
+        ASSERT_EQ(sd.param[1].count(), 60);
+        EXPECT_EQ(sd.param[1].db[7], -4.0f);
+        EXPECT_EQ(sd.param[1].deg[7], -44.0f);
         // Its impedance: a reflection of 10^(-4/20) at -44 degrees against 50 ohms.
         const std::complex<double> g =
             std::polar(std::pow(10.0, -4.0 / 20.0), -44.0 * M_PI / 180.0);
         const std::complex<double> z = 50.0 * (1.0 + g) / (1.0 - g);
-        EXPECT_NEAR(l.v.sd.r22[7], z.real(), 1e-5);
-        EXPECT_NEAR(l.v.sd.x22[7], z.imag(), 1e-5);
+        ASSERT_EQ(sd.param[1].r.size(), 60u);
+        EXPECT_NEAR(sd.param[1].r[7], z.real(), 1e-5);
+        EXPECT_NEAR(sd.param[1].x[7], z.imag(), 1e-5);
     }
 }
 
@@ -472,13 +615,22 @@ TEST(LoadSweep, The32767PointsOfTheLargestFileAndNothingPast) {
     std::string text = "# HZ S DB R 50\n";
     text.reserve(kMaxPoints * 12);
     for (int i = 0; i < kMaxPoints; ++i) text += std::to_string(i + 1) + " -1 2\n";
-    l.v.sd.freqRead[kMaxPoints] = -7;
-    l.v.sd.s11Db[kMaxPoints] = -7;
     ASSERT_TRUE(support::loadText(l.v, text, "big.s1p").ok);
-    EXPECT_EQ(l.v.sd.pointCount, kMaxPoints);
-    EXPECT_DOUBLE_EQ(l.v.sd.freqRead[kMaxPoints - 1], kMaxPoints);
-    EXPECT_EQ(l.v.sd.freqRead[kMaxPoints], -7);
-    EXPECT_EQ(l.v.sd.s11Db[kMaxPoints], -7);
+    const SweepData& sd = l.v.sd;
+    EXPECT_EQ(sd.pointCount, kMaxPoints);
+    // Every store holds the file's points, and none past them.
+    const size_t n = kMaxPoints;
+    ASSERT_EQ(sd.sweep.read.size(), n);
+    EXPECT_EQ(sd.sweep.plot.size(), n);
+    EXPECT_DOUBLE_EQ(sd.sweep.read[n - 1], kMaxPoints);
+    EXPECT_DOUBLE_EQ(sd.sweep.plot[n - 1], kMaxPoints);
+    const Trace& t = sd.param[0];
+    ASSERT_EQ(t.db.size(), n);
+    EXPECT_EQ(t.deg.size(), n);
+    EXPECT_EQ(t.q1.size(), n);
+    EXPECT_EQ(t.q2.size(), n);
+    EXPECT_EQ(t.db[n - 1], -1.0f);
+    EXPECT_EQ(t.deg[n - 1], 2.0f);
 }
 
 TEST(LoadSweep, TheStateALoadLeaves) {
@@ -491,9 +643,9 @@ TEST(LoadSweep, TheStateALoadLeaves) {
         st.stepping = 1;
         st.scanDone = 0;
         st.scale1Error = st.scale2Error = st.freqError = 1;
-        st.marker1Grab = 1;
-        st.marker1Offset = 400;
-        st.marker2Offset = 800;
+        st.markers[0].grab = 1;
+        st.markers[0].offset = 400;
+        st.markers[1].offset = 800;
         ASSERT_TRUE(support::loadText(l.v, "# HZ S DB R 50\n" + twoPortLines(101), "m.s2p").ok);
         EXPECT_EQ(st.displayMode, 0);
         // reflview starts every file at its first parameter; transview keeps the choice.
@@ -501,11 +653,17 @@ TEST(LoadSweep, TheStateALoadLeaves) {
         EXPECT_EQ(st.stepping, 0);
         EXPECT_EQ(st.scanDone, 1);
         EXPECT_EQ(st.scale1Error + st.scale2Error + st.freqError, 0);
-        EXPECT_EQ(st.marker1Grab + st.marker2Grab, 0);
-        EXPECT_EQ(st.marker1Index, 50);  // 100 * 400 / 800
-        EXPECT_EQ(st.marker2Index, 100);
+        EXPECT_EQ(st.markers[0].grab + st.markers[1].grab, 0);
+        EXPECT_EQ(st.markers[0].index, 50);  // 100 * 400 / 800
+        EXPECT_EQ(st.markers[1].index, 100);
+        EXPECT_EQ(st.markers[0].offset, 400);
+        EXPECT_EQ(st.markers[1].offset, 800);
         EXPECT_EQ(st.sweepLog, 0);
-        EXPECT_DOUBLE_EQ(l.v.sd.freqPlot[100], 101e6);
+        EXPECT_DOUBLE_EQ(l.v.sd.sweep.plot[100], 101e6);
+        // The axis spans the sweep, linear.
+        EXPECT_DOUBLE_EQ(st.axis.lo, 1e6);
+        EXPECT_DOUBLE_EQ(st.axis.hi, 101e6);
+        EXPECT_FALSE(st.axis.log);
     }
 }
 

@@ -40,8 +40,10 @@ TEST(LoadedViewer, StandsWhereAPickedFileLeavesTheProgram) {
             EXPECT_EQ(st.scale2Max[m], c.prog->modes[m].scale2Max) << m;
             EXPECT_EQ(st.scale2Min[m], c.prog->modes[m].scale2Min) << m;
         }
-        EXPECT_EQ(st.marker1Offset, 100);
-        EXPECT_EQ(st.marker2Offset, 200);
+        ASSERT_EQ(st.markerCount, 2);
+        EXPECT_EQ(st.markers[0].offset, 100);
+        EXPECT_EQ(st.markers[1].offset, 200);
+        EXPECT_EQ(st.activeMarker, 0);
         EXPECT_EQ(st.displayMode, 0);
         EXPECT_EQ(st.scanDone, 1);
         // Both examples sweep through a resonance: the first curve climbs and falls over far

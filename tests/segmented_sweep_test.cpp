@@ -78,19 +78,26 @@ TEST(SegmentedSweep, TheFilesOwnFrequenciesGiveOmegaAndTheReadout) {
     ViewerState& st = l.v.st;
     SweepData& sd = l.v.sd;
     EXPECT_EQ(st.sweepLog, 1);
-    for (int k = 0; k < 401; ++k) ASSERT_EQ(sd.freqPlot[k], freqs[k]) << k;
+    EXPECT_TRUE(sd.sweep.ownFrequencies);
+    ASSERT_EQ(sd.sweep.plot.size(), 401u);
+    for (int k = 0; k < 401; ++k) ASSERT_EQ(sd.sweep.plot[k], freqs[k]) << k;
+    // The axis spans the sweep, logarithmic.
+    EXPECT_EQ(st.axis.lo, freqs.front());
+    EXPECT_EQ(st.axis.hi, freqs.back());
+    EXPECT_TRUE(st.axis.log);
     // The markers sit on the points nearest their default places, 100 and 200 pixels in.
     const int m1 = nearestPoint(freqs, 100);
     const int m2 = nearestPoint(freqs, 200);
-    EXPECT_EQ(st.marker1Index, m1);
-    EXPECT_EQ(st.marker2Index, m2);
-    EXPECT_EQ(st.marker1Offset, std::lround(logAxisX(freqs[m1])));
-    EXPECT_EQ(st.marker2Offset, std::lround(logAxisX(freqs[m2])));
+    EXPECT_EQ(st.markers[0].index, m1);
+    EXPECT_EQ(st.markers[1].index, m2);
+    EXPECT_EQ(st.markers[0].offset, std::lround(logAxisX(freqs[m1])));
+    EXPECT_EQ(st.markers[1].offset, std::lround(logAxisX(freqs[m2])));
     // Series C everywhere is the capacitor's 100 pF (single-precision stores of a reflection
     // near |1| and the viewers' pi keep it within 1e-4 of the value).
     st.displayMode = 2;
     recomputeAllPoints(l.v.prog, st, sd);
-    for (int k : {0, m1, 100, 200, 201, m2, 300, 400}) EXPECT_NEAR(sd.curve1[k], 100.0, 1e-2) << k;
+    for (int k : {0, m1, 100, 200, 201, m2, 300, 400})
+        EXPECT_NEAR(sd.shown(0).q1[k], 100.0, 1e-2) << k;
 }
 
 TEST(SegmentedSweep, PointsSitAtTheirFrequenciesOnTheAxis) {
@@ -102,7 +109,10 @@ TEST(SegmentedSweep, PointsSitAtTheirFrequenciesOnTheAxis) {
     st.showMode = 1;
     recomputeAllPoints(l.v.prog, st, l.v.sd);
     // A curve falling 1.5 rows a point: point k (k even) lies on row 3 + 1.5 k.
-    for (int k = 0; k < 401; ++k) l.v.sd.curve1[k] = -1.5 * k * 100.0 / 690.0;
+    Trace& t = l.v.sd.shown(0);
+    ASSERT_EQ(t.q1.size(), 401u);
+    for (int k = 0; k < 401; ++k) t.q1[k] = -1.5 * k * 100.0 / 690.0;
+    t.version = nextTraceVersion();  // new quantities: the picture is drawn anew
     fullRedraw(l.v);
     const auto pixel = [&](int x, int y) {
         return l.con.page(0)[static_cast<size_t>(y) * Console::kWidth + static_cast<size_t>(x)];
@@ -177,13 +187,15 @@ TEST(SegmentedSweep, UniformSweepsKeepTheIdealGrid) {
         const SweepData& sd = l.v.sd;
         EXPECT_EQ(l.v.st.sweepLog, c.log ? 1 : 0);
         if (c.own) {
-            EXPECT_EQ(sd.freqPlot[105], freqs[105]);
+            EXPECT_TRUE(sd.sweep.ownFrequencies);
+            EXPECT_EQ(sd.sweep.plot[105], freqs[105]);
         } else {
             const double ideal =
                 c.log ? 1e6 * std::pow(10.0, 2.0 * 105 / 200) : 1e6 + (100e6 - 1e6) * 105 / 200;
-            EXPECT_NEAR(sd.freqPlot[105], ideal, 1e-9 * ideal);
-            EXPECT_EQ(l.v.st.marker1Index, 25);  // 200 * 100 / 800, as always
-            EXPECT_EQ(l.v.st.marker1Offset, 100);
+            EXPECT_FALSE(sd.sweep.ownFrequencies);
+            EXPECT_NEAR(sd.sweep.plot[105], ideal, 1e-9 * ideal);
+            EXPECT_EQ(l.v.st.markers[0].index, 25);  // 200 * 100 / 800, as always
+            EXPECT_EQ(l.v.st.markers[0].offset, 100);
         }
     }
 }

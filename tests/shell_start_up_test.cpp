@@ -69,11 +69,13 @@ TEST(StartUp, PaletteStateAndPointerThenEscapeEndsWithZero) {
         EXPECT_EQ(dev.places[1], std::make_pair(10, 10));
         EXPECT_EQ(v->st.fileName, "noname");
         EXPECT_EQ(v->st.panelCol, 101);
-        EXPECT_EQ(v->st.marker1Offset, 100);
-        EXPECT_EQ(v->st.marker2Offset, 200);
+        ASSERT_EQ(v->st.markerCount, 2);
+        EXPECT_EQ(v->st.markers[0].offset, 100);
+        EXPECT_EQ(v->st.markers[1].offset, 200);
         // Before any load pointCount is 401: markers on points 50 and 100.
-        EXPECT_EQ(v->st.marker1Index, 50);
-        EXPECT_EQ(v->st.marker2Index, 100);
+        EXPECT_EQ(v->st.markers[0].index, 50);
+        EXPECT_EQ(v->st.markers[1].index, 100);
+        EXPECT_EQ(v->st.activeMarker, 0);
         EXPECT_EQ(v->st.paramChoice, 1);
         for (int m = 0; m < p->modeCount; ++m) {
             EXPECT_EQ(v->st.scale1Max[m], p->modes[m].scale1Max);
