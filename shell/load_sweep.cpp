@@ -26,13 +26,17 @@ bool holds(const Network& net, int row, int col) {
 // impedance. Returns -1, or the first point whose value the stores cannot hold (the trace then
 // holds a part of net). A parameter beyond the file's ports leaves the trace without values.
 int fillTrace(const Network& net, Trace& t) {
-    t.filled = true;
     t.label = parameterName(t.row, t.col);
-    t.valuesChanged();
     const int n = holds(net, t.row, t.col) ? net.points() : 0;
+    if (n == 0) {
+        t.clear();
+        t.filled = true;
+        return -1;
+    }
+    t.filled = true;
+    t.valuesChanged();
     t.db.resize(static_cast<size_t>(n));
     t.deg.resize(static_cast<size_t>(n));
-    if (n == 0) return -1;
     t.refImpedance = net.referenceImpedances[static_cast<size_t>(t.col - 1)];
     const size_t ports = static_cast<size_t>(net.portCount);
     return pairsToDbDeg(net.format, &net.pair(0, t.row, t.col), ports * ports, net.points(),
