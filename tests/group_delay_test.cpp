@@ -35,17 +35,34 @@ uint64_t bitsOf(double v) {
 }
 
 // Every delay the program wrote for aperture a (both parameters shown) is, bit for bit, the
-// one worked step by step from the same stores. Returns the number of points compared.
+// one worked step by step from the same stores, and the points whose aperture would pass an
+// end of the sweep (the first ceil(a / 2), the last floor(a / 2)) have none. Returns the number
+// of delays compared.
 int expectDelaysBySteps(const SweepData& sd, int a) {
     const int n = sd.pointCount;
+    const Trace& s21 = sd.param[0];
+    const Trace& s12 = sd.param[1];
+    for (const Trace* t : {&s21, &s12}) {
+        if (t->q2.size() != static_cast<size_t>(n)) {
+            ADD_FAILURE() << t->label << ": " << t->q2.size() << " delays for " << n << " points";
+            return 0;
+        }
+        for (int j = 0; j < n; ++j) {
+            if ((j < a - a / 2 || j > n - 1 - a / 2) && !std::isnan(t->q2[j])) {
+                ADD_FAILURE() << "aperture " << a << ", point " << j << " of " << t->label
+                              << " passes an end of the sweep, yet holds " << t->q2[j];
+                return 0;
+            }
+        }
+    }
     int compared = 0;
     for (int k = a; k < n; ++k) {
         const int m = k - a / 2;
-        const double s21 = support::delayBySteps(sd.s21Deg, sd.freqRead, k, a);
-        const double s12 = support::delayBySteps(sd.s12Deg, sd.freqRead, k, a);
-        if (bitsOf(sd.curve2[m]) != bitsOf(s21) || bitsOf(sd.curve2B[m]) != bitsOf(s12)) {
-            ADD_FAILURE() << "aperture " << a << ", point " << k << ": s21 " << sd.curve2[m]
-                          << " against " << s21 << ", s12 " << sd.curve2B[m] << " against " << s12;
+        const double d21 = support::delayBySteps(s21.deg, sd.sweep.read, k, a);
+        const double d12 = support::delayBySteps(s12.deg, sd.sweep.read, k, a);
+        if (bitsOf(s21.q2[m]) != bitsOf(d21) || bitsOf(s12.q2[m]) != bitsOf(d12)) {
+            ADD_FAILURE() << "aperture " << a << ", point " << k << ": s21 " << s21.q2[m]
+                          << " against " << d21 << ", s12 " << s12.q2[m] << " against " << d12;
             return compared;
         }
         ++compared;
@@ -60,9 +77,11 @@ void showDelays(ViewerState& st, SweepData& sd, int a) {
     recomputeAllPoints(transviewProgram(), st, sd);
 }
 
-// As a load leaves the record: the stores written, then the sweep derived.
+// As a load leaves the record: the stores written and taken as new values (so the turns of
+// the phases before are dropped, as a load's fill of a trace does), then the sweep derived.
 void load(ViewerState& st, SweepData& sd, int n) {
     const int keep = st.delayAperture;
+    for (Trace& t : sd.param) t.valuesChanged();
     deriveSweep(transviewProgram(), st, sd, n);
     st.delayAperture = keep;
 }
@@ -78,7 +97,8 @@ struct Lcg {
 };
 
 // Sweeps made to be hard, as an analyser or a file may give them: n points from 1 MHz to
-// 3 GHz with the phases of S21 and S12.
+// 3 GHz with the phases of S21 and S12, written into the stores of the sweep and of both
+// parameters' traces (nothing more: a load or a writer of the phases marks them new).
 enum class Phases {
     WrappedChirp,   // a delay growing across the sweep, wrapped into one turn: steps from
                     // nothing to nearly half a turn, crossing the wrap ever more often
@@ -90,6 +110,19 @@ enum class Phases {
 };
 
 void makeSweep(SweepData& sd, int n, Phases kind, uint64_t salt) {
+    std::vector<double>& freq = sd.sweep.read;
+    Trace& s21 = sd.param[0];
+    Trace& s12 = sd.param[1];
+    s21.row = s12.col = 2;
+    s21.col = s12.row = 1;
+    s21.label = "s21";
+    s12.label = "s12";
+    freq.resize(static_cast<size_t>(n));
+    for (Trace* t : {&s21, &s12}) {
+        t->db.resize(static_cast<size_t>(n));
+        t->deg.resize(static_cast<size_t>(n));
+        t->filled = true;
+    }
     Lcg r{salt};
     double p21 = 0.0, p12 = 0.0;
     const double halfTurnSteps[] = {180.0, -180.0, 179.99, -179.99, 180.01, -180.01,
@@ -124,13 +157,13 @@ void makeSweep(SweepData& sd, int n, Phases kind, uint64_t salt) {
             const float odd[] = {kHuge, -kHuge, 1e30f, -3e20f, 4e9f, kNaN, kInf, -kInf};
             if (pick < 8) d21 = odd[pick];
             if (pick >= 8 && pick < 16) d12 = odd[pick - 8];
-            if (pick == 16 && k > 0) f = sd.freqRead[k - 1];
+            if (pick == 16 && k > 0) f = freq[k - 1];
         }
-        sd.freqRead[k] = f;
-        sd.s21Db[k] = static_cast<float>(-3.0 * t);
-        sd.s12Db[k] = static_cast<float>(-40.0 + t);
-        sd.s21Deg[k] = d21;
-        sd.s12Deg[k] = d12;
+        freq[k] = f;
+        s21.db[k] = static_cast<float>(-3.0 * t);
+        s12.db[k] = static_cast<float>(-40.0 + t);
+        s21.deg[k] = d21;
+        s12.deg[k] = d12;
     }
 }
 
@@ -222,8 +255,8 @@ TEST(GroupDelay, WildSweepHoldsEveryKindOfHardStep) {
     int notFinite = 0, finiteOverHuge = 0, plain = 0;
     for (int k = a; k < n; ++k) {
         bool huge = false;
-        for (int i = k - a; i <= k; ++i) huge = huge || std::fabs(sd.s21Deg[i]) > 1e9f;
-        const double v = sd.curve2[k - a / 2];
+        for (int i = k - a; i <= k; ++i) huge = huge || std::fabs(sd.param[0].deg[i]) > 1e9f;
+        const double v = sd.param[0].q2[k - a / 2];
         if (!std::isfinite(v)) {
             ++notFinite;
         } else if (huge) {
@@ -291,15 +324,15 @@ TEST(GroupDelay, EachLoadFollowsItsOwnPhases) {
 }
 
 TEST(GroupDelay, PhasesWrittenAfterTheTurnsWereFollowedAreFollowedAgainWhenForgotten) {
-    // The turns stores describe the phases they were made from; a writer of the phases outside
-    // a load forgets them, and the next delay follows the new phases.
+    // A trace's turns describe the phases they were made from; a writer of the phases outside
+    // a load tells the trace its values changed, and the next delay follows the new phases.
     ViewerState st;
     SweepData sd;
     makeSweep(sd, 401, Phases::WrappedChirp, 1);
     load(st, sd, 401);
     showDelays(st, sd, 8);
     makeSweep(sd, 401, Phases::HalfTurnSteps, 2);
-    forgetPhaseTurns(sd);
+    for (Trace& t : sd.param) t.valuesChanged();
     showDelays(st, sd, 8);
     EXPECT_EQ(expectDelaysBySteps(sd, 8), 401 - 8);
 }

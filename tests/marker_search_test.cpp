@@ -166,13 +166,14 @@ TEST(MarkerSearch, BandOfTheBundledBandPassFilter) {
     for (int mode : {0, 1, 2}) {
         s.v.st.displayMode = mode;
         recomputeAllPoints(s.v.prog, s.v.st, s.v.sd);
-        const BandEdges b = bandEdges(sd.curve1.data(), sd.pointCount, s.v.prog.mode(mode).band);
+        const BandEdges b =
+            bandEdges(sd.active().q1.data(), sd.pointCount, s.v.prog.mode(mode).band);
         ASSERT_GE(b.lower, 0) << mode;
         ASSERT_GE(b.upper, 0) << mode;
-        EXPECT_NEAR(sd.freqPlot[b.centre], 100e6, 125e3) << mode;
-        EXPECT_NEAR(sd.freqPlot[b.lower], 90.5e6, 125e3) << mode;
-        EXPECT_NEAR(sd.freqPlot[b.upper], 110.5e6, 125e3) << mode;
-        EXPECT_NEAR(sd.freqPlot[b.upper] - sd.freqPlot[b.lower], 20.0e6, 125e3) << mode;
+        EXPECT_NEAR(sd.sweep.plot[b.centre], 100e6, 125e3) << mode;
+        EXPECT_NEAR(sd.sweep.plot[b.lower], 90.5e6, 125e3) << mode;
+        EXPECT_NEAR(sd.sweep.plot[b.upper], 110.5e6, 125e3) << mode;
+        EXPECT_NEAR(sd.sweep.plot[b.upper] - sd.sweep.plot[b.lower], 20.0e6, 125e3) << mode;
     }
 }
 

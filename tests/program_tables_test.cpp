@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "apps/programs.h"
 #include "display/display_tables.h"
@@ -64,12 +65,24 @@ TEST(ProgramTables, ModeOutsideTheTableConvertsNothing) {
         EXPECT_EQ(&p->mode(-1), &p->modes[0]) << p->name;
         ViewerState st;
         SweepData sd;
-        sd.curve1[0] = sd.curve2[0] = 7.0;
+        // One point of each parameter, values any mode would turn into other numbers than 7.
+        sd.pointCount = 1;
+        sd.sweep.read = sd.sweep.plot = {1e6};
+        for (Trace& t : sd.param) {
+            t.db = {-3.0f};
+            t.deg = {45.0f};
+            t.filled = true;
+            t.valuesChanged();
+            t.q1 = t.q2 = {7.0};
+        }
+        st.paramChoice = kParamBoth;
         st.displayMode = p->modeCount;
         st.pointIdx = 0;
         p->convertPoint(st, sd);
-        EXPECT_EQ(sd.curve1[0], 7.0) << p->name;
-        EXPECT_EQ(sd.curve2[0], 7.0) << p->name;
+        for (const Trace& t : sd.param) {
+            EXPECT_EQ(t.q1, std::vector<double>{7.0}) << p->name;
+            EXPECT_EQ(t.q2, std::vector<double>{7.0}) << p->name;
+        }
     }
 }
 

@@ -33,12 +33,16 @@ inline double delayBySteps(const std::vector<float>& deg, const std::vector<doub
 // the aperture passes an end of the sweep.
 inline void recomputeDelayBySteps(Trace& t, int a) {
     const int n = t.count();
-    t.q1.assign(static_cast<size_t>(n), 0.0);
-    t.q2.assign(static_cast<size_t>(n), std::nan(""));
+    t.q1.resize(static_cast<size_t>(n));
+    t.q2.resize(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         t.q1[k] = t.db[k];
         if (a >= 1 && k >= a) t.q2[k - a / 2] = delayBySteps(t.deg, t.sweep->read, k, a);
     }
+    // The first ceil(a / 2) points and the last floor(a / 2) (every point, for no aperture).
+    const int head = a >= 1 ? a - a / 2 : n;
+    for (int j = 0; j < n && j < head; ++j) t.q2[j] = std::nan("");
+    for (int j = n - a / 2 < 0 ? 0 : n - a / 2; j < n; ++j) t.q2[j] = std::nan("");
 }
 
 }  // namespace support
