@@ -40,7 +40,12 @@ Extent extentOf(const Screen& s, int colour) {
 
 // A sweep whose values alternate between two levels, so that every point is a corner.
 void zigzag(std::vector<double>& store, double even, double odd) {
-    for (int k = 0; k < kStoreSize; ++k) store[k] = k % 2 ? odd : even;
+    for (size_t k = 0; k < store.size(); ++k) store[k] = k % 2 ? odd : even;
+}
+
+// Every point of the shown traces converted in the display mode, as a load converts them.
+void convertAll(Screen& s) {
+    s.v.prog.convertPoints(s.v.st, s.v.sd, 0, s.v.sd.pointCount);
 }
 
 }  // namespace
@@ -48,7 +53,7 @@ void zigzag(std::vector<double>& store, double even, double odd) {
 TEST(DisplayCurves, PointsSpreadEvenlyAndValuesOutsideTheScaleSitOnTheBorders) {
     Screen s(reflviewProgram());  // mode 0: left scale 0 ... 100
     s.fill(0, kNaN, 0, 0);
-    zigzag(s.v.sd.curve1, -50, 150);
+    zigzag(s.first().q1, -50, 150);
     fullRedraw(s.v);
     for (int k = 0; k < 401; ++k) {
         const int x = 3 + 2 * k;
@@ -64,9 +69,9 @@ TEST(DisplayCurves, PointsSpreadEvenlyAndValuesOutsideTheScaleSitOnTheBorders) {
 
 TEST(DisplayCurves, ValuesInsideTheScaleAndASegmentToAnOutsideValue) {
     Screen s(reflviewProgram());
-    s.fill(50, kNaN, 0, 0);     // y = 3 + (100 - 50) * 6.9 = 348
-    s.v.sd.curve1[100] = 10;    // y = 624
-    s.v.sd.curve1[200] = 1000;  // above Max: the segment runs to (403, 3)
+    s.fill(50, kNaN, 0, 0);    // y = 3 + (100 - 50) * 6.9 = 348
+    s.first().q1[100] = 10;    // y = 624
+    s.first().q1[200] = 1000;  // above Max: the segment runs to (403, 3)
     fullRedraw(s.v);
     EXPECT_EQ(s.pixel(0, 50, 348), kYellow);
     EXPECT_EQ(s.pixel(0, 203, 624), kYellow);
@@ -79,10 +84,10 @@ TEST(DisplayCurves, LogScaleOfReflview) {
     Screen s(reflviewProgram());
     s.v.st.displayMode = 10;  // Min 1, Max 100: y = 3 + (2 - log10 v) * 345
     s.fill(10, kNaN, 0, 0);
-    s.v.sd.curve1[50] = 100;  // on Max: top border
-    s.v.sd.curve1[60] = 1;    // on Min: bottom border
-    s.v.sd.curve1[300] = 0;   // no logarithm: bottom border
-    s.v.sd.curve1[350] = -5;
+    s.first().q1[50] = 100;  // on Max: top border
+    s.first().q1[60] = 1;    // on Min: bottom border
+    s.first().q1[300] = 0;   // no logarithm: bottom border
+    s.first().q1[350] = -5;
     fullRedraw(s.v);
     EXPECT_EQ(s.pixel(0, 30, 348), kYellow);
     EXPECT_EQ(s.pixel(0, 103, 3), kYellow);
@@ -101,16 +106,16 @@ TEST(DisplayCurves, EveryPointLiesOnThePixelOfItsPositionAndValue) {
             s.linearSweep(points, 1e6, 2e6);
             s.v.st.displayMode = mode;
             s.v.st.showMode = 1;
-            s.v.st.marker1Offset = s.v.st.marker2Offset = 2000;  // off the page
+            s.v.st.markers[0].offset = s.v.st.markers[1].offset = 2000;  // off the page
             s.fill(0, 0, 0, 0);
             for (int k = 0; k < points; ++k) {
                 const double wave = std::sin(k * 0.37);
-                s.v.sd.curve1[k] = mode == 0 ? 50 + 70 * wave : std::pow(10.0, 1 + 1.2 * wave);
+                s.first().q1[k] = mode == 0 ? 50 + 70 * wave : std::pow(10.0, 1 + 1.2 * wave);
             }
             fullRedraw(s.v);
             for (int k = 0; k < points; ++k) {
                 const double x = 3 + 800.0 * k / (points - 1);
-                const double v = s.v.sd.curve1[k];
+                const double v = s.first().q1[k];
                 double y = mode == 0 ? 3 + (100 - v) * 690 / 100 : 3 + (2 - std::log10(v)) * 345;
                 y = std::min(std::max(y, 3.0), 693.0);
                 EXPECT_EQ(s.pixel(0, px(x), px(y)), kYellow)
@@ -165,31 +170,40 @@ TEST(DisplayCurves, TheDelayCurveCoversOnlyTheWrittenStretch) {
         int points, aperture, firstPoint, lastPoint;
     };
     // Even apertures lose a / 2 points at each end; odd ones ceil(a / 2) at the start and
-    // floor(a / 2) at the end.
+    // floor(a / 2) at the end. The conversion leaves those points without a delay, and the
+    // curve runs over the points that have one.
     for (const Case c :
          {Case{401, 4, 2, 398}, Case{57, 9, 5, 52}, Case{301, 3, 2, 299}, Case{401, 2, 1, 399}}) {
+        SCOPED_TRACE(testing::Message() << c.points << " points, aperture " << c.aperture);
         Screen s(transviewProgram());
         s.linearSweep(c.points, 1e6, 2e6);
         s.v.st.displayMode = 2;  // delay scale 0 ... 100
         s.v.st.delayAperture = c.aperture;
         s.fill(kNaN, 0, 0, 0);
-        zigzag(s.v.sd.curve2, 0, 100);
+        convertAll(s);
+        // The gain curve away, and the delays that were written alternating across the scale.
+        Trace& t = s.first();
+        for (int k = 0; k < c.points; ++k) {
+            t.q1[k] = kNaN;
+            EXPECT_EQ(std::isnan(t.q2[k]), k < c.firstPoint || k > c.lastPoint) << k;
+            if (!std::isnan(t.q2[k])) t.q2[k] = k % 2 ? 100 : 0;
+        }
         fullRedraw(s.v);
         const Extent e = extentOf(s, kBrightGreen);
-        EXPECT_EQ(e.minX, px(3 + 800.0 * c.firstPoint / (c.points - 1)))
-            << c.points << " " << c.aperture;
-        EXPECT_EQ(e.maxX, px(3 + 800.0 * c.lastPoint / (c.points - 1)))
-            << c.points << " " << c.aperture;
+        EXPECT_EQ(e.minX, px(3 + 800.0 * c.firstPoint / (c.points - 1)));
+        EXPECT_EQ(e.maxX, px(3 + 800.0 * c.lastPoint / (c.points - 1)));
     }
 }
 
 TEST(DisplayCurves, AnApertureAsWideAsTheSweepLeavesNoDelayCurve) {
-    // 401 points: an aperture of 400 or more trims every point away.
+    // 401 points: an aperture of 400 or more leaves at most one point with a delay, so no
+    // segment; whatever the stores held before is converted away.
     for (const int aperture : {400, 401, 5243, 2147483646, 2147483647}) {
         Screen s(transviewProgram());
         s.v.st.displayMode = 2;
         s.v.st.delayAperture = aperture;
         s.fill(-50, 50, 0, 0);
+        convertAll(s);
         fullRedraw(s.v);
         EXPECT_EQ(s.graphPixels(0, kBrightGreen), 0) << aperture;
         EXPECT_GT(s.graphPixels(0, kYellow), 0) << aperture;
@@ -197,9 +211,25 @@ TEST(DisplayCurves, AnApertureAsWideAsTheSweepLeavesNoDelayCurve) {
 }
 
 TEST(DisplayCurves, OnlyTheDelayModeTrimsTheRightCurve) {
+    // Converted with an aperture of 16: the phase of mode 0 runs over the whole sweep, the
+    // delay of mode 2 loses 8 points at each end.
+    for (const int mode : {0, 2}) {
+        Screen s(transviewProgram());
+        s.v.st.displayMode = mode;
+        s.v.st.delayAperture = 16;
+        s.fill(-50, 0, 0, 0);
+        convertAll(s);
+        fullRedraw(s.v);
+        const int trimmed = mode == 2 ? 8 : 0;
+        EXPECT_EQ(extentOf(s, kBrightGreen).minX, 3 + 2 * trimmed) << mode;
+        EXPECT_EQ(extentOf(s, kBrightGreen).maxX, 803 - 2 * trimmed) << mode;
+    }
+    // The curve draws the delays the stores hold: where every point has one, the delay curve
+    // runs over the whole sweep whatever the aperture.
     Screen s(transviewProgram());
+    s.v.st.displayMode = 2;
     s.v.st.delayAperture = 16;
-    s.fill(-50, 0, 0, 0);
+    s.fill(-50, 50, 0, 0);
     fullRedraw(s.v);
     EXPECT_EQ(extentOf(s, kBrightGreen).minX, 3);
     EXPECT_EQ(extentOf(s, kBrightGreen).maxX, 803);
@@ -224,8 +254,8 @@ TEST(DisplayCurves, APartialSweepEndsAtTheLastPointComputed) {
 
 TEST(DisplayCurves, MarkerLinesStandAtTheirOffsets) {
     Screen s(transviewProgram());
-    s.v.st.marker1Offset = 0;
-    s.v.st.marker2Offset = 800;
+    s.v.st.markers[0].offset = 0;
+    s.v.st.markers[1].offset = 800;
     s.fill(kNaN, kNaN, kNaN, kNaN);
     fullRedraw(s.v);
     for (int y = 3; y <= 693; ++y) {
@@ -251,10 +281,10 @@ TEST(DisplayCurves, EqualScaleLimitsPutTheCurveOnTheMiddleLine) {
         s.v.st.scale2Min[c.mode] = 7;
         s.fill(0, 0, 0, 0);
         for (int k = 0; k < 401; ++k) {
-            s.v.sd.curve1[k] = k * 13.0 - 900;
-            s.v.sd.curve2[k] = 1e6 - k;
+            s.first().q1[k] = k * 13.0 - 900;
+            s.first().q2[k] = 1e6 - k;
         }
-        s.v.sd.curve1[10] = kInf;
+        s.first().q1[10] = kInf;
         s.v.st.showMode = 1;  // the yellow curve alone
         fullRedraw(s.v);
         const Extent yellow = extentOf(s, kYellow);
@@ -275,9 +305,9 @@ TEST(DisplayCurves, EqualScaleLimitsPutTheCurveOnTheMiddleLine) {
 TEST(DisplayCurves, InfiniteValuesClampAndASegmentWithANaNEndIsLeftOut) {
     Screen s(reflviewProgram());
     s.fill(50, kNaN, 0, 0);
-    s.v.sd.curve1[100] = kNaN;
-    s.v.sd.curve1[150] = -kInf;
-    s.v.sd.curve1[250] = kInf;
+    s.first().q1[100] = kNaN;
+    s.first().q1[150] = -kInf;
+    s.first().q1[250] = kInf;
     fullRedraw(s.v);
     for (int x = 202; x <= 204; ++x) EXPECT_NE(s.pixel(0, x, 348), kYellow) << x;
     EXPECT_EQ(s.pixel(0, 201, 348), kYellow);

@@ -178,6 +178,7 @@ TEST(DisplayGrid, LimitsThatCannotCarryALadderDrawNoLines) {
         s.v.st.sweepLog = 1;
         s.v.st.freqMin = c.lo * 1e6;
         s.v.st.freqMax = c.hi * 1e6;
+        s.v.st.axis = {c.lo * 1e6, c.hi * 1e6, true};
         s.v.st.displayMode = kReflMode10;
         s.v.st.scale1Min[kReflMode10] = c.lo;
         s.v.st.scale1Max[kReflMode10] = c.hi;

@@ -29,10 +29,10 @@ struct Scenario {
 
     void markers(int o1, int o2) {
         ViewerState& st = lv.v.st;
-        st.marker1Offset = o1;
-        st.marker2Offset = o2;
-        st.marker1Index = markerIndex(st, lv.v.sd, o1);
-        st.marker2Index = markerIndex(st, lv.v.sd, o2);
+        st.markers[0].offset = o1;
+        st.markers[1].offset = o2;
+        st.markers[0].index = markerIndex(st, lv.v.sd, o1);
+        st.markers[1].index = markerIndex(st, lv.v.sd, o2);
     }
 
     void fold() { hash = support::foldPages(lv.con, hash); }
@@ -90,7 +90,7 @@ uint64_t run(const Case& c) {
         ADD_FAILURE() << c.name << ": the file was refused";
         return 0;
     }
-    EXPECT_EQ(s.v().sd.ownFrequencies, kind == "segmented") << c.name;
+    EXPECT_EQ(s.v().sd.sweep.ownFrequencies, kind == "segmented") << c.name;
     for (int m = 0; m < s.v().prog.modeCount; ++m) {
         s.screens(m, kParamFirst, 0, 2);
         s.screens(m, kParamSecond, 1, 3);

@@ -13,6 +13,7 @@
 #include "apps/programs.h"
 #include "core/markers.h"
 #include "core/viewer.h"
+#include "display/graph_views.h"
 #include "display/redraw.h"
 #include "display/smith.h"
 #include "platform/console.h"
@@ -24,7 +25,7 @@ namespace {
 
 // The marker redraw drawn in full, as it was before it kept anything.
 void markerRedrawInFull(Viewer& v) {
-    if (v.st.smithView == 1) {
+    if (v.st.graphView == kSmithView) {
         smithMarkerRedraw(v);
         return;
     }
@@ -34,10 +35,10 @@ void markerRedrawInFull(Viewer& v) {
 }
 
 void moveMarkers(Viewer& v, int o1, int o2) {
-    v.st.marker1Offset = o1;
-    v.st.marker2Offset = o2;
-    v.st.marker1Index = markerIndex(v.st, v.sd, o1);
-    v.st.marker2Index = markerIndex(v.st, v.sd, o2);
+    v.st.markers[0].offset = o1;
+    v.st.markers[1].offset = o2;
+    v.st.markers[0].index = markerIndex(v.st, v.sd, o1);
+    v.st.markers[1].index = markerIndex(v.st, v.sd, o2);
 }
 
 // One event between marker redraws, done to a viewer.
@@ -82,7 +83,7 @@ std::vector<Step> session() {
         {"the markers on the graph's edges", move(0, 800)},
         {"the markers apart again", move(400, 410)},
         {"the readout's point moved, not the line",
-         [](Viewer& v) { v.st.marker1Index = v.st.marker1Index + 1; }},
+         [](Viewer& v) { v.st.markers[0].index = v.st.markers[0].index + 1; }},
         {"a highlight drawn on the shown page",
          [](Viewer& v) {
              v.con.setPages(0, 0);
@@ -112,8 +113,11 @@ std::vector<Step> session() {
              v.st.scale2Max[v.st.displayMode] = 90;
              moveMarkers(v, 405, 410);
          }},
-        {"both parameters shown without a full redraw",
-         [](Viewer& v) { v.st.paramChoice = kParamBoth; }},
+        {"both parameters shown and converted without a full redraw",
+         [](Viewer& v) {
+             v.st.paramChoice = kParamBoth;
+             recomputeAllPoints(v.prog, v.st, v.sd);
+         }},
         {"a full redraw with both", [](Viewer& v) { fullRedraw(v); }},
         {"a drag step with both", move(406, 410)},
         {"stepping begins",
@@ -130,11 +134,11 @@ std::vector<Step> session() {
          }},
         {"the stepped points' values changed, nothing else",
          [](Viewer& v) {
-             for (int k = 0; k < 12; ++k) v.sd.curve2[k] = 20.0 * k;
+             for (int k = 0; k < 12; ++k) v.sd.shown(0).q2[k] = 20.0 * k;
          }},
         {"a point stepped, the sweep's values changed meanwhile",
          [](Viewer& v) {
-             for (int k = 0; k < 40; ++k) v.sd.curve1[k] = -5.0 * k;
+             for (int k = 0; k < 40; ++k) v.sd.shown(0).q1[k] = -5.0 * k;
              v.st.lastPoint = 30;
          }},
         {"stepping ends with a full redraw",
@@ -154,13 +158,13 @@ std::vector<Step> session() {
         {"the Smith chart",
          [](Viewer& v) {
              if (!v.prog.hasSmithView) return;
-             v.st.smithView = 1;
+             v.st.graphView = kSmithView;
              fullRedraw(v);
              moveMarkers(v, 409, 410);
          }},
         {"the curves again",
          [](Viewer& v) {
-             v.st.smithView = 0;
+             v.st.graphView = kCurvesView;
              fullRedraw(v);
              moveMarkers(v, 410, 411);
          }},
@@ -200,7 +204,7 @@ TEST(FullRedraw, EveryPageWhateverTheBackgroundPageHeld) {
         ASSERT_TRUE(blank.loadExample(c.file) && held.loadExample(c.file)) << c.file;
         for (support::LoadedViewer* lv : {&blank, &held}) {
             ViewerState& st = lv->v.st;
-            st.smithView = c.smith;
+            st.graphView = c.smith;
             st.graphOrigin = c.origin;
             st.graphWidth = c.width;
             st.graphHeight = c.height;

@@ -32,10 +32,31 @@ std::string blanks(int n) {
 // arg(z) in degrees as reflview's mode 0 shows them.
 void seriesRc(Screen& s) {
     for (int k = 0; k < s.v.sd.pointCount; ++k) {
-        const double x = -1 / (2 * kPi * s.v.sd.freqPlot[k] * 100e-12);
-        s.v.sd.curve1[k] = std::hypot(10.0, x);
-        s.v.sd.curve2[k] = std::atan2(x, 10.0) * 180 / kPi;
+        const double x = -1 / (2 * kPi * s.v.sd.sweep.plot[k] * 100e-12);
+        s.first().q1[k] = std::hypot(10.0, x);
+        s.first().q2[k] = std::atan2(x, 10.0) * 180 / kPi;
     }
+}
+
+// A transmission of -1.5 dB whose phase falls by half a degree from each point to the next,
+// converted in the viewer's display mode over points 0 .. end - 1 into stores as a load leaves
+// them (empty).
+void fallingPhase(Screen& s, int end) {
+    Trace& t = s.first();
+    for (int k = 0; k < t.count(); ++k) {
+        t.db[k] = -1.5f;
+        t.deg[k] = -0.5f * static_cast<float>(k);
+    }
+    t.valuesChanged();
+    t.q1.clear();
+    t.q2.clear();
+    s.v.prog.convertPoints(s.v.st, s.v.sd, 0, end);
+}
+
+// The group delay of that phase in us, -dphi / domega, on points `step` hertz apart: half a
+// degree per step whatever the aperture.
+double fallingPhaseDelay(double step) {
+    return 1e6 * (0.5 / 360) / step;
 }
 
 // The number shown in a field, read back.
@@ -86,10 +107,10 @@ TEST(DisplayReadout, ReflviewOverscale) {
                           Case{kNaN, 5, over, over}, Case{-kInf, 5, over, over}}) {
         Screen s(reflviewProgram());
         s.fill(0, 0, 0, 0);
-        s.v.sd.curve1[50] = c.at1;
-        s.v.sd.curve1[100] = c.at2;
-        s.v.sd.curve2[50] = c.at1;  // the right field follows the same rule
-        s.v.sd.curve2[100] = c.at2;
+        s.first().q1[50] = c.at1;
+        s.first().q1[100] = c.at2;
+        s.first().q2[50] = c.at1;  // the right field follows the same rule
+        s.first().q2[100] = c.at2;
         fullRedraw(s.v);
         EXPECT_EQ(s.text(0, 45, 29, static_cast<int>(c.row45.size())), c.row45) << c.at1;
         EXPECT_EQ(s.text(0, 47, 29, static_cast<int>(c.row47.size())), c.row47) << c.at1;
@@ -101,7 +122,7 @@ TEST(DisplayReadout, ReflviewOverscale) {
 TEST(DisplayReadout, BothMarkersOnOnePointGiveZeroDifferences) {
     Screen s(reflviewProgram());
     seriesRc(s);
-    s.v.st.marker2Index = s.v.st.marker1Index;
+    s.v.st.markers[1].index = s.v.st.markers[0].index;
     fullRedraw(s.v);
     EXPECT_EQ(s.text(0, 47, 13, 12), fixed(12, 2, 0));
     EXPECT_EQ(s.text(0, 47, 29, 14), fixed(14, 3, 0));
@@ -121,8 +142,8 @@ TEST(DisplayReadout, FrequenciesAboveOneGigahertzReadCorrectly) {
 TEST(DisplayReadout, TransviewFieldsByMode) {
     Screen s(transviewProgram());
     for (int k = 0; k < 401; ++k) {
-        s.v.sd.curve1[k] = -3.0 - k / 7.0;
-        s.v.sd.curve2[k] = 170.0 - k / 3.0;
+        s.first().q1[k] = -3.0 - k / 7.0;
+        s.first().q2[k] = 170.0 - k / 3.0;
     }
     const double g1 = -3.0 - 50 / 7.0, g2 = -3.0 - 100 / 7.0;
     const double p1 = 170.0 - 50 / 3.0, p2 = 170.0 - 100 / 3.0;
@@ -137,14 +158,14 @@ TEST(DisplayReadout, TransviewFieldsByMode) {
     EXPECT_EQ(s.text(0, 45, 43, 2), "dB");
 
     s.v.st.displayMode = 1;  // gain as a ratio
-    for (int k = 0; k < 401; ++k) s.v.sd.curve1[k] = 1.0 / (1 + k);
+    for (int k = 0; k < 401; ++k) s.first().q1[k] = 1.0 / (1 + k);
     fullRedraw(s.v);
     EXPECT_EQ(s.text(0, 45, 28, 15), fixed(15, 6, 1.0 / 51));
     EXPECT_EQ(s.text(0, 47, 28, 15), fixed(15, 6, 1.0 / 101 - 1.0 / 51));
     EXPECT_EQ(s.text(0, 45, 43, 2), " U");
 
     s.v.st.displayMode = 2;  // gain and group delay in us
-    for (int k = 0; k < 401; ++k) s.v.sd.curve2[k] = 0.25 + k / 1000.0;
+    for (int k = 0; k < 401; ++k) s.first().q2[k] = 0.25 + k / 1000.0;
     fullRedraw(s.v);
     EXPECT_EQ(s.text(0, 45, 46, 13), fixed(13, 6, 0.30));
     EXPECT_EQ(s.text(0, 46, 46, 13), fixed(13, 6, 0.35));
@@ -161,19 +182,22 @@ TEST(DisplayReadout, TheDelayIsShownOnlyWhereTheAperturePermits) {
                          Case{401, 4, 398, true}, Case{401, 4, 399, false},
                          Case{401, 4, 400, false}, Case{57, 9, 4, false}, Case{57, 9, 5, true},
                          Case{57, 9, 52, true}, Case{57, 9, 53, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.points << " points, aperture " << c.aperture << ", point " << c.point);
         Screen s(transviewProgram());
-        s.linearSweep(c.points, 1e6, 2e6);
+        s.linearSweep(c.points, 1e6, 1e6 + 1e4 * (c.points - 1));  // points 10 kHz apart
         s.v.st.displayMode = 2;
         s.v.st.delayAperture = c.aperture;
-        s.fill(-1.5, 0.125, 0, 0);
-        s.v.st.marker1Index = c.point;
-        s.v.st.marker2Index = c.points / 2;
+        fallingPhase(s, c.points);
+        s.v.st.markers[0].index = c.point;
+        s.v.st.markers[1].index = c.points / 2;
         fullRedraw(s.v);
-        const std::string delay = c.shown ? fixed(13, 6, 0.125) : blanks(13);
+        const double us = fallingPhaseDelay(1e4);
+        const std::string delay = c.shown ? fixed(13, 6, us) : blanks(13);
         const std::string diff = c.shown ? fixed(13, 6, 0) : blanks(13);
-        EXPECT_EQ(s.text(0, 45, 46, 13), delay) << c.points << " " << c.aperture << " " << c.point;
-        EXPECT_EQ(s.text(0, 47, 46, 13), diff) << c.points << " " << c.aperture << " " << c.point;
-        EXPECT_EQ(s.text(0, 46, 46, 13), fixed(13, 6, 0.125));
+        EXPECT_EQ(s.text(0, 45, 46, 13), delay);
+        EXPECT_EQ(s.text(0, 47, 46, 13), diff);
+        EXPECT_EQ(s.text(0, 46, 46, 13), fixed(13, 6, us));
         // Frequency and gain are always there.
         EXPECT_EQ(s.text(0, 45, 31, 11), fixed(11, 5, -1.5));
         EXPECT_EQ(s.text(0, 47, 31, 11), fixed(11, 5, 0));
@@ -188,9 +212,9 @@ TEST(DisplayReadout, AnApertureWiderThanTheSweepShowsNoDelayAtAll) {
             s.v.st.delayAperture = aperture;
             s.v.st.scanDone = scanDone;
             s.v.st.lastPoint = 400;
-            s.fill(-1.5, 0.125, 0, 0);
-            s.v.st.marker1Index = 0;
-            s.v.st.marker2Index = 200;
+            fallingPhase(s, 401);
+            s.v.st.markers[0].index = 0;
+            s.v.st.markers[1].index = 200;
             fullRedraw(s.v);
             for (int row = 45; row <= 47; ++row) {
                 EXPECT_EQ(s.text(0, row, 46, 13), blanks(13)) << aperture << " " << row;
@@ -206,8 +230,8 @@ TEST(DisplayReadout, RowsOfPointsNotYetComputedStayEmpty) {
         s.fill(7, 8, 0, 0);
         s.v.st.scanDone = 0;
         s.v.st.lastPoint = 120;
-        s.v.st.marker1Index = 100;
-        s.v.st.marker2Index = 150;
+        s.v.st.markers[0].index = 100;
+        s.v.st.markers[1].index = 150;
         fullRedraw(s.v);
         EXPECT_EQ(s.text(0, 45, 13, 12), "  2000000.00") << p->name;
         EXPECT_NE(s.text(0, 45, 28, 15), blanks(15));
@@ -227,11 +251,11 @@ TEST(DisplayReadout, TheDelayOfAPartialSweepEndsBeforeTheLastPointComputed) {
     s.v.st.delayAperture = 4;
     s.v.st.scanDone = 0;
     s.v.st.lastPoint = 120;
-    s.fill(-1.5, 0.125, 0, 0);
-    s.v.st.marker2Index = 118;
+    fallingPhase(s, 121);  // points 0 ... 120 converted, the last delay written at point 118
+    s.v.st.markers[1].index = 118;
     fullRedraw(s.v);
-    EXPECT_EQ(s.text(0, 46, 46, 13), fixed(13, 6, 0.125));
-    s.v.st.marker2Index = 119;
+    EXPECT_EQ(s.text(0, 46, 46, 13), fixed(13, 6, fallingPhaseDelay(1e4)));
+    s.v.st.markers[1].index = 119;
     markerRedraw(s.v);
     EXPECT_EQ(s.text(0, 46, 46, 13), blanks(13));
     EXPECT_EQ(s.text(0, 47, 46, 13), blanks(13));
@@ -240,9 +264,9 @@ TEST(DisplayReadout, TheDelayOfAPartialSweepEndsBeforeTheLastPointComputed) {
 TEST(DisplayReadout, TransviewValuesThatCannotBeShownStayInTheirFields) {
     Screen s(transviewProgram());
     s.fill(-2, 10, 0, 0);
-    s.v.sd.curve1[50] = -kInf;       // gain of a point with no transmission
-    s.v.sd.curve2[100] = kNaN;       // a phase that is undefined
-    s.v.sd.curve1[100] = -123456.7;  // wider than "#####.#####"
+    s.first().q1[50] = -kInf;       // gain of a point with no transmission
+    s.first().q2[100] = kNaN;       // a phase that is undefined
+    s.first().q1[100] = -123456.7;  // wider than "#####.#####"
     fullRedraw(s.v);
     EXPECT_EQ(s.text(0, 45, 31, 11), " overscale ");
     EXPECT_EQ(s.text(0, 46, 46, 12), "  undefined ");
@@ -257,22 +281,30 @@ TEST(DisplayReadout, TransviewValuesThatCannotBeShownStayInTheirFields) {
         EXPECT_EQ(s.text(0, row, 58, 4), " deg");
     }
 
+    // A delay that is not a number (over two equal frequencies, or an aperture passing an
+    // end) has no value: its field is left blank, as is the difference that would take it.
+    // An infinite one is overscale.
     s.v.st.displayMode = 2;
     s.fill(-2, 0.5, 0, 0);
-    s.v.sd.curve2[100] = kNaN;      // a delay over two equal frequencies
-    s.v.sd.curve2[50] = 123456789;  // wider than "######.######"
+    s.first().q2[100] = kNaN;
+    s.first().q2[50] = 123456789;  // wider than "######.######"
     fullRedraw(s.v);
-    EXPECT_EQ(s.text(0, 46, 46, 13), "  undefined  ");
+    EXPECT_EQ(s.text(0, 46, 46, 13), blanks(13));
+    EXPECT_EQ(s.text(0, 47, 46, 13), blanks(13));
     EXPECT_NEAR(shown(s.text(0, 45, 46, 13)), 123456789, 1) << s.text(0, 45, 46, 13);
     EXPECT_EQ(s.text(0, 45, 59, 4), "  us");
+    s.first().q2[100] = kInf;
+    fullRedraw(s.v);
+    EXPECT_EQ(s.text(0, 46, 46, 13), "  overscale  ");
+    EXPECT_EQ(s.text(0, 47, 46, 13), "  overscale  ");
 }
 
 TEST(DisplayReadout, AMarkerRedrawKeepsTheBackgroundPageClean) {
     Screen s(reflviewProgram());
     seriesRc(s);
     fullRedraw(s.v);
-    s.v.st.marker1Offset = 400;
-    s.v.st.marker1Index = 200;
+    s.v.st.markers[0].offset = 400;
+    s.v.st.markers[0].index = 200;
     markerRedraw(s.v);
     EXPECT_EQ(s.text(0, 45, 13, 12), "  3000000.00");
     EXPECT_EQ(s.text(0, 47, 13, 12), fixed(12, 2, -1e6));

@@ -36,36 +36,53 @@ struct Scenario {
 
     bool load(const std::string& name) { return support::loadExample(v, name).ok; }
 
-    // A two-port sweep written into the raw stores: a smooth curve with a few points that are
-    // not a number or infinite, and, with `wild`, a 0 Hz first point and values far out of scale.
+    // A two-port sweep written into the values of both parameters, as a load leaves them: a
+    // smooth curve with a few points that are not a number or infinite, and, with `wild`, a
+    // 0 Hz first point and values far out of scale.
     void synthetic(int points, bool log, bool wild) {
         const float nanF = std::numeric_limits<float>::quiet_NaN();
         const float infF = std::numeric_limits<float>::infinity();
         SweepData& sd = v.sd;
+        const size_t n = static_cast<size_t>(points);
+        sd.sweep.read.resize(n);
+        for (int i = 0; i < 2; ++i) {
+            Trace& t = sd.param[i];
+            t.row = v.prog.shown[i].row;
+            t.col = v.prog.shown[i].col;
+            t.sweep = &sd.sweep;
+            t.filled = true;
+            t.db.resize(n);
+            t.deg.resize(n);
+            t.q1.clear();
+            t.q2.clear();
+            t.valuesChanged();
+        }
+        Trace& first = sd.param[0];
+        Trace& second = sd.param[1];
         for (int k = 0; k < points; ++k) {
             const double t = static_cast<double>(k) / (points - 1);
-            sd.freqRead[k] = log ? 1e6 * std::pow(300.0, t) : 1e6 + 299e6 * t;
+            sd.sweep.read[k] = log ? 1e6 * std::pow(300.0, t) : 1e6 + 299e6 * t;
             float db = static_cast<float>(-20 + 25 * std::sin(k * 0.05) +
                                           (wild ? 90 * std::sin(k * 1.7) : 0));
             float deg = static_cast<float>(std::fmod(k * 13.7, 360.0) - 180);
             if (wild && k % 11 == 5) db = nanF;
             if (wild && k % 13 == 7) deg = infF;
             if (wild && k % 17 == 1) db = -infF;
-            sd.s11Db[k] = sd.s21Db[k] = db;
-            sd.s11Deg[k] = sd.s21Deg[k] = deg;
-            sd.s22Db[k] = sd.s12Db[k] = db * 0.5f - 30;
-            sd.s22Deg[k] = sd.s12Deg[k] = -deg;
+            first.db[k] = db;
+            first.deg[k] = deg;
+            second.db[k] = db * 0.5f - 30;
+            second.deg[k] = -deg;
         }
-        if (wild) sd.freqRead[0] = 0;
+        if (wild) sd.sweep.read[0] = 0;
         v.st.portCount = 2;
         deriveSweep(v.prog, v.st, sd, points);
     }
 
     void markers(int o1, int o2) {
-        v.st.marker1Offset = o1;
-        v.st.marker2Offset = o2;
-        v.st.marker1Index = markerIndex(v.st, v.sd, o1);
-        v.st.marker2Index = markerIndex(v.st, v.sd, o2);
+        v.st.markers[0].offset = o1;
+        v.st.markers[1].offset = o2;
+        v.st.markers[0].index = markerIndex(v.st, v.sd, o1);
+        v.st.markers[1].index = markerIndex(v.st, v.sd, o2);
     }
 
     void fold() { hash = support::foldPages(con, hash); }

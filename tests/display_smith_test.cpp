@@ -469,20 +469,28 @@ namespace {
 // A one-port sweep whose every point is the load z (against 50 ohms), and, for a two-port
 // file, s22 every point the load z2.
 void fillLoads(Screen& s, cplx z, cplx z2) {
+    Trace& s11 = s.first();
+    Trace& s22 = s.second();
     for (int k = 0; k < s.v.sd.pointCount; ++k) {
-        storeOf(reflectionOfImpedance(z, 50), s.v.sd.s11Db[k], s.v.sd.s11Deg[k]);
-        storeOf(reflectionOfImpedance(z2, 50), s.v.sd.s22Db[k], s.v.sd.s22Deg[k]);
+        storeOf(reflectionOfImpedance(z, 50), s11.db[k], s11.deg[k]);
+        storeOf(reflectionOfImpedance(z2, 50), s22.db[k], s22.deg[k]);
     }
+    s11.valuesChanged();
+    s22.valuesChanged();
 }
 
 // 25 ohms with a reactance rising from -200 to +200 ohms over the sweep.
 void fillSeriesRx(Screen& s) {
+    Trace& s11 = s.first();
+    Trace& s22 = s.second();
     const int n = s.v.sd.pointCount;
     for (int k = 0; k < n; ++k) {
         const cplx z(25, -200 + 400.0 * k / (n - 1));
-        storeOf(reflectionOfImpedance(z, 50), s.v.sd.s11Db[k], s.v.sd.s11Deg[k]);
-        storeOf(reflectionOfImpedance(z * 4.0, 50), s.v.sd.s22Db[k], s.v.sd.s22Deg[k]);
+        storeOf(reflectionOfImpedance(z, 50), s11.db[k], s11.deg[k]);
+        storeOf(reflectionOfImpedance(z * 4.0, 50), s22.db[k], s22.deg[k]);
     }
+    s11.valuesChanged();
+    s22.valuesChanged();
 }
 
 bool samePage(const Console& a, int pa, const Console& b, int pb) {
@@ -519,10 +527,12 @@ TEST(DisplaySmith, FullRedrawShowsTheShownParameterAndTheMarkers) {
     // The second parameter alone in the first colour; both in the curves' two colours.
     s.v.st.portCount = 2;
     s.v.st.paramChoice = kParamSecond;
+    s.show();
     smithFullRedraw(s.v);
     EXPECT_EQ(s.pixel(2, 293, 348), kYellow);
     EXPECT_EQ(countColour(s.con, 2, kYellow), 1);
     s.v.st.paramChoice = kParamBoth;
+    s.show();
     smithFullRedraw(s.v);
     EXPECT_EQ(s.pixel(2, 513, 348), kYellow);
     EXPECT_EQ(s.pixel(2, 293, 348), kOlive);
@@ -537,13 +547,13 @@ TEST(DisplaySmith, MarkerRedrawGivesTheFullRedrawsPicture) {
     fillSeriesRx(s);
     smithFullRedraw(s.v);
     for (int offset : {0, 37, 400, 799, 800}) {
-        s.v.st.marker1Offset = offset;
-        s.v.st.marker1Index = markerIndex(s.v.st, s.v.sd, offset);
+        s.v.st.markers[0].offset = offset;
+        s.v.st.markers[0].index = markerIndex(s.v.st, s.v.sd, offset);
         smithMarkerRedraw(s.v);
         Screen full(reflviewProgram());
         fillSeriesRx(full);
-        full.v.st.marker1Offset = offset;
-        full.v.st.marker1Index = s.v.st.marker1Index;
+        full.v.st.markers[0].offset = offset;
+        full.v.st.markers[0].index = s.v.st.markers[0].index;
         smithFullRedraw(full.v);
         EXPECT_TRUE(samePage(s.con, 0, full.con, 0)) << "offset " << offset;
         EXPECT_TRUE(samePage(s.con, 2, full.con, 2));
@@ -600,14 +610,13 @@ TEST(DisplaySmith, HostileStoresStayInsideTheRim) {
             deg.push_back(a);
         }
     Screen s(reflviewProgram());
-    s.v.sd.pointCount = static_cast<int16_t>(db.size());
-    for (size_t k = 0; k < db.size(); ++k) {
-        s.v.sd.s11Db[k] = db[k];
-        s.v.sd.s11Deg[k] = deg[k];
-    }
+    s.linearSweep(static_cast<int>(db.size()), 1e6, 5e6);
+    s.first().db = db;
+    s.first().deg = deg;
+    s.first().valuesChanged();
     for (int m : {0, 37, 99}) {
-        s.v.st.marker1Index = m;
-        s.v.st.marker2Index = m + 1;
+        s.v.st.markers[0].index = m;
+        s.v.st.markers[1].index = m + 1;
         smithFullRedraw(s.v);
         for (const auto& p : pixelsOf(s.con, 2, kYellow)) {
             const int64_t d2 =
