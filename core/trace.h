@@ -92,6 +92,10 @@ struct Trace {
     // a value is not defined, as a group delay whose aperture passes an end of the sweep.
     std::vector<double> q1;
     std::vector<double> q2;
+    // How many points before and after a point its second quantity is worked from (a group
+    // delay's aperture); 0 for a quantity of the point alone. Set by the conversion.
+    int q2Before = 0;
+    int q2After = 0;
     // Changes with every conversion into q1 and q2 (nextTraceVersion), so that a picture can
     // tell whether it still shows them.
     uint64_t version = 0;
@@ -101,6 +105,21 @@ struct Trace {
     int rightColour = 10;
 
     int count() const { return static_cast<int>(db.size()); }
+
+    // The points whose second quantity is defined while points 0 .. last hold values (every
+    // point of a finished sweep): those whose points before and after lie among them. This is
+    // the one rule of where a value exists; a value inside the stretch may still be not finite.
+    // Empty (from > to) when there is none.
+    void q2Stretch(int last, int& from, int& to) const {
+        const int end = last < count() - 1 ? last : count() - 1;
+        from = q2Before;
+        to = end - q2After;
+    }
+    bool q2Defined(int m, int last) const {
+        int from = 0, to = 0;
+        q2Stretch(last, from, to);
+        return m >= from && m <= to;
+    }
 
     // New values: every store made from them is made again when next needed.
     void valuesChanged() {

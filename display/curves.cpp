@@ -352,24 +352,6 @@ void drawScaleCurves(Console& con, PageCurves& gathered, const PointColumns& xs,
         for (Chain& c : drawn) c.next();
 }
 
-// The first and last point of values 0 .. last that are numbers, taken over every chain: the
-// stretch where a quantity is defined. Empty (from > to) when none is.
-void definedStretch(const double* const* values, int chains, int last, int& from, int& to) {
-    from = last + 1;
-    to = -1;
-    for (int c = 0; c < chains; ++c) {
-        const double* v = values[c];
-        int a = 0;
-        while (a <= last && v[a] != v[a]) ++a;
-        int b = last;
-        while (b >= a && v[b] != v[b]) --b;
-        if (a <= b) {
-            from = std::min(from, a);
-            to = std::max(to, b);
-        }
-    }
-}
-
 }  // namespace
 
 void drawMarkerLines(Viewer& v) {
@@ -433,9 +415,14 @@ void drawCurveLines(Viewer& v) {
             colours[i] = sd.shown(i).rightColour;
         }
         // The second quantity is drawn where it is defined (a group delay only where its whole
-        // aperture lies inside the sweep).
-        int from = 0, to = last;
-        if (md.delayCurve) definedStretch(values, chains, last, from, to);
+        // aperture lies inside the points drawn), over every trace's stretch.
+        int from = last + 1, to = -1;
+        for (int i = 0; i < chains; ++i) {
+            int a = 0, b = 0;
+            sd.shown(i).q2Stretch(last, a, b);
+            from = std::min(from, a);
+            to = std::max(to, b);
+        }
         drawScaleCurves(con, gathered, xs, cols.data(), right, rightFast, values, colours, chains,
                         from, to);
     }

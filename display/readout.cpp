@@ -51,6 +51,8 @@ class Readout {
                (st_.scanDone == 1 || st_.lastPoint >= m);
     }
 
+    int lastPresent() const { return st_.scanDone == 1 ? trace_->count() - 1 : st_.lastPoint; }
+
     double q1(int m) const { return trace_->q1[m]; }
     double q2(int m) const { return trace_->q2[m]; }
 
@@ -111,9 +113,9 @@ class Readout {
         }
         frequency(row, trace_->sweep->plot[m]);
         value(row, r_.leftField, q1(m));
-        // A group delay that is not defined at the point (its aperture passes an end) is left
-        // blank, as is the difference that would take it.
-        if (md_.delayCurve && std::isnan(q2(m))) {
+        // A second quantity not defined at the point (a group delay whose aperture passes an
+        // end of the points present) is left blank, as is the difference that would take it.
+        if (!trace_->q2Defined(m, lastPresent())) {
             blanks(row, r_.rightBlank.col, r_.rightBlank.width);
             delayMissing = true;
         } else {
@@ -130,7 +132,7 @@ class Readout {
         const std::vector<double>& f = trace_->sweep->plot;
         frequency(row, f[m2] - f[m1]);
         value(row, r_.leftField, q1(m2) - q1(m1));
-        if (md_.delayCurve && delayMissing)
+        if (delayMissing)
             blanks(row, r_.rightBlank.col, r_.rightBlank.width);
         else
             value(row, r_.rightField, q2(m2) - q2(m1));

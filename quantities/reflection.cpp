@@ -120,6 +120,7 @@ template <Quantities q>
 void convertWith(const ConvertContext&, Trace& t, int first, int end) {
     first = first < 0 ? 0 : first;
     end = end > t.count() ? t.count() : end;
+    t.q2Before = t.q2After = 0;
     if (first >= end) return;
     if (!t.impedanceMade) computeImpedances(t);
     double* const r = t.r.data();

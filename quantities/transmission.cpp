@@ -106,6 +106,12 @@ template <Quantities q>
 void convertWith(const ConvertContext& ctx, Trace& t, int first, int end) {
     first = first < 0 ? 0 : first;
     end = end > t.count() ? t.count() : end;
+    // A group delay at a point is worked from ceil(a / 2) points before it and floor(a / 2)
+    // after it; the other quantities from the point alone.
+    const int a = ctx.delayAperture > 0 ? ctx.delayAperture : 0;
+    const bool delay = q == gainDbDelay;
+    t.q2Before = delay ? a - a / 2 : 0;
+    t.q2After = delay ? a / 2 : 0;
     const Param p{t.db, t.deg, t.turns, t.turnsMade ? t.count() : 0};
     for (int k = first; k < end; ++k) q(k, ctx.delayAperture, p, t.sweep->read, t.q1, t.q2);
 }

@@ -234,7 +234,7 @@ std::string exportCsv(const Viewer& v, const CommandLineProgram& cl) {
         for (int p = 0; p < traces; ++p) {
             const Trace& t = sd.shown(p);
             appendCell(out, t.q1[k]);
-            appendCell(out, t.q2[k]);
+            appendCell(out, t.q2Defined(k, n - 1) ? t.q2[k] : kUndefined);
         }
         out += '\n';
     }

@@ -264,13 +264,14 @@ bool autoscaleScales(const Program& prog, ViewerState& st, const SweepData& sd) 
     const DisplayMode& md = prog.modes[m];
     const int last = shownPointCount(st, sd) - 1;
 
-    // Values that are not defined (NaN) are not taken.
+    // Only the values that are defined are taken.
     ValueSpan left, right;
     for (int i = 0; i < sd.shownCount && last >= 0; ++i) {
         const Trace& t = sd.shown(i);
-        const int end = std::min(last, t.count() - 1);
-        left.take(t.q1.data(), 0, end);
-        right.take(t.q2.data(), 0, end);
+        left.take(t.q1.data(), 0, std::min(last, t.count() - 1));
+        int from = 0, to = 0;
+        t.q2Stretch(last, from, to);
+        right.take(t.q2.data(), from, to);
     }
 
     const bool leftFound =

@@ -281,16 +281,16 @@ TEST(DisplayReadout, TransviewValuesThatCannotBeShownStayInTheirFields) {
         EXPECT_EQ(s.text(0, row, 58, 4), " deg");
     }
 
-    // A delay that is not a number (over two equal frequencies, or an aperture passing an
-    // end) has no value: its field is left blank, as is the difference that would take it.
-    // An infinite one is overscale.
+    // A delay that is not a number within the stretch its aperture allows (over two equal
+    // frequencies) reads "undefined", and so does the difference that takes it; an infinite
+    // one is overscale.
     s.v.st.displayMode = 2;
     s.fill(-2, 0.5, 0, 0);
     s.first().q2[100] = kNaN;
     s.first().q2[50] = 123456789;  // wider than "######.######"
     fullRedraw(s.v);
-    EXPECT_EQ(s.text(0, 46, 46, 13), blanks(13));
-    EXPECT_EQ(s.text(0, 47, 46, 13), blanks(13));
+    EXPECT_EQ(s.text(0, 46, 46, 13), "  undefined  ");
+    EXPECT_EQ(s.text(0, 47, 46, 13), "  undefined  ");
     EXPECT_NEAR(shown(s.text(0, 45, 46, 13)), 123456789, 1) << s.text(0, 45, 46, 13);
     EXPECT_EQ(s.text(0, 45, 59, 4), "  us");
     s.first().q2[100] = kInf;
