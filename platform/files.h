@@ -81,3 +81,8 @@ std::string currentFolderName();
 // that exists (a plain file, or a FIFO or device that reading will refuse), or nothing.
 enum class PathKind { Missing, File, Folder };
 PathKind pathKindOnDisk(const std::string& path);
+
+// True when both paths exist and name one file, following symbolic links: the same device and
+// inode, so that a hard link, a symbolic link or a path spelt another way ("./a", "b/../a")
+// is found to be the file itself.
+bool sameFileOnDisk(const std::string& a, const std::string& b);
