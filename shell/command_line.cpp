@@ -453,7 +453,8 @@ std::string usageText(const CommandLineProgram& prog) {
     t += "  --autoscale comes first, as if a were pressed before p or b; with any of the\n"
          "  three the readout marks the active marker, as the screen does after the keys.\n";
     t += "  Settings left out take the program's defaults after a load. OUT and FILE are\n"
-         "  relative to the current folder; each output is written whole or not at all.\n\n";
+         "  relative to the current folder; each output is written whole or not at all,\n"
+         "  and never over FILE itself (a usage error, under whatever name).\n\n";
     t += "Other options:\n"
          "  -h, --help        shows this text\n"
          "  --version         shows the program's version\n"
