@@ -1,11 +1,14 @@
 // File access: the wildcard listing of the current directory, the existence test of Save As,
 // and whole-file reading and replacing. Nothing here blocks on a FIFO or a device: kinds are
-// decided with stat before anything is opened, and reads open with O_NONBLOCK.
+// decided with stat before anything is opened, and reads open with O_NONBLOCK. A file is
+// replaced through a file without a name (O_TMPFILE) that gets its name once it is whole, or,
+// where the file system has none, through a hidden temporary name.
 #include "platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -177,33 +181,46 @@ ReadResult readWholeFile(const std::string& name, FileBytes& out, uint64_t maxBy
 
 namespace {
 
-// Writes `name` in the folder that `prefix` names: "" for the current directory, else the
-// folder's path with its '/'.
-WriteResult replaceInFolder(const std::string& prefix, const std::string& name,
-                            const std::vector<uint8_t>& data, int& error) {
-    error = 0;
-    if (!isPlainName(name)) return WriteResult::CannotCreate;
-    const std::string target = prefix + name;
+// The longest name of one folder entry on the file systems of Linux.
+constexpr size_t kNameMax = 255;
 
-    mode_t mode;
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return WriteResult::CannotCreate;
-        if (isReadOnly(target, st)) return WriteResult::ReadOnlyTarget;
-        // The permissions only: a picture is never made set-user-ID, set-group-ID or sticky.
-        mode = st.st_mode & 0777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+// The hidden temporary name ".NAME.XXXXXX" in the folder `prefix` names, for mkostemp or for
+// linking an unnamed file in. NAME is cut where the whole would pass kNameMax, at the start of
+// a UTF-8 character, so that the longest names a folder takes can still be written.
+std::string hiddenName(const std::string& prefix, const std::string& name) {
+    constexpr size_t kAround = 8;  // the two points and XXXXXX
+    std::string stem = name;
+    if (stem.size() + kAround > kNameMax) {
+        size_t n = kNameMax - kAround;
+        while (n > 0 && (static_cast<unsigned char>(stem[n]) & 0xC0) == 0x80) --n;
+        stem.resize(n);
     }
+    return prefix + "." + stem + ".XXXXXX";
+}
 
-    std::string tmp = prefix + "." + name + ".XXXXXX";
-    int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return WriteResult::CannotCreate;
+// Puts six random letters and digits in place of the XXXXXX that end `tmpl`.
+void fillRandomly(std::string& tmpl) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static unsigned counter = 0;
+    unsigned char bytes[6];
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // No entropy yet: the time, the process and a count still make a name unlikely taken.
+        struct timespec t = {};
+        ::clock_gettime(CLOCK_REALTIME, &t);
+        uint64_t x = static_cast<uint64_t>(t.tv_nsec) ^ (static_cast<uint64_t>(::getpid()) << 32) ^
+                     (static_cast<uint64_t>(++counter) * 0x9E3779B97F4A7C15ull);
+        for (unsigned char& b : bytes) {
+            b = static_cast<unsigned char>(x);
+            x = (x >> 8) | (x << 56);
+        }
     }
+    const size_t at = tmpl.size() - sizeof bytes;
+    for (size_t i = 0; i < sizeof bytes; ++i) tmpl[at + i] = kLetters[bytes[i] % 62];
+}
+
+// Writes the data to fd, gives it `mode` and flushes it to the disk. On failure `error` holds
+// the errno of the first step that failed.
+bool fillFile(int fd, const std::vector<uint8_t>& data, mode_t mode, int& error) {
     bool ok;
     {
         const FileSizeSignalIgnored ignored;
@@ -218,17 +235,139 @@ WriteResult replaceInFolder(const std::string& prefix, const std::string& name,
     };
     step([&] { return ::fchmod(fd, mode) == 0; });
     step([&] { return ::fsync(fd) == 0; });
+    return ok;
+}
+
+// Gives the unnamed file open on fd the name `path`; fails with EEXIST when the name is taken.
+// Linking by the descriptor itself needs a capability that a user seldom has; the
+// descriptor's entry under /proc names the same file for everyone.
+bool linkUnnamed(int fd, const std::string& path) {
+    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno == EEXIST) return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+enum class Unnamed { Done, NotOffered };
+
+// The write through a file without a name: it gets its name only once it is whole and on the
+// disk, so a program ended at any moment before leaves nothing in the folder. A new target is
+// linked in under its own name; an existing one is replaced by a rename from a hidden name
+// the file is linked to just before. NotOffered where the file system has no unnamed files or
+// they cannot be linked in (no /proc): then nothing was made and the caller writes another way.
+Unnamed replaceThroughUnnamed(const std::string& prefix, const std::string& name, bool exists,
+                              const std::vector<uint8_t>& data, mode_t mode, WriteResult& result,
+                              int& error) {
+    const std::string folder = prefix.empty() ? "." : prefix;
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // EISDIR: a kernel that does not know O_TMPFILE; EOPNOTSUPP, EINVAL: a file system or
+        // an open that does not take it.
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Unnamed::NotOffered;
+        error = errno;
+        result = WriteResult::CannotCreate;
+        return Unnamed::Done;
+    }
+    const auto fail = [&](WriteResult r) {
+        error = errno;
+        ::close(fd);
+        result = r;
+        return Unnamed::Done;
+    };
+    if (!fillFile(fd, data, mode, error)) {
+        ::close(fd);
+        result = WriteResult::CannotWrite;
+        return Unnamed::Done;
+    }
+    const std::string target = prefix + name;
+    // A target that appeared since it was looked at is replaced like any other.
+    const bool linked = !exists && linkUnnamed(fd, target);
+    if (!linked) {
+        if (!exists && errno != EEXIST) {
+            if (errno == ENOENT) {
+                ::close(fd);
+                return Unnamed::NotOffered;
+            }
+            return fail(WriteResult::CannotCreate);
+        }
+        std::string tmp = hiddenName(prefix, name);
+        for (int tries = 0;; ++tries) {
+            fillRandomly(tmp);
+            if (linkUnnamed(fd, tmp)) break;
+            if (errno == ENOENT) {
+                ::close(fd);
+                return Unnamed::NotOffered;
+            }
+            if (errno != EEXIST || tries == 100) return fail(WriteResult::CannotCreate);
+        }
+        if (::rename(tmp.c_str(), target.c_str()) != 0) {
+            error = errno;
+            ::unlink(tmp.c_str());
+            ::close(fd);
+            result = WriteResult::CannotWrite;
+            return Unnamed::Done;
+        }
+    }
+    // The data were flushed before the file got its name; closing loses nothing now.
+    ::close(fd);
+    result = WriteResult::Ok;
+    return Unnamed::Done;
+}
+
+// The write through a hidden temporary name, where there are no unnamed files: the name exists
+// from the start, and a program ended before the rename leaves it behind.
+WriteResult replaceThroughHiddenName(const std::string& prefix, const std::string& name,
+                                     const std::vector<uint8_t>& data, mode_t mode, int& error) {
+    std::string tmp = hiddenName(prefix, name);
+    int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return WriteResult::CannotCreate;
+    }
+    bool ok = fillFile(fd, data, mode, error);
     const bool closed = ::close(fd) == 0;
     if (ok && !closed) {
         error = errno;
         ok = false;
     }
-    step([&] { return ::rename(tmp.c_str(), target.c_str()) == 0; });
+    if (ok && ::rename(tmp.c_str(), (prefix + name).c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
     if (!ok) {
         ::unlink(tmp.c_str());
         return WriteResult::CannotWrite;
     }
     return WriteResult::Ok;
+}
+
+// Writes `name` in the folder that `prefix` names: "" for the current directory, else the
+// folder's path with its '/'.
+WriteResult replaceInFolder(const std::string& prefix, const std::string& name,
+                            const std::vector<uint8_t>& data, int& error) {
+    error = 0;
+    if (!isPlainName(name)) return WriteResult::CannotCreate;
+    const std::string target = prefix + name;
+
+    mode_t mode;
+    struct stat st;
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists) {
+        if (!S_ISREG(st.st_mode)) return WriteResult::CannotCreate;
+        if (isReadOnly(target, st)) return WriteResult::ReadOnlyTarget;
+        // The permissions only: a picture is never made set-user-ID, set-group-ID or sticky.
+        mode = st.st_mode & 0777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    WriteResult result = WriteResult::CannotCreate;
+    if (replaceThroughUnnamed(prefix, name, exists, data, mode, result, error) == Unnamed::Done)
+        return result;
+    error = 0;
+    return replaceThroughHiddenName(prefix, name, data, mode, error);
 }
 
 }  // namespace
@@ -275,4 +414,11 @@ PathKind pathKindOnDisk(const std::string& path) {
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return PathKind::Missing;
     return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
+}
+
+bool sameFileOnDisk(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (a.empty() || b.empty() || ::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

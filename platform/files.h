@@ -50,11 +50,17 @@ enum class ReadResult { Ok, CannotOpen, NotPlainFile, TooLarge };
 ReadResult readWholeFile(const std::string& name, FileBytes& out, uint64_t maxBytes);
 
 enum class WriteResult { Ok, CannotCreate, CannotWrite, ReadOnlyTarget };
-// Writes data to name in the current directory through a temporary file in the same directory
-// renamed over the target, so a failed write leaves any existing file of that name whole. An
-// existing target that is not writable is left alone and reported; a replaced one passes on
-// its permission bits only (never set-user-ID, set-group-ID or sticky). A write stopped by the
-// file-size limit fails like any other, and no temporary file is left behind.
+// Writes data to name in the current directory through a temporary file in the same directory,
+// flushed to the disk before it takes the name, so a failed write leaves any existing file of
+// that name whole. The temporary file has no name while it is written (O_TMPFILE): a new
+// target is linked in under its own name, an existing one replaced by a rename from a hidden
+// ".NAME.XXXXXX" the file is linked to just before; so a program ended in the middle of a write
+// leaves nothing behind. Where the file system has no unnamed files the temporary file is the
+// hidden name from the start. The hidden name shortens NAME where needed, so that every name a
+// folder takes (up to 255 bytes) can be written. An existing target that is not writable is
+// left alone and reported; a replaced one passes on its permission bits only (never
+// set-user-ID, set-group-ID or sticky). A write stopped by the file-size limit fails like any
+// other, and no temporary file is left behind.
 WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_t>& data);
 
 // The same for a path relative to the current directory or absolute: the temporary file is
@@ -81,3 +87,8 @@ std::string currentFolderName();
 // that exists (a plain file, or a FIFO or device that reading will refuse), or nothing.
 enum class PathKind { Missing, File, Folder };
 PathKind pathKindOnDisk(const std::string& path);
+
+// True when both paths exist and name one file, following symbolic links: the same device and
+// inode, so that a hard link, a symbolic link or a path spelt another way ("./a", "b/../a")
+// is found to be the file itself.
+bool sameFileOnDisk(const std::string& a, const std::string& b);

@@ -45,12 +45,13 @@ std::optional<double> wholeNumber(const std::string& text) {
     return v;
 }
 
-// A number as the panel's entry takes it: an optional '-', digits with an optional point (at
-// least one digit), no exponent.
-bool typedNumberText(const std::string& text) {
+// A scale limit's number: as the panel's entry takes it (an optional '-', digits with an
+// optional point, at least one digit), and, as the other numbers of the command line may have,
+// an exponent if wished: 'e' or 'E', an optional sign, digits.
+bool limitNumberText(const std::string& text) {
     size_t i = (!text.empty() && text[0] == '-') ? 1 : 0;
     bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
         if (text[i] >= '0' && text[i] <= '9') {
             digits = true;
         } else if (text[i] == '.' && !point) {
@@ -59,7 +60,13 @@ bool typedNumberText(const std::string& text) {
             return false;
         }
     }
-    return digits;
+    if (!digits || i == text.size()) return digits;
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
 }
 
 // A frequency or a percentage: a plain decimal number, with an exponent if wished, no sign.
@@ -81,6 +88,9 @@ const Option kOptions[] = {
     {"--aperture", true},   {"--smith", false},   {"--autoscale", false}, {"--peak", false},
     {"--bandwidth", false},
 };
+
+// The one short form: "-h", as "--help" is commonly asked for.
+const char* const kShortHelp = "-h";
 
 const Option* findOption(const std::string& name) {
     for (const Option& o : kOptions)
@@ -109,6 +119,10 @@ class Reader {
             }
             if (a == "--") {
                 optionsEnd = true;
+                continue;
+            }
+            if (a == kShortHelp) {
+                option("--help", "");
                 continue;
             }
             const size_t eq = a.find('=');
@@ -298,13 +312,13 @@ class Reader {
     }
 
     // One limit as a typed entry reads it: a number, perhaps ended by a unit letter of the
-    // field in the mode.
+    // field in the mode; its value must be one the entry accepts.
     std::optional<double> typedLimit(const std::string& text, int field) {
-        if (typedNumberText(text)) return wholeNumber(text);
+        if (limitNumberText(text)) return wholeNumber(text);
         if (text.size() < 2 || !prog_.unitMultiplier) return std::nullopt;
         const std::string number = text.substr(0, text.size() - 1);
         const double k = prog_.unitMultiplier(mode(), field, text.back());
-        if (k == 0 || !typedNumberText(number)) return std::nullopt;
+        if (k == 0 || !limitNumberText(number)) return std::nullopt;
         const std::optional<double> v = wholeNumber(number);
         if (!v) return std::nullopt;
         return *v * k;
@@ -329,7 +343,10 @@ class Reader {
                             " is refused in display mode " + std::to_string(mode()));
             v[k] = *x;
         }
+        // A scale of no height has nowhere to draw a curve: the panel's error box shows for
+        // equal limits as for crossed ones.
         if (v[0] > v[1]) return fail(head + "MIN is above Max");
+        if (v[0] == v[1]) return fail(head + "MIN equals Max");
         limits = ScaleLimits{v[0], v[1]};
     }
 
@@ -379,7 +396,7 @@ std::string usageText(const CommandLineProgram& prog) {
     std::string t;
     t += "Usage: " + n + " [FILE | FOLDER]\n";
     t += "       " + n + " --export OUT [--export OUT]... [OPTION]... FILE\n";
-    t += "       " + n + " --help | --version\n\n";
+    t += "       " + n + " -h | --help | --version\n\n";
     t += std::string(prog.summary) + "\n\n";
     t += "  FILE    opens that measurement file at once; the program then works in its\n"
          "          folder: File Access lists it and Copy Screen to File writes there.\n"
@@ -407,8 +424,9 @@ std::string usageText(const CommandLineProgram& prog) {
     t += "  --scale1 MIN:MAX  limits of the left (yellow) scale, in its unit on the panel\n"
          "  --scale2 MIN:MAX  limits of the right (green) scale\n"
          "                    MIN and MAX are written as the panel's entry takes them\n"
-         "                    (an optional '-', digits, a point) and must be values it\n"
-         "                    accepts in the display mode, MIN not above MAX.\n";
+         "                    (an optional '-', digits, a point), perhaps with an\n"
+         "                    exponent (1e3, -2.5E-1), and must be values it accepts\n"
+         "                    in the display mode, MIN below MAX.\n";
     if (prog.scaleNote) t += std::string(prog.scaleNote) + "\n";
     t += "  --markers F1,F2   the two marker frequencies in Hz; each marker goes to the\n"
          "                    point nearest its frequency\n";
@@ -435,9 +453,10 @@ std::string usageText(const CommandLineProgram& prog) {
     t += "  --autoscale comes first, as if a were pressed before p or b; with any of the\n"
          "  three the readout marks the active marker, as the screen does after the keys.\n";
     t += "  Settings left out take the program's defaults after a load. OUT and FILE are\n"
-         "  relative to the current folder; each output is written whole or not at all.\n\n";
+         "  relative to the current folder; each output is written whole or not at all,\n"
+         "  and never over FILE itself (a usage error, under whatever name).\n\n";
     t += "Other options:\n"
-         "  --help            shows this text\n"
+         "  -h, --help        shows this text\n"
          "  --version         shows the program's version\n"
          "  --                ends the options, for a FILE whose name starts with '-'\n\n";
     t += "Exit status: 0 when everything was done; 1 when the measurement file is refused\n"

@@ -4,7 +4,7 @@
 //   PROGRAM --export OUT [--export OUT]... [--mode N] [--param P] [--scale1 MIN:MAX]
 //           [--scale2 MIN:MAX] [--markers F1,F2] [--aperture P] [--smith]
 //           [--autoscale] [--peak | --bandwidth] FILE
-//   PROGRAM --help | --version
+//   PROGRAM -h | --help | --version
 //
 // parseCommandLine turns the arguments into a CommandLine record or a one-line usage error.
 // It touches nothing: what a path is (file, folder or nothing) is asked of the function
@@ -13,7 +13,8 @@
 // CommandLineProgram record of that program. A --param name that only a file of more than
 // two ports offers is kept for the export to find among the choices of the file it reads.
 //
-// Rules: arguments are read in order; "--help" and "--version" end the reading at once.
+// Rules: arguments are read in order; "--help" (or "-h", the only short form) and "--version"
+// end the reading at once.
 // An option's value is the next argument (so "--scale1 -10:10" works) or follows an '='
 // ("--mode=2"). "--" ends the options. Each setting may be given once; "--export" as often as
 // there are distinct outputs. Settings without "--export" are a usage error, and so is an

@@ -259,6 +259,16 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     ViewerState& st = v.st;
     SweepData& sd = v.sd;
 
+    // An output written over the measurement would replace what it is made from; refused
+    // before anything is read or written, whatever name the output gives the file.
+    for (const ExportOutput& out : cmd.exports)
+        if (sameFileOnDisk(out.path, cmd.path)) {
+            errors += name + ": --export " + quoted(out.path) +
+                      " would write over the measurement file " + quoted(cmd.path) +
+                      "; nothing was written\n";
+            return kUsageExitStatus;
+        }
+
     const ExportSettings& s = cmd.settings;
     const int mode = s.mode.value_or(0);
     if (s.bandwidth && prog.mode(mode).band == BandSearch::None) {

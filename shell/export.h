@@ -15,7 +15,8 @@ struct Viewer;
 
 // Runs an Export command line (cmd.action == CommandAction::Export) of the program whose
 // records these are. Returns the exit status: 0 when every output was written; 1 when the
-// measurement file is refused or an output cannot be written; 2 for a setting the file
+// measurement file is refused or an output cannot be written; 2 for an output that is the
+// measurement file itself under any name (then nothing is written) or a setting the file
 // cannot take (a second parameter of a one-port file, a --param name that is none of the
 // choices of the file's field). For a file of more than two ports --param picks the field's
 // choice of that name, as clicks on the field would. Each problem is one line appended to

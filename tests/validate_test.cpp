@@ -120,13 +120,16 @@ TEST(ValidateScales, CrossedLimitsShowTheBoxWithTheLastFailingReason) {
     }
 }
 
-TEST(ValidateScales, EqualLimitsAreNoErrorAndAPassingRunClearsTheFlags) {
+TEST(ValidateScales, EqualLimitsAreAnErrorAndAPassingRunClearsTheFlags) {
     Bench b(transviewProgram());
     ViewerState& st = b.v.st;
     st.scale1Min[0] = 5;
     validateScales(b.v);
     EXPECT_EQ(st.scale1Error, 1);
-    st.scale1Min[0] = 0;  // equal to Max
+    st.scale1Min[0] = 0;  // equal to Max: a scale of no height
+    validateScales(b.v);
+    EXPECT_EQ(st.scale1Error, 1);
+    st.scale1Min[0] = -0.5;
     validateScales(b.v);
     EXPECT_EQ(st.scale1Error, 0);
     EXPECT_EQ(st.scale2Error, 0);
