@@ -342,8 +342,9 @@ TEST(MainLoop, MarkersAreCaughtDraggedClampedAndReleased) {
     // x 400: offset 397, point 400 * 397 / 800 = 198.5, to the even 198; y plays no part.
     EXPECT_EQ(state(*snap(r, "dragged"), "marker1Offset"), 397);
     EXPECT_EQ(state(*snap(r, "dragged"), "marker1Index"), 198);
-    // Past the plot the marker waits where it was; at x 803 it stands on the last point.
-    EXPECT_EQ(state(*snap(r, "beyond"), "marker1Offset"), 397);
+    // Past the plot's right edge, and at x 803, the marker stands on the last point.
+    EXPECT_EQ(state(*snap(r, "beyond"), "marker1Offset"), 800);
+    EXPECT_EQ(state(*snap(r, "beyond"), "marker1Index"), 400);
     EXPECT_EQ(state(*snap(r, "edge"), "marker1Offset"), 800);
     EXPECT_EQ(state(*snap(r, "edge"), "marker1Index"), 400);
     // Released inside its zone it stays caught; outside with no button it is free.
