@@ -374,25 +374,39 @@ NextScreen runStartScreen(Viewer& v) {
     }
 }
 
-NextScreen loadPickedFile(Viewer& v, const std::string& name) {
+namespace {
+
+// Reads the file at path and draws its first picture, or shows its refusal. Once it is shown,
+// and only then, the program works in the given folder (none: where it is): a refused file
+// leaves the program where it was, for the chooser that follows and for the next Save As.
+NextScreen showFile(Viewer& v, const std::string& path, const PathParts& where) {
     ViewerState& st = v.st;
     // The pressing click must not be seen again by the main loop: it counts as acted on, so
     // a button still held when the graph appears acts on no field under the pointer (names
     // reach into the panel's columns) until it is released.
     st.mouseButtons = 0;
     st.leftLatch = 1;
-    st.chosenFile = name;
+    st.chosenFile = where.name;
     v.con.clearScreen();
 
-    const LoadOutcome load = loadMeasurementFile(v, st.chosenFile);
+    const LoadOutcome load = loadMeasurementFile(v, path);
     if (!load.ok) return showRefusal(v, load.reason);
 
+    // A folder that held a readable file can be entered; should it fail all the same, the
+    // file is shown and the program stays where it was.
+    if (!where.folder.empty()) enterFolder(where.folder);
     setWindowTitle(v, st.chosenFile);
     fullRedraw(v);
     clearHoverFlags(st);
     st.pointIdx = 0;
     st.recalc = 0;
     return NextScreen::MainLoop;
+}
+
+}  // namespace
+
+NextScreen loadPickedFile(Viewer& v, const std::string& name) {
+    return showFile(v, name, PathParts{"", name});
 }
 
 LoadOutcome loadMeasurementFile(Viewer& v, const std::string& path) {
@@ -425,8 +439,6 @@ std::optional<NextScreen> openPath(Viewer& v, const std::string& path) {
         case PathKind::File:
             break;
     }
-    const PathParts parts = splitPath(path);
-    if (!enterFolder(parts.folder)) return std::nullopt;
     enterStartScreen(v);
-    return loadPickedFile(v, parts.name);
+    return showFile(v, path, splitPath(path));
 }
