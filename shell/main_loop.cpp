@@ -164,7 +164,6 @@ NextScreen pressScale(Viewer& v, int) {
     v.con.setTextColour(15, 0);
     editScaleField(v, f);
     validateScales(v);
-    if (st.quitRequest == 1) return NextScreen::Exit;
     fieldHoverFlag(st, f) = 0;
     st.recalc = 1;
     return NextScreen::MainLoop;
@@ -573,7 +572,6 @@ class GraphScreen {
         forgetDrops();
         press_.consume();
         validateScales(v_);
-        if (st_.quitRequest == 1) return NextScreen::Exit;
         st_.recalc = 1;
         fieldHoverFlag(st_, field) = 0;
         return NextScreen::MainLoop;

@@ -140,16 +140,16 @@ TEST(MainLoop, TypedIntervalsRefuseAndKeepTheEntryOpen) {
     EXPECT_EQ(state(*snap(r, "max2"), "scale2Max[0]"), 12);
 }
 
-TEST(MainLoop, EscapeDuringAnEntryEndsTheProgram) {
+TEST(MainLoop, EscapeDuringAnEntryCancelsItAndOnTheGraphEndsTheProgram) {
     Files f;
     const std::string byClick =
         pickFirst() + click(kPanelX, rowY(10)) + "type 12\nkey Escape\nwait 100\nsnap after\n";
     const std::string byDigit = pickFirst() + moveTo(kPanelX, rowY(11)) +
                                 "type 3\nwait 40\nkey Escape\nwait 100\nsnap after\n";
     for (const std::string& script : {byClick, byDigit}) {
-        const ReplayRun r = run(reflviewProgram(), f.dir, script);
+        const ReplayRun r = run(reflviewProgram(), f.dir, script + "key Escape\nwait 50\n");
         EXPECT_EQ(r.exitStatus, 0);
-        EXPECT_EQ(snap(r, "after"), nullptr);  // ended before the snapshot was due
+        EXPECT_NE(snap(r, "after"), nullptr);  // still running after the entry's Escape
     }
     const ReplayRun plain =
         run(reflviewProgram(), f.dir, pickFirst() + "key Escape\nwait 50\nsnap after\n");
