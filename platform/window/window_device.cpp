@@ -351,6 +351,7 @@ class WindowDevice : public Device {
     MouseState pollMouse() override;
     void placeMouse(int x, int y) override;
     std::string pollKey() override;
+    bool keyWaiting() override;
     void sleepMs(int ms) override;
     double seconds() override;
     void setTitle(const std::string& title) override;
@@ -761,6 +762,13 @@ std::string WindowDevice::pollKey() {
     std::string k = std::move(keys_.front());
     keys_.pop_front();
     return k;
+}
+
+// A closed window counts as a waiting Escape, as pollKey gives it.
+bool WindowDevice::keyWaiting() {
+    pump();
+    showIfChanged();
+    return quit_ || !keys_.empty();
 }
 
 void WindowDevice::sleepMs(int ms) {
