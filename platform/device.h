@@ -34,6 +34,9 @@ class Device {
     virtual MouseState pollMouse() = 0;
     virtual void placeMouse(int x, int y) = 0;
     virtual std::string pollKey() = 0;
+    // True when a key is waiting to be read; it stays waiting. A device without a keyboard
+    // never has one.
+    virtual bool keyWaiting() { return false; }
     // From 100 ms up the pause ends early when a key is waiting; the key stays waiting.
     virtual void sleepMs(int ms) = 0;
     // Seconds since some fixed moment.

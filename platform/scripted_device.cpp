@@ -169,6 +169,11 @@ std::string ScriptedDevice::pollKey() {
     return k;
 }
 
+bool ScriptedDevice::keyWaiting() {
+    enter();
+    return keysWaiting() > 0;
+}
+
 void ScriptedDevice::sleepMs(int ms) {
     enter();
     if (ms <= 0) return;

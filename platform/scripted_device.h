@@ -82,6 +82,8 @@ class ScriptedDevice : public Device {
     MouseState pollMouse() override;
     void placeMouse(int x, int y) override;
     std::string pollKey() override;
+    // Applies the events due, like every device call, but does not move the clock.
+    bool keyWaiting() override;
     void sleepMs(int ms) override;
     double seconds() override;
     // Neither moves the clock nor applies events: a program that asks changes no timing.

@@ -10,6 +10,7 @@
 // A file dropped on the window is opened as a pick in the chooser would open it, a folder
 // dropped on it opens the chooser there; a drop while a number is typed, Help or Save As is
 // shown or the sweep is stepped is ignored.
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -163,7 +164,6 @@ NextScreen pressScale(Viewer& v, int) {
     v.con.setTextColour(15, 0);
     editScaleField(v, f);
     validateScales(v);
-    if (st.quitRequest == 1) return NextScreen::Exit;
     fieldHoverFlag(st, f) = 0;
     st.recalc = 1;
     return NextScreen::MainLoop;
@@ -451,15 +451,17 @@ class GraphScreen {
     }
 
     // The left button alone drags the marker that owns the press, along x within the plot;
-    // the pointer's y plays no part.
+    // the pointer's y plays no part. A pointer past an edge holds the marker on that edge, at
+    // the sweep's end point: between two polls the pointer may go from anywhere inside to
+    // beyond the edge, and the marker is not left where the last poll inside found it.
     void drag(int i) {
         Marker& mk = st_.markers[i];
-        const int x = st_.mouseX;
         const int markerX = st_.graphOrigin + mk.offset;
         const int left = st_.graphOrigin;
         const int right = st_.graphOrigin + static_cast<int>(st_.graphWidth);
+        const int x = std::clamp(st_.mouseX, left, right);
         if (mk.grab == 1 && press_.held(kMarkerOwner + i) && st_.mouseButtons == kLeft &&
-            x != markerX && x >= left && x <= right) {
+            x != markerX) {
             st_.markerDragX = x;
             const int32_t before = mk.offset;
             mk.offset = st_.markerDragX - st_.graphOrigin;
@@ -570,7 +572,6 @@ class GraphScreen {
         forgetDrops();
         press_.consume();
         validateScales(v_);
-        if (st_.quitRequest == 1) return NextScreen::Exit;
         st_.recalc = 1;
         fieldHoverFlag(st_, field) = 0;
         return NextScreen::MainLoop;

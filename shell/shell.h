@@ -27,10 +27,10 @@ NextScreen loadPickedFile(Viewer& v, const std::string& name);
 // viewer with loadSweep; a file that cannot be read is refused with the reason.
 LoadOutcome loadMeasurementFile(Viewer& v, const std::string& path);
 // A file or folder given on the command line or dropped on the window. A folder becomes the
-// current directory: StartScreen. A file's folder becomes the current directory and the file
-// is opened there as a pick opens it (enterStartScreen, then loadPickedFile): MainLoop, or
-// StartScreen after its refusal. Nothing (a path that is gone, a folder that cannot be
-// entered) leaves everything as it was.
+// current directory: StartScreen. A file is opened as a pick opens it (enterStartScreen, then
+// loadPickedFile) and, once it is shown, its folder becomes the current directory: MainLoop;
+// or StartScreen after its refusal, in the current directory as it was. Nothing (a path that
+// is gone, a folder that cannot be entered) leaves everything as it was.
 std::optional<NextScreen> openPath(Viewer& v, const std::string& path);
 // The graph screen's polling loop: StartScreen for "File Access", Exit when the user leaves.
 // A file dropped on it is opened in place, a folder dropped on it returns StartScreen.

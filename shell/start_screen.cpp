@@ -34,6 +34,9 @@ const char* const kExitText = " Exit (Esc) ";
 // hold it would be mostly something else.
 constexpr uint64_t kMaxFileBytes = 256ull * 1024 * 1024;
 constexpr size_t kReasonCells = 60;  // the longest reason shown for a refused file
+// How long the refusal of a file is shown, and how often it looks for a key or a press.
+constexpr int kRefusalMs = 3000;
+constexpr int kRefusalPollMs = 10;
 
 // What a press on the start screen can belong to.
 enum ChooserControl { kExitButton, kNameList, kUpArrow, kDownArrow, kThumb };
@@ -179,7 +182,11 @@ std::optional<NextScreen> takeDrop(Viewer& v) {
     return openPath(v, path);
 }
 
-// The refusal of a file: the message with its reason, for a while, then the chooser.
+// The refusal of a file: the message with its reason for three seconds, or until the user
+// goes on with a key or a press of a button, then the chooser. The key stays waiting for the
+// chooser (Escape there ends the program); the press ends the wait and nothing else, since the
+// chooser takes a button already down as nobody's. A button still held from the pick that
+// opened the file counts once it has been let go and pressed again.
 NextScreen showRefusal(Viewer& v, const std::string& reason) {
     v.con.moveTextCursor(5, 5);
     v.con.printText(" error : the file is not compatible  ");
@@ -188,8 +195,13 @@ NextScreen showRefusal(Viewer& v, const std::string& reason) {
     v.con.printText(" " + reason.substr(0, kReasonCells) + " ");
     v.con.moveTextCursor(7, 5);
     v.con.printText(" Wait ");
-    // A key ends the wait early and stays waiting for the start screen.
-    v.dev.sleepMs(3000);
+    bool wasDown = true;
+    for (int waited = 0; waited < kRefusalMs; waited += kRefusalPollMs) {
+        const bool down = v.dev.pollMouse().buttons != 0;
+        if ((down && !wasDown) || v.dev.keyWaiting()) break;
+        wasDown = down;
+        v.dev.sleepMs(kRefusalPollMs);
+    }
     return NextScreen::StartScreen;
 }
 
@@ -374,25 +386,39 @@ NextScreen runStartScreen(Viewer& v) {
     }
 }
 
-NextScreen loadPickedFile(Viewer& v, const std::string& name) {
+namespace {
+
+// Reads the file at path and draws its first picture, or shows its refusal. Once it is shown,
+// and only then, the program works in the given folder (none: where it is): a refused file
+// leaves the program where it was, for the chooser that follows and for the next Save As.
+NextScreen showFile(Viewer& v, const std::string& path, const PathParts& where) {
     ViewerState& st = v.st;
     // The pressing click must not be seen again by the main loop: it counts as acted on, so
     // a button still held when the graph appears acts on no field under the pointer (names
     // reach into the panel's columns) until it is released.
     st.mouseButtons = 0;
     st.leftLatch = 1;
-    st.chosenFile = name;
+    st.chosenFile = where.name;
     v.con.clearScreen();
 
-    const LoadOutcome load = loadMeasurementFile(v, st.chosenFile);
+    const LoadOutcome load = loadMeasurementFile(v, path);
     if (!load.ok) return showRefusal(v, load.reason);
 
+    // A folder that held a readable file can be entered; should it fail all the same, the
+    // file is shown and the program stays where it was.
+    if (!where.folder.empty()) enterFolder(where.folder);
     setWindowTitle(v, st.chosenFile);
     fullRedraw(v);
     clearHoverFlags(st);
     st.pointIdx = 0;
     st.recalc = 0;
     return NextScreen::MainLoop;
+}
+
+}  // namespace
+
+NextScreen loadPickedFile(Viewer& v, const std::string& name) {
+    return showFile(v, name, PathParts{"", name});
 }
 
 LoadOutcome loadMeasurementFile(Viewer& v, const std::string& path) {
@@ -425,8 +451,6 @@ std::optional<NextScreen> openPath(Viewer& v, const std::string& path) {
         case PathKind::File:
             break;
     }
-    const PathParts parts = splitPath(path);
-    if (!enterFolder(parts.folder)) return std::nullopt;
     enterStartScreen(v);
-    return loadPickedFile(v, parts.name);
+    return showFile(v, path, splitPath(path));
 }

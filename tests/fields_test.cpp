@@ -268,7 +268,7 @@ TEST(TypedEntry, RefusedValueBlanksTheEchoAndKeepsTheEntryOpen) {
     EXPECT_EQ(e.rowText(7).substr(112, 14), "              ");
 }
 
-TEST(TypedEntry, EscapeAsksTheProgramToEndAndKeepsTheValue) {
+TEST(TypedEntry, EscapeCancelsTheEntryAndKeepsTheValue) {
     for (bool typed : {false, true}) {
         ScriptTimeline t;
         t.key("9").key("\x1b");
@@ -279,7 +279,7 @@ TEST(TypedEntry, EscapeAsksTheProgramToEndAndKeepsTheValue) {
             b.v.st.keyText = "3";
         }
         editScale2Field(b.v);
-        EXPECT_EQ(b.v.st.quitRequest, 1);
+        EXPECT_EQ(b.v.st.quitRequest, 0);
         EXPECT_EQ(b.v.st.typedStart, 0);
         EXPECT_EQ(b.v.st.scale2Min[0], -225.0);
         EXPECT_EQ(b.v.con.textForeground(), 15);

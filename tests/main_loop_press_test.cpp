@@ -31,7 +31,8 @@ bool onGraphScreen(const ReplaySnap& s) {
 }
 
 // Marker 1 (pixel x 103) is pressed and dragged to x 400, then on over a panel control and
-// released there: only the drag happens, whatever lies under the release.
+// released there: only the drag happens (past the plot's right edge, to the last point),
+// whatever lies under the release.
 TEST(MainLoopPress, MarkerDragReleasedOverAControlActsOnNothing) {
     SeriesRlc f;
     struct Case {
@@ -59,9 +60,8 @@ TEST(MainLoopPress, MarkerDragReleasedOverAControlActsOnNothing) {
             continue;
         }
         EXPECT_TRUE(onGraphScreen(*s));
-        // x 400: offset 397, point 400 * 397 / 800 = 198.5, to the even 198.
-        EXPECT_EQ(state(*s, "marker1Offset"), 397);
-        EXPECT_EQ(state(*s, "marker1Index"), 198);
+        EXPECT_EQ(state(*s, "marker1Offset"), 800);
+        EXPECT_EQ(state(*s, "marker1Index"), 400);
         EXPECT_EQ(state(*s, "displayMode"), 0);
         // No entry opened: row 7 still shows the MIN value, not the typing prompt.
         EXPECT_EQ(cells(*s, 7, 113, 14), "         0.000");

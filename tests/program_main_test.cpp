@@ -1,14 +1,15 @@
 // Both programs' main() as a user starts them: a FILE opened at once in its own folder, a
-// FOLDER's chooser, a refused FILE's message and then its folder's chooser, and the command
-// lines that end before any window opens (a missing path, an unknown option, --help,
-// --version). The window is a scripted device here, so what the program showed, its window
-// title and the folder it worked in can be read at each snap.
+// FOLDER's chooser, a refused FILE's message and then the chooser of the folder it was started
+// in, and the command lines that end before any window opens (a missing path, an unknown
+// option, --help, --version). The window is a scripted device here, so what the program
+// showed, its window title and the folder it worked in can be read at each snap.
 #include "shell/program_main.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -204,7 +205,8 @@ TEST(ProgramMain, TableOfCommandLines) {
              EXPECT_EQ(listed(*s), inMeas);
              EXPECT_EQ(s->title, "reflview" + kDash + "meas");
          }},
-        {"a refused FILE: the message with its reason, then its folder's chooser",
+        {"a refused FILE: the message with its reason, then the chooser of the folder it was "
+         "started in",
          false,
          {"meas/few.s1p"},
          0,
@@ -217,9 +219,10 @@ TEST(ProgramMain, TableOfCommandLines) {
              EXPECT_TRUE(screenHas(*s, " 3 points; at least 50 are needed "));
              const Snap* later = snapNamed(r, "later");
              ASSERT_TRUE(later);
-             EXPECT_EQ(listed(*later), inMeas);
-             EXPECT_EQ(later->title, "reflview" + kDash + "meas");
-             EXPECT_EQ(later->folder, "meas");
+             const std::string startedIn = std::filesystem::path(dir.path()).filename();
+             EXPECT_EQ(listed(*later), std::vector<std::string>{});
+             EXPECT_EQ(later->title, "reflview" + kDash + startedIn);
+             EXPECT_EQ(later->folder, startedIn);
          }},
         {"a path that does not exist",
          false,

@@ -140,16 +140,16 @@ TEST(MainLoop, TypedIntervalsRefuseAndKeepTheEntryOpen) {
     EXPECT_EQ(state(*snap(r, "max2"), "scale2Max[0]"), 12);
 }
 
-TEST(MainLoop, EscapeDuringAnEntryEndsTheProgram) {
+TEST(MainLoop, EscapeDuringAnEntryCancelsItAndOnTheGraphEndsTheProgram) {
     Files f;
     const std::string byClick =
         pickFirst() + click(kPanelX, rowY(10)) + "type 12\nkey Escape\nwait 100\nsnap after\n";
     const std::string byDigit = pickFirst() + moveTo(kPanelX, rowY(11)) +
                                 "type 3\nwait 40\nkey Escape\nwait 100\nsnap after\n";
     for (const std::string& script : {byClick, byDigit}) {
-        const ReplayRun r = run(reflviewProgram(), f.dir, script);
+        const ReplayRun r = run(reflviewProgram(), f.dir, script + "key Escape\nwait 50\n");
         EXPECT_EQ(r.exitStatus, 0);
-        EXPECT_EQ(snap(r, "after"), nullptr);  // ended before the snapshot was due
+        EXPECT_NE(snap(r, "after"), nullptr);  // still running after the entry's Escape
     }
     const ReplayRun plain =
         run(reflviewProgram(), f.dir, pickFirst() + "key Escape\nwait 50\nsnap after\n");
@@ -342,8 +342,9 @@ TEST(MainLoop, MarkersAreCaughtDraggedClampedAndReleased) {
     // x 400: offset 397, point 400 * 397 / 800 = 198.5, to the even 198; y plays no part.
     EXPECT_EQ(state(*snap(r, "dragged"), "marker1Offset"), 397);
     EXPECT_EQ(state(*snap(r, "dragged"), "marker1Index"), 198);
-    // Past the plot the marker waits where it was; at x 803 it stands on the last point.
-    EXPECT_EQ(state(*snap(r, "beyond"), "marker1Offset"), 397);
+    // Past the plot's right edge, and at x 803, the marker stands on the last point.
+    EXPECT_EQ(state(*snap(r, "beyond"), "marker1Offset"), 800);
+    EXPECT_EQ(state(*snap(r, "beyond"), "marker1Index"), 400);
     EXPECT_EQ(state(*snap(r, "edge"), "marker1Offset"), 800);
     EXPECT_EQ(state(*snap(r, "edge"), "marker1Index"), 400);
     // Released inside its zone it stays caught; outside with no button it is free.

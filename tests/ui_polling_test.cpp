@@ -101,7 +101,7 @@ TEST(EntryPolling, EscapeIsActedOnAfterThePause) {
     ModalRun r(reflviewProgram(), std::move(t));
     r.v->st.hoverS1Min = 1;
     ASSERT_TRUE(r.run(editScale1Field));
-    EXPECT_EQ(r.v->st.quitRequest, 1);
+    EXPECT_EQ(r.v->st.quitRequest, 0);
     EXPECT_EQ(r.dev->tail(2), "K S2");
 }
 

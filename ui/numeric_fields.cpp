@@ -1,5 +1,5 @@
 // Typed entry and wheel digit steps of the four scale fields. An entry is modal: it polls
-// only the keyboard until a number is stored or Escape asks the program to end.
+// only the keyboard until it ends with Enter or a unit letter, or Escape cancels it.
 #include "ui/numeric_fields.h"
 
 #include <cmath>
@@ -46,8 +46,9 @@ void runEntry(Viewer& v, FieldId field) {
                 st.keyText = v.dev.pollKey();
                 v.dev.sleepMs(2);
             } while (st.keyText.empty());
+            // Escape cancels the entry: what was typed is dropped and the field keeps its
+            // value; the graph screen draws the field again as after any entry.
             if (st.keyText[0] == keys::kEscape) {
-                st.quitRequest = 1;
                 v.con.setTextColour(15, 0);
                 return;
             }

@@ -1,4 +1,5 @@
-// The four numeric scale fields: typed entry (ended by Enter or a unit letter) and wheel steps.
+// The four numeric scale fields: typed entry (ended by Enter or a unit letter, cancelled by
+// Escape) and wheel steps.
 #pragma once
 
 #include <string>

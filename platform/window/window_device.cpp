@@ -17,8 +17,9 @@
 // Input is taken from events, not from the current state alone: a click quicker than one pass
 // of the program's loop would otherwise be missed, and several keys can arrive between two
 // polls (up to sixteen wait, as in a keyboard buffer). Closing the window, SIGINT and SIGTERM (SDL
-// turns both into a quit event) make every later pollKey return Escape, so each loop of the program
-// leaves through its own Escape path and the program ends normally. A file or folder dropped on
+// turns both into a quit event), SIGHUP and SIGUSR1 (platform/quit_signals.h) make every later
+// pollKey return Escape, so each loop of the program leaves through its own Escape path and the
+// program ends normally; SIGPIPE is ignored. A file or folder dropped on
 // the window waits for the program to ask for it; a newer drop replaces one not yet taken.
 #include "platform/window/window_device.h"
 
@@ -35,6 +36,7 @@
 
 #include "platform/console.h"
 #include "platform/present.h"
+#include "platform/quit_signals.h"
 
 namespace {
 
@@ -351,6 +353,7 @@ class WindowDevice : public Device {
     MouseState pollMouse() override;
     void placeMouse(int x, int y) override;
     std::string pollKey() override;
+    bool keyWaiting() override;
     void sleepMs(int ms) override;
     double seconds() override;
     void setTitle(const std::string& title) override;
@@ -491,6 +494,7 @@ bool WindowDevice::open(const char* title, std::string& error) {
     SDL_ShowCursor(SDL_ENABLE);
     SDL_StartTextInput();
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    catchQuitSignals();
     showIfChanged();
     return true;
 }
@@ -576,6 +580,7 @@ void WindowDevice::queueKey(std::string k) {
 }
 
 void WindowDevice::pump() {
+    if (quitSignalled()) quit_ = true;
     const Clock::time_point now = Clock::now();
     if (now - lastPump_ < kPumpGap) return;
     // Made anew from its count: a plain copy draws a false dangling-pointer warning from
@@ -761,6 +766,13 @@ std::string WindowDevice::pollKey() {
     std::string k = std::move(keys_.front());
     keys_.pop_front();
     return k;
+}
+
+// A closed window counts as a waiting Escape, as pollKey gives it.
+bool WindowDevice::keyWaiting() {
+    pump();
+    showIfChanged();
+    return quit_ || !keys_.empty();
 }
 
 void WindowDevice::sleepMs(int ms) {
