@@ -69,6 +69,8 @@ struct ConvertContext {
 // it, how its scales are typed, and how its two quantities are computed.
 struct DisplayMode : ModeDefaults {
     // Title rows 1, 2 and 3 from column 103, 25 cells each; nullptr where nothing is printed.
+    // A row that names the parameter shown names the program's first one ("s11"): the panel
+    // writes the parameters the curves show in its place.
     const char* title[3];
     CircuitSymbol symbol;
 

@@ -173,6 +173,75 @@ void readoutTemplates(const Viewer& v, Console& con, const ReadoutLayout& r) {
     con.setTextColour(kTextColour, 0);
 }
 
+// The parameters the curves show as a title row names them: one ("s22", "s10,10"), or a pair
+// written spaced as the parameter field writes it ("s11 & s22") and close ("s11&s22").
+struct ShownNames {
+    std::string spaced;
+    std::string close;
+};
+
+ShownNames shownNames(const Viewer& v) {
+    const SweepData& sd = v.sd;
+    if (sd.shownCount < 1) {
+        const std::string first = parameterName(v.prog.shown[0].row, v.prog.shown[0].col);
+        return {first, first};
+    }
+    const std::string a = parameterName(sd.shown(0).row, sd.shown(0).col);
+    if (sd.shownCount < 2) return {a, a};
+    const std::string b = parameterName(sd.shown(1).row, sd.shown(1).col);
+    return {a + " & " + b, a + "&" + b};
+}
+
+// The row with each mention of `first` made `name`; with `once`, a mention after the first
+// that stands in brackets is left out with them ("arg(s11)" reads "arg").
+std::string namedRow(const std::string& row, const std::string& first, const std::string& name,
+                     bool once) {
+    std::string out;
+    size_t from = 0;
+    bool named = false;
+    for (size_t at = row.find(first); at != std::string::npos; at = row.find(first, from)) {
+        const size_t end = at + first.size();
+        const bool bracketed =
+            at > from && row[at - 1] == '(' && end < row.size() && row[end] == ')';
+        if (once && named && bracketed) {
+            out += row.substr(from, at - 1 - from);
+            from = end + 1;
+            continue;
+        }
+        out += row.substr(from, at - from) + name;
+        from = end;
+        named = true;
+    }
+    return out + row.substr(from);
+}
+
+// A title row of the mode as the screen shows it. The tables write the rows for the program's
+// first parameter; a row that names it names the parameters shown instead, centred in the
+// row's cells as the tables centre theirs: every mention where that fits, else the first only,
+// a pair written close where spaced it does not fit, and the bare "s" where nothing else does
+// (a file of that many ports names the pair in its first row).
+std::string titleRow(const Viewer& v, const char* row) {
+    constexpr size_t kTitleCells = 25;
+    const std::string text = row;
+    const std::string first = parameterName(v.prog.shown[0].row, v.prog.shown[0].col);
+    const ShownNames shown = shownNames(v);
+    if (shown.spaced == first || text.find(first) == std::string::npos) return text;
+    for (const std::string& name : {shown.spaced, shown.close, std::string("s")}) {
+        for (const bool once : {false, true}) {
+            const std::string named = namedRow(text, first, name, once);
+            const size_t lead = named.find_first_not_of(' ');
+            const size_t last = named.find_last_not_of(' ');
+            const std::string words =
+                lead == std::string::npos ? "" : named.substr(lead, last - lead + 1);
+            if (words.size() > kTitleCells) continue;
+            std::string centred = std::string((kTitleCells - words.size()) / 2, ' ') + words;
+            centred.resize(kTitleCells, ' ');
+            return centred;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 void drawPanelTitle(Viewer& v, bool lit) {
@@ -183,7 +252,7 @@ void drawPanelTitle(Viewer& v, bool lit) {
         if (r == 0 && v.st.portCount > 2)
             at(v.con, kPanelTitleRow, kPanelTitleCol, manyPortTitle(v).c_str());
         else if (md.title[r])
-            at(v.con, kPanelTitleRow + r, kPanelTitleCol, md.title[r]);
+            at(v.con, kPanelTitleRow + r, kPanelTitleCol, titleRow(v, md.title[r]).c_str());
     }
     drawSymbol(v.con, md.symbol);
 }

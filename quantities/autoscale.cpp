@@ -64,12 +64,20 @@ bool typedPair(double max, double min, const ScaleRules& r, ScaleLimits& out) {
     return out.found;
 }
 
-// Ten divisions of the smallest step that holds lo ... hi, the values' middle at or above the
-// scale's, so that the largest value lies in the upper half. Limits the fields would refuse
-// move inwards by whole steps; a step whose limits cannot be typed gives way to the next. Values
-// spread wider than any typable ten divisions get the widest ones there are, around their
-// middle.
-ScaleLimits linearLimits(double lo, double hi, const ScaleRules& r) {
+// Which side of zero the values are on: values all at or above zero (a magnitude) keep the
+// MIN at or above it, values all at or below zero (a gain in dB) the Max at or below it. Values
+// that are all zero keep neither, so that they get a range around zero.
+struct ZeroSide {
+    bool minAtOrAbove = false;
+    bool maxAtOrBelow = false;
+};
+
+// Ten divisions of the smallest step that holds lo ... hi on the values' side of zero, the
+// values' middle at or above the scale's, so that the largest value lies in the upper half.
+// Limits the fields would refuse move inwards by whole steps; a step whose limits cannot be
+// typed gives way to the next. Values spread wider than any typable ten divisions get the
+// widest ones there are, around their middle.
+ScaleLimits linearLimits(double lo, double hi, const ScaleRules& r, ZeroSide side) {
     auto typable = [&r](double v) {
         return v < r.typedLow ? r.typedLow : (v > r.typedHigh ? r.typedHigh : v);
     };
@@ -94,8 +102,10 @@ ScaleLimits linearLimits(double lo, double hi, const ScaleRules& r) {
         if (!fits(s)) break;  // no wider step fits the fields either
         const double kTypedLow = std::floor(r.typedLow / s) + 1;
         const double kTypedHigh = std::ceil(r.typedHigh / s) - 1 - kDivisions;
-        const double kLow = std::ceil(hi / s - kSlack) - kDivisions;  // the Max reaches hi
-        const double kHigh = std::floor(lo / s + kSlack);             // the MIN reaches lo
+        double kLow = std::ceil(hi / s - kSlack) - kDivisions;  // the Max reaches hi
+        double kHigh = std::floor(lo / s + kSlack);             // the MIN reaches lo
+        if (side.minAtOrAbove && kLow < 0) kLow = 0;
+        if (side.maxAtOrBelow && kHigh > -kDivisions) kHigh = -kDivisions;
         const bool holds = kLow <= kHigh;
         double k = std::floor((lo + hi) / (2 * s) - kDivisions / 2 + kSlack);
         if (holds && k < kLow) k = kLow;
@@ -152,5 +162,8 @@ ScaleLimits roundLimits(const ValueSpan& values, const ScaleRules& rules) {
     if (rules.angle && values.lowest >= rules.angleMin && values.highest <= rules.angleMax)
         return ScaleLimits{true, rules.angleMax, rules.angleMin};
     if (rules.logarithmic) return logLimits(values.lowest, values.highest, rules);
-    return linearLimits(values.lowest, values.highest, rules);
+    ZeroSide side;
+    side.minAtOrAbove = values.lowest >= 0 && values.highest > 0;
+    side.maxAtOrBelow = values.highest <= 0 && values.lowest < 0;
+    return linearLimits(values.lowest, values.highest, rules, side);
 }

@@ -3,9 +3,12 @@
 //
 // A linear scale gets ten divisions of a step on the 1-2-5 ladder (1, 2, 5, 10, 20, ...), its
 // limits whole multiples of the step, the values as near its middle as those allow; the
-// smallest such step is taken. A logarithmic scale gets whole decades. Every limit is one a
-// user could type into the scale's field: inside the field's interval, with no more decimals
-// than the panel prints and no more characters than the field holds, and it is the very
+// smallest such step is taken. No limit lies across zero from the values: values all at or
+// above zero (a magnitude) get a MIN at or above zero, values all at or below zero (a gain or
+// a reflection in dB) a Max at or below zero, wherever the fields take ten such divisions that
+// hold the values. A logarithmic scale gets whole decades. Every limit
+// is one a user could type into the scale's field: inside the field's interval, with no more
+// decimals than the panel prints and no more characters than the field holds, and it is the very
 // number that typing its digits would store.
 #pragma once
 

@@ -212,12 +212,14 @@ std::string exportCsv(const Viewer& v, const CommandLineProgram& cl) {
     const char* first = cl.csvColumns[2 * m];
     const char* second = cl.csvColumns[2 * m + 1];
 
-    // The parameters are named where both are shown and wherever a file of more ports shows
-    // one of its many.
+    // The parameters are named where both are shown, wherever a file of more ports shows one
+    // of its many, and where the one shown is not the program's first (s22, s12).
+    const ShownParameter& programFirst = v.prog.shown[0];
     std::string out = "freq_Hz";
     for (int p = 0; p < traces; ++p) {
         const Trace& t = sd.shown(p);
-        const bool named = st.portCount > 2 || traces > 1;
+        const bool ofFirst = t.row == programFirst.row && t.col == programFirst.col;
+        const bool named = st.portCount > 2 || traces > 1 || !ofFirst;
         const std::string prefix = named ? csvParameterName(t.row, t.col) + "_" : std::string();
         out += "," + prefix + first + "," + prefix + second;
     }

@@ -27,11 +27,11 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
 
 // The CSV text of the loaded sweep in the viewer's display mode and parameter choice: the
 // header line "freq_Hz,<first>,<second>" (with both parameters shown each name is preceded by
-// its parameter, "s11_Z_mag_ohm"; for a file of more than two ports each name is preceded by
-// the parameter shown, "s33_Z_mag_ohm", "s12.3_gain_dB"), then one line per point: the file's
-// frequency in Hz and the quantities as the program computed them, in the shortest digits that read
-// back as the same double. A value that is not defined there (a group delay whose aperture leaves
-// the sweep, a value that is not finite) is an empty cell.
+// its parameter, "s11_Z_mag_ohm"; so it is where the one shown is the program's second,
+// "s22_Z_mag_ohm", and for a file of more than two ports, "s33_Z_mag_ohm", "s12.3_gain_dB"),
+// then one line per point: the file's frequency in Hz and the quantities as the program computed
+// them, in the shortest digits that read back as the same double. A value that is not defined there
+// (a group delay whose aperture leaves the sweep, a value that is not finite) is an empty cell.
 std::string exportCsv(const Viewer& v, const CommandLineProgram& cl);
 
 // The viewer's visible page as the PNG or the BMP file of the export.

@@ -230,6 +230,7 @@ NextScreen pressCopy(Viewer& v, int) {
         if (st.bmpRequested == 1) {
             st.bmpRequested = 0;
             copyScreenToBmp(v);
+            drawMarkerNote(v);
         }
     }
     return NextScreen::MainLoop;

@@ -47,11 +47,11 @@ TEST(Autoscale, RoundLimitsAroundTheValues) {
         {"mixed: step 0.5", {-0.8, 1.3}, kGain, 2.5, -2.5},
         {"a constant curve: a range around it", {17, 17, 17}, kGain, 19.5, 14.5},
         {"a constant zero", {0, 0}, kGain, 0.5, -0.5},
-        {"below what the panel prints: the smallest step it shows",
+        {"below what the panel prints: the smallest step it shows, from zero",
          {1e-6, 3e-6},
          kGain,
-         0.00005,
-         -0.00005},
+         0.0001,
+         0},
         {"values below the field's lowest typed limit", {-800, -100}, kGain, 50, -450},
         {"points not finite passed over; values on multiples fit exactly",
          {kNaN, 2.5, kInf, 7.5, -kInf},
@@ -133,8 +133,8 @@ double rungOf(double step) {
 }
 
 // Over ranges of every size and place: the limits hold the values, the largest value lies in
-// the upper half, the division is a 1-2-5 step with the limits on its multiples, and each
-// limit is what its typed text stores.
+// the upper half (unless the scale starts at zero on the values' side of it), the division is
+// a 1-2-5 step with the limits on its multiples, and each limit is what its typed text stores.
 TEST(Autoscale, EveryRangeGetsTypableLimitsOnTheLadder) {
     const ScaleRules* rules[] = {&kGain, &kPhase, &kLinear};
     const double starts[] = {-431.7, -12.25, -0.3, 0, 0.0071, 3.2, 15.32, 99.99, 123456.00001};
@@ -154,7 +154,9 @@ TEST(Autoscale, EveryRangeGetsTypableLimitsOnTheLadder) {
                 // above the lowest value.
                 EXPECT_TRUE(l.min <= lo + tol || l.min - step <= r->typedLow) << what;
                 EXPECT_GE(l.max, hi - tol) << what;
-                EXPECT_GE(hi, (l.max + l.min) / 2 - tol) << what;
+                if (!(lo >= 0 && l.min == 0)) {
+                    EXPECT_GE(hi, (l.max + l.min) / 2 - tol) << what;
+                }
                 const double multiple = l.min / step;
                 EXPECT_NEAR(multiple, std::round(multiple), 1e-6 + std::fabs(multiple) * 1e-12)
                     << what;

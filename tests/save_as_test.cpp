@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -299,7 +300,7 @@ TEST(SaveAsDialog, TypingAName) {
         std::vector<std::string> keys;
         std::string name;
     } cases[] = {
-        {"point ignored", {"a", ".", "b", "\r"}, "ab"},
+        {"a point taken", {"a", ".", "b", "\r"}, "a.b"},
         {"backspace to empty keeps the name", {"x", "y", "\b", "\b", "\r"}, "noname"},
         {"backspace to empty keeps a confirmed name", {"a", "b", "\r", "c", "\b", "\r"}, "ab"},
         {"backspace removes the last", {"a", "b", "c", "\b", "d", "\r"}, "abd"},
@@ -309,7 +310,7 @@ TEST(SaveAsDialog, TypingAName) {
          {"a", std::string("\0H", 2), std::string("\0;", 2), "b", "\r"},
          "ab"},
         {"no way out of the directory", {".", ".", "/", "e", "t", "c", "/", "x", "\r"}, "etcx"},
-        {"blanks and signs dropped", {"a", " ", "-", "+", "*", "b", "\r"}, "ab"},
+        {"blanks and signs but the dash dropped", {"a", " ", "-", "+", "*", "b", "\r"}, "a-b"},
         {"second name replaces the first", {"a", "\r", "b", "\r"}, "b"},
     };
     for (const Case& c : cases) {
@@ -674,7 +675,7 @@ TEST(ScreenCopy, ReadOnlyDirectoryKeepsTheExistingPicture) {
 TEST(ScreenCopy, OnlyPlainNamesInTheCurrentDirectory) {
     TempDir dir;
     ::mkdir("sub", 0755);
-    const std::vector<std::string> names = {"../escape", "sub/x", "", "a.b", std::string(42, 'a')};
+    const std::vector<std::string> names = {"../escape", "sub/x", "", ".b", std::string(42, 'a')};
     for (const std::string& name : names) {
         CopyFixture f;
         f.v->st.fileName = name;
@@ -683,7 +684,7 @@ TEST(ScreenCopy, OnlyPlainNamesInTheCurrentDirectory) {
     }
     EXPECT_NE(::access("../escape.bmp", F_OK), 0);
     EXPECT_NE(::access("sub/x.bmp", F_OK), 0);
-    EXPECT_NE(::access("a.b.bmp", F_OK), 0);
+    EXPECT_NE(::access(".b.bmp", F_OK), 0);
 }
 
 TEST(ScreenCopy, BaseNames) {
@@ -736,7 +737,16 @@ TEST(SaveAsRun, SaveAtOnceWritesNonameWithTheRedrawnGraph) {
         EXPECT_EQ(bytes.substr(0, 2), "BM");
         // The picture is the graph screen as redrawn after the dialog, with nothing of it.
         EXPECT_TRUE(bmpPixels(bytes) == graph.pixels) << prog->name;
-        EXPECT_TRUE(snapNamed(r, "after").pixels == graph.pixels) << prog->name;
+        // Back on the graph screen, the panel's note names the picture.
+        const ReplaySnap& after = snapNamed(r, "after");
+        EXPECT_EQ(cellText(after, 36, 103, 8), "Saved as") << prog->name;
+        EXPECT_EQ(cellText(after, 37, 103, 10), "noname.bmp") << prog->name;
+        const size_t noteFrom = 35 * 16 * 1024, noteEnd = 37 * 16 * 1024;
+        EXPECT_TRUE(std::equal(after.pixels.begin(), after.pixels.begin() + noteFrom,
+                               graph.pixels.begin()) &&
+                    std::equal(after.pixels.begin() + noteEnd, after.pixels.end(),
+                               graph.pixels.begin() + noteEnd))
+            << prog->name;
         EXPECT_EQ(stateValue(snapNamed(r, "after"), "fileName"), "noname");
         EXPECT_EQ(stateValue(snapNamed(r, "after"), "bmpRequested"), "0");
         // The colour table holds the program's palette.
@@ -779,7 +789,7 @@ TEST(SaveAsRun, TypedNames) {
         std::string keys;  // script lines typed with the pointer on the name field
         const char* file;  // the picture written by "save"
     } cases[] = {
-        {"a, point, b", "key a\nkey .\nkey b\nkey Enter\n", "ab.bmp"},
+        {"a, point, b", "key a\nkey .\nkey b\nkey Enter\n", "a.b.bmp"},
         {"Backspace to empty keeps the confirmed name",
          "type ab\nkey Enter\nwait 100\nkey c\nkey Backspace\nkey Enter\n", "ab.bmp"},
         {"Backspace to empty keeps noname", "key x\nkey Backspace\nkey Enter\n", "noname.bmp"},

@@ -167,7 +167,7 @@ TEST(SmithView, TheScaleFieldsSetTheScalesOfTheCurves) {
 }
 
 // Save As copies the chart as the screen shows it, and the screen shows the chart again when
-// the dialog closes.
+// the dialog closes, with the note of the picture saved.
 TEST(SmithView, SaveAsWritesThePictureOfTheChart) {
     TempDir dir;
     putExample(dir, "series_rlc.s1p");
@@ -182,7 +182,14 @@ TEST(SmithView, SaveAsWritesThePictureOfTheChart) {
         viewer_run::bmpPixels(viewer_run::readFile(dir.file("noname.bmp")));
     ASSERT_FALSE(saved.empty()) << "no picture written";
     EXPECT_TRUE(saved == chart.pixels);
-    EXPECT_TRUE(snapOf(r, "after").pixels == chart.pixels);
+    // The chart again, with the panel's note of the picture saved (rows 36 and 37).
+    const ReplaySnap& after = snapOf(r, "after");
+    EXPECT_EQ(support::snapCells(after, 37, 103, 10), "noname.bmp");
+    const size_t noteFrom = 35 * 16 * 1024, noteEnd = 37 * 16 * 1024;
+    EXPECT_TRUE(std::vector<uint8_t>(after.pixels.begin(), after.pixels.begin() + noteFrom) ==
+                    std::vector<uint8_t>(chart.pixels.begin(), chart.pixels.begin() + noteFrom) &&
+                std::vector<uint8_t>(after.pixels.begin() + noteEnd, after.pixels.end()) ==
+                    std::vector<uint8_t>(chart.pixels.begin() + noteEnd, chart.pixels.end()));
 }
 
 // A file picked through File Access is shown as curves, even the same file again.

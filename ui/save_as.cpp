@@ -1,7 +1,8 @@
-// The Save As dialog (a name typed over the name field, "save" or the exit item) and the BMP
-// copy of the graph screen written after it.
+// The Save As dialog (a name typed over the name field, "save" or the exit item) and the copy
+// of the graph screen written after it, a BMP or a PNG picture.
 #include "ui/save_as.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,32 @@ constexpr int kSaveControl = 1;
 constexpr int kExitControl = 2;
 
 bool isNameChar(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+           c == '-' || c == '.';
+}
+
+// A character typed after `name` that the name takes: a name does not start with a point, so
+// that it never names a hidden file, "." or "..".
+bool takesChar(const std::string& name, char c) {
+    return isNameChar(c) && !(c == '.' && name.empty());
+}
+
+// True where the name ends in the ending, in either letter case, after at least one other
+// character.
+bool endsIn(const std::string& name, const std::string& ending) {
+    if (name.size() <= ending.size()) return false;
+    const size_t at = name.size() - ending.size();
+    for (size_t i = 0; i < ending.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[at + i])) != ending[i]) return false;
+    return true;
+}
+
+// The note's row of the picture's name: a name wider than the row keeps its beginning and its
+// end (the type), the middle given as "...".
+std::string noteName(const std::string& file) {
+    if (file.size() <= static_cast<size_t>(kPanelNoteWidth)) return file;
+    const size_t side = (kPanelNoteWidth - 3) / 2;
+    return file.substr(0, side) + "..." + file.substr(file.size() - side);
 }
 
 std::string padded(std::string s, size_t cells) {
@@ -84,7 +110,7 @@ class SaveAs {
         print(5, 5, "Save As");
         print(8, 10, "file name :");
         print(10, 10, "     type :");
-        print(10, 22, texts_.typeText);
+        drawType();
         print(12, 22, "  save    ");
         print(8, 22, " noname ");
         con_.setTextForeground(15);
@@ -92,6 +118,12 @@ class SaveAs {
         print(kExitRow, kExitCol, "Exit (Esc)");
         con_.setTextColour(15, 0);
         warnIfTaken();
+    }
+
+    // The type the name saves.
+    void drawType() {
+        con_.setTextColour(15, 0);
+        print(10, 22, savesPng(st_.fileName) ? texts_.pngTypeText : texts_.typeText);
     }
 
     void drawName(int fg, int bg) {
@@ -166,7 +198,7 @@ class SaveAs {
         }
 
         if (st_.keyText.size() > 1) st_.keyText.resize(1);
-        if (nameHover_ == 1 && !st_.keyText.empty() && isNameChar(st_.keyText[0])) {
+        if (nameHover_ == 1 && !st_.keyText.empty() && takesChar(nameText_, st_.keyText[0])) {
             con_.setTextForeground(0);
             print(kNameRow, kNameCol, std::string(kNameCells, ' '));
             return typeName(st_.keyText[0]);
@@ -177,7 +209,7 @@ class SaveAs {
     // Typing a name: the pointer is not read until Enter; true when Escape ends the dialog.
     bool typeName(char c) {
         for (;;) {
-            if (isNameChar(c)) {
+            if (takesChar(nameText_, c)) {
                 // Past the longest name further characters are dropped.
                 if (nameText_.size() < kNameCells) {
                     nameTyping_ = 1;
@@ -214,7 +246,7 @@ class SaveAs {
         } else {
             st_.fileName = nameText_;
             drawConfirmedName();
-            con_.setTextColour(15, 0);
+            drawType();
             con_.fillBox(1, 464, 1020, 560, 0);
             warnIfTaken();
         }
@@ -225,12 +257,12 @@ class SaveAs {
     // The picture "save" would write already exists: say so under the items, and whether it
     // will be replaced or kept (a read-only picture is never replaced, so saving would fail).
     void warnIfTaken() {
-        const std::string bmpPath = st_.fileName + ".bmp";
-        if (!fileExists(bmpPath)) return;
+        const std::string path = pictureFileName(st_.fileName);
+        if (!fileExists(path)) return;
         con_.setTextColour(15, 0);
-        print(kWarnRow, kWarnCol, "The file " + bmpPath + " already exists.");
+        print(kWarnRow, kWarnCol, "The file " + path + " already exists.");
         print(kWarnRow + 1, kWarnCol,
-              fileReadOnly(bmpPath) ? kReadOnlyLine : "So, this file will be overwritten.");
+              fileReadOnly(path) ? kReadOnlyLine : "So, this file will be overwritten.");
     }
 
     void drawConfirmedName() {
@@ -253,10 +285,18 @@ class SaveAs {
 }  // namespace
 
 bool isBmpBaseName(const std::string& name) {
-    if (name.empty() || name.size() > kNameCells) return false;
+    if (name.empty() || name.size() > kNameCells || name[0] == '.') return false;
     for (char c : name)
         if (!isNameChar(c)) return false;
     return true;
+}
+
+bool savesPng(const std::string& name) {
+    return endsIn(name, ".png");
+}
+
+std::string pictureFileName(const std::string& name) {
+    return savesPng(name) || endsIn(name, ".bmp") ? name : name + ".bmp";
 }
 
 void saveAsDialog(Viewer& v) {
@@ -268,10 +308,20 @@ void copyScreenToBmp(Viewer& v) {
     // outside the current directory. The write goes through a temporary file renamed over
     // the target: a failure leaves any existing picture whole, and a read-only one is kept.
     WriteResult r = WriteResult::CannotCreate;
-    if (isBmpBaseName(v.st.fileName))
-        r = writeFileReplacing(v.st.fileName + ".bmp", encodeBmp(v.con, v.con.workPage()));
+    const std::string file = pictureFileName(v.st.fileName);
+    if (isBmpBaseName(v.st.fileName)) {
+        const int page = v.con.workPage();
+        r = writeFileReplacing(
+            file, savesPng(v.st.fileName) ? encodePng(v.con, page) : encodeBmp(v.con, page));
+    }
     // The failure note sits in the panel below the rows of the scale error box, so that both
-    // can be seen at once; it stays until the next copy.
+    // can be seen at once; it stays until the next copy. The note of a picture written is the
+    // one of the marker keys, which the graph screen draws over its picture and ends with the
+    // next key or click.
     v.st.saveFailed = r != WriteResult::Ok ? 1 : 0;
     drawSaveFailedNote(v);
+    if (r == WriteResult::Ok) {
+        v.st.markerNote[0] = "Saved as";
+        v.st.markerNote[1] = noteName(file);
+    }
 }

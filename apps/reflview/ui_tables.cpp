@@ -48,5 +48,5 @@ const HelpLine kReflHelp[] = {
 
 namespace reflview {
 const HelpPage kHelp = {kReflHelp, static_cast<int>(sizeof kReflHelp / sizeof kReflHelp[0])};
-const SaveAsTexts kSaveAs = {"  bmp     ", 12};
+const SaveAsTexts kSaveAs = {"  bmp     ", "  png     ", 12};
 }  // namespace reflview

@@ -44,5 +44,5 @@ const HelpLine kTransHelp[] = {
 
 namespace transview {
 const HelpPage kHelp = {kTransHelp, static_cast<int>(sizeof kTransHelp / sizeof kTransHelp[0])};
-const SaveAsTexts kSaveAs = {" bmp       ", 2};
+const SaveAsTexts kSaveAs = {" bmp       ", " png       ", 2};
 }  // namespace transview
