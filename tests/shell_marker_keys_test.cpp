@@ -347,8 +347,10 @@ TEST(MarkerKeys, AutoscaleOfTheBandPassFiltersDelay) {
     EXPECT_EQ(state(s, "displayMode"), 2);
     EXPECT_EQ(state(s, "scale2Max[2]"), 0.05);
     EXPECT_EQ(state(s, "scale2Min[2]"), 0);
-    EXPECT_EQ(state(s, "scale1Max[2]"), 20);
-    EXPECT_EQ(state(s, "scale1Min[2]"), -80);
+    // The gain (-52.5 ... -0.17 dB) never reaches above zero: its scale stops there, ten steps
+    // of 10 dB down.
+    EXPECT_EQ(state(s, "scale1Max[2]"), 0);
+    EXPECT_EQ(state(s, "scale1Min[2]"), -100);
     EXPECT_EQ(state(s, "scale1Max[0]"), 0);  // the other modes keep theirs
 }
 
