@@ -1400,3 +1400,38 @@ int touchstonePortCount(const std::string& name) {
     if (name[i] == '0') return 0;  // no leading zero
     return ports >= 1 && ports <= kTouchstoneMaxPorts ? ports : 0;
 }
+
+namespace {
+
+// True when the text starts with the keyword, ignoring letter case.
+bool startsWithKeyword(const char* p, const char* end, const char* keyword) {
+    for (; *keyword; ++keyword, ++p)
+        if (p == end || (*p | 0x20) != (*keyword | 0x20)) return false;
+    return true;
+}
+
+}  // namespace
+
+int touchstoneHeaderPorts(const char* data, size_t size) {
+    const char* const end = data + size;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    for (const char* line = data; line < end;) {
+        const char* eol = static_cast<const char*>(std::memchr(line, '\n', end - line));
+        if (!eol) return 0;  // the head may end inside this line
+        const char* p = line;
+        line = eol + 1;
+        while (p < eol && blank(*p)) ++p;
+        if (startsWithKeyword(p, eol, "[Network Data]")) return 0;
+        static const char kPorts[] = "[Number of Ports]";
+        if (!startsWithKeyword(p, eol, kPorts)) continue;
+        p += sizeof kPorts - 1;
+        while (p < eol && blank(*p)) ++p;
+        int n = 0;
+        const char* digits = p;
+        while (p < eol && *p >= '0' && *p <= '9' && p - digits < 3) n = n * 10 + (*p++ - '0');
+        while (p < eol && blank(*p)) ++p;
+        const bool ends = p == eol || *p == '!';
+        return p > digits && ends && n >= 1 && n <= kTouchstoneMaxPorts ? n : 0;
+    }
+    return 0;
+}

@@ -160,3 +160,10 @@ bool readTouchstone(const char* data, size_t size, int portCount, Network& net,
 // The port count a file name declares: N for a name ending in ".sNp" (any letter case, N from
 // 1 to kTouchstoneMaxPorts), 0 for any other name.
 int touchstonePortCount(const std::string& name);
+
+// The port count that a "[Number of Ports] n" line (n from 1 to kTouchstoneMaxPorts) gives
+// among the first bytes of a version 2 file, for a quick look that reads only the head of a
+// file: 0 when no whole line of them says it before "[Network Data]". Comments and the letter
+// case of the keyword are as readTouchstone takes them; whether the file is readable is not
+// decided here.
+int touchstoneHeaderPorts(const char* data, size_t size);

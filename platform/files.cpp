@@ -1,6 +1,6 @@
-// File access: the wildcard listing of the current directory, the existence test of Save As,
-// and whole-file reading and replacing. Nothing here blocks on a FIFO or a device: kinds are
-// decided with stat before anything is opened, and reads open with O_NONBLOCK. A file is
+// File access: the wildcard listing of the current directory and of its folders, the existence test
+// of Save As, and whole-file reading and replacing. Nothing here blocks on a FIFO or a device:
+// kinds are decided with stat before anything is opened, and reads open with O_NONBLOCK. A file is
 // replaced through a file without a name (O_TMPFILE) that gets its name once it is whole, or,
 // where the file system has none, through a hidden temporary name.
 #include "platform/files.h"
@@ -133,6 +133,26 @@ std::vector<std::string> listFiles(const std::string& pattern) {
     return names;
 }
 
+std::vector<std::string> listFolders() {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(".");
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.empty() || name[0] == '.') continue;
+        struct stat st;
+        if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), lessIgnoringCase);
+    return names;
+}
+
+bool atRootFolder() {
+    // At the root ".." is the folder itself.
+    return sameFileOnDisk(".", "..");
+}
+
 bool fileExists(const std::string& name) {
     return isPlainName(name) && isRegularFile(name);
 }
@@ -143,7 +163,11 @@ bool fileReadOnly(const std::string& name) {
            isReadOnly(name, st);
 }
 
-ReadResult readWholeFile(const std::string& name, FileBytes& out, uint64_t maxBytes) {
+namespace {
+
+// The read of both: at most maxBytes of a plain file, or (wholeOnly) all of it or nothing.
+ReadResult readPlainFile(const std::string& name, FileBytes& out, uint64_t maxBytes,
+                         bool wholeOnly) {
     out.clear();
     int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return ReadResult::CannotOpen;
@@ -156,12 +180,13 @@ ReadResult readWholeFile(const std::string& name, FileBytes& out, uint64_t maxBy
         ::close(fd);
         return ReadResult::NotPlainFile;
     }
-    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
+    if (st.st_size < 0 || (wholeOnly && static_cast<uint64_t>(st.st_size) > maxBytes)) {
         ::close(fd);
         return ReadResult::TooLarge;
     }
     // The length at opening is what is read; a file that shrinks meanwhile gives what is left.
-    out.resize(static_cast<size_t>(st.st_size));
+    out.resize(
+        static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), maxBytes)));
     size_t got = 0;
     while (got < out.size()) {
         ssize_t r = ::read(fd, out.data() + got, out.size() - got);
@@ -177,6 +202,16 @@ ReadResult readWholeFile(const std::string& name, FileBytes& out, uint64_t maxBy
     ::close(fd);
     out.resize(got);  // shrank while being read
     return ReadResult::Ok;
+}
+
+}  // namespace
+
+ReadResult readWholeFile(const std::string& name, FileBytes& out, uint64_t maxBytes) {
+    return readPlainFile(name, out, maxBytes, true);
+}
+
+ReadResult readFileStart(const std::string& name, FileBytes& out, uint64_t maxBytes) {
+    return readPlainFile(name, out, maxBytes, false);
 }
 
 namespace {

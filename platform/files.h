@@ -16,6 +16,11 @@ bool wildcardMatch(const std::string& pattern, const std::string& name);
 // directories, FIFOs, devices, dangling links and hidden dot-files do not), sorted by name
 // ignoring letter case, ties in byte order.
 std::vector<std::string> listFiles(const std::string& pattern);
+// The folders in the current directory (a symbolic link to a folder counts; hidden dot-folders
+// do not), sorted as listFiles sorts, without "." and "..".
+std::vector<std::string> listFolders();
+// True when the current directory is the root, the one folder without a folder above it.
+bool atRootFolder();
 
 // True when a plain file of exactly this name exists in the current directory.
 bool fileExists(const std::string& name);
@@ -48,6 +53,8 @@ enum class ReadResult { Ok, CannotOpen, NotPlainFile, TooLarge };
 // Reads the whole of a plain file into out without ever blocking (a FIFO or device is refused
 // before it is read); files larger than maxBytes are refused without being read.
 ReadResult readWholeFile(const std::string& name, FileBytes& out, uint64_t maxBytes);
+// Reads at most the first maxBytes bytes of a plain file in the same way (never TooLarge).
+ReadResult readFileStart(const std::string& name, FileBytes& out, uint64_t maxBytes);
 
 enum class WriteResult { Ok, CannotCreate, CannotWrite, ReadOnlyTarget };
 // Writes data to name in the current directory through a temporary file in the same directory,

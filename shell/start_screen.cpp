@@ -1,7 +1,8 @@
-// The start screen: the program's title, the list of matching files with its scroll bar, and
-// the loading of the picked file. The list holds any number of names and shows 45 at a time.
-// A file dropped on the window is opened as a pick would open it; a folder dropped on it
-// lists that folder.
+// The start screen: the program's title, the list of matching files and of the folders to go
+// to with its scroll bar, and the loading of the picked file. The list holds any number of
+// rows and shows 45 at a time; the keys move its highlight as the pointer does. A file dropped
+// on the window is opened as a pick would open it; a folder dropped on it lists that folder.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,9 +10,11 @@
 
 #include "core/markers.h"
 #include "display/redraw.h"
+#include "formats/touchstone.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "platform/files.h"
+#include "platform/font_text.h"
 #include "shell/load_sweep.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
@@ -24,7 +27,8 @@ constexpr int kListCol = 63;   // text column of the names (pixel x 496)
 constexpr int kListPage = 44;  // listTop never exceeds listLast - kListPage
 constexpr int kTrackTop = 33;  // the thumb's track, pixel rows 33..727
 constexpr int kTrackBottom = 727;
-// Cells blanked before a name is redrawn: the rest of its row, to the screen's edge.
+// Cells blanked before a name is redrawn: the rest of its row, to the screen's edge. A name
+// longer than that is cut there, its last cell a '~'.
 constexpr int kBlankCells = Console::kCols - kListCol + 1;
 constexpr int kTrackLength = 694;
 constexpr int kBarLeft = 450;
@@ -34,6 +38,8 @@ const char* const kExitText = " Exit (Esc) ";
 // hold it would be mostly something else.
 constexpr uint64_t kMaxFileBytes = 256ull * 1024 * 1024;
 constexpr size_t kReasonCells = 60;  // the longest reason shown for a refused file
+// How much of a file whose name declares no ports is read to find its port count for the list.
+constexpr uint64_t kHeadBytes = 4096;
 // How long the refusal of a file is shown, and how often it looks for a key or a press.
 constexpr int kRefusalMs = 3000;
 constexpr int kRefusalPollMs = 10;
@@ -41,15 +47,30 @@ constexpr int kRefusalPollMs = 10;
 // What a press on the start screen can belong to.
 enum ChooserControl { kExitButton, kNameList, kUpArrow, kDownArrow, kThumb };
 
+// One row of the list: a file to open or a folder to go to, and its text on the screen.
+struct ListEntry {
+    std::string name;  // as the folder holds it
+    bool folder;
+    std::string shown;  // in the font's bytes, cut to the row
+};
+
 struct Chooser {
-    std::vector<std::string> fileList;
+    // The files, then the folders: ".." (unless at the root) and the subfolders.
+    std::vector<ListEntry> entries;
+    size_t fileCount = 0;
     int64_t listLast = 0;
     int64_t listTop = 0;
     int64_t listShown = 0;
     bool hasBar = false;
-    int64_t hoverRow = 1;
-    int64_t hiRow = 0;
+    int64_t hiRow = 0;  // the highlighted row, 1-based; 0 for none
     bool listHover = false;
+    // Where the pointer was at the previous pass: resting on the list it leaves the highlight
+    // where the keys put it.
+    int lastX = 0;
+    int lastY = 0;
+    // The exit button acts (and lights up) only on a list with files: under the "no file"
+    // message only Escape ends the program.
+    bool exitLive = true;
     int32_t exitHover = 0;
     bool repaint = false;
     int wheelSeen = 0;
@@ -101,20 +122,106 @@ void pollMouseInto(Viewer& v) {
     v.st.mouseButtons = m.buttons;
 }
 
+// A file the program would refuse for its ports alone is not offered: one with fewer ports than
+// the program's first parameter needs (a one-port file in transview), as its name declares
+// (".s1p") or, for a name that declares none, as the head of the file says ("[Number of
+// Ports] 1" in a ".ts" file). Only the head is read, and only when some file could be too
+// small; a file whose head does not say is listed, and refused with its reason when picked.
+bool offered(const Program& prog, const std::string& name) {
+    const ShownParameter& first = prog.shown[0];
+    const int needed = std::max(first.row, first.col);
+    if (needed <= 1) return true;
+    int ports = touchstonePortCount(name);
+    if (ports == 0) {
+        FileBytes head;
+        if (readFileStart(name, head, kHeadBytes) == ReadResult::Ok)
+            ports = touchstoneHeaderPorts(head.data(), head.size());
+    }
+    return ports == 0 || ports >= needed;
+}
+
+std::vector<ListEntry> listEntries(const Program& prog, size_t& fileCount) {
+    std::vector<ListEntry> entries;
+    for (const std::string& name : listFiles(prog.filePattern))
+        if (offered(prog, name))
+            entries.push_back({name, false, fontTextInCells(name, kBlankCells)});
+    fileCount = entries.size();
+    // A folder's name keeps its '/' when it is cut.
+    if (!atRootFolder()) entries.push_back({"..", true, "../"});
+    for (const std::string& name : listFolders())
+        entries.push_back({name, true, fontTextInCells(name, kBlankCells - 1) + "/"});
+    return entries;
+}
+
 void printName(Viewer& v, const Chooser& c, int64_t row) {
     v.con.moveTextCursor(static_cast<int>(row + kListRow), kListCol);
-    v.con.printText(c.fileList[static_cast<size_t>(c.listTop + row)]);
+    v.con.printText(c.entries[static_cast<size_t>(c.listTop + row)].shown);
+}
+
+// A row's name in the list's colours, or highlighted.
+void printRow(Viewer& v, const Chooser& c, int64_t row, bool lit) {
+    if (lit)
+        v.con.setTextColour(0, 15);
+    else
+        v.con.setTextColour(15, 0);
+    printName(v, c, row);
+    v.con.setTextColour(15, 0);
 }
 
 // Every shown row: blanked to the screen's edge, so nothing of a longer name that was there
-// before is left, then the name in full (clipped only by the screen's edge).
+// before is left, then the name (the highlighted row highlighted).
 void redrawNames(Viewer& v, const Chooser& c) {
     const std::string blanks(kBlankCells, ' ');
+    const int fg = v.con.textForeground();
+    const int bg = v.con.textBackground();
     for (int64_t r = 0; r <= c.listShown; ++r) {
         v.con.moveTextCursor(static_cast<int>(r + kListRow), kListCol);
         v.con.printText(blanks);
-        printName(v, c, r);
+        if (r + 1 == c.hiRow)
+            printRow(v, c, r, true);
+        else
+            printName(v, c, r);
+        v.con.setTextColour(fg, bg);
     }
+}
+
+// Moves the highlight to the entry at index (kept within the list), scrolling the list by as
+// little as brings it into view.
+void highlightEntry(Viewer& v, Chooser& c, int64_t index) {
+    index = std::clamp<int64_t>(index, 0, c.listLast);
+    int64_t top = c.listTop;
+    if (index < top) top = index;
+    if (index > top + c.listShown) top = index - c.listShown;
+    const int64_t row = index - top + 1;
+    if (top != c.listTop) {
+        c.listTop = top;
+        c.hiRow = row;
+        redrawNames(v, c);
+        c.repaint = true;
+    } else if (row != c.hiRow) {
+        if (c.hiRow > 0) printRow(v, c, c.hiRow - 1, false);
+        printRow(v, c, row - 1, true);
+        c.hiRow = row;
+    }
+}
+
+// The first character of a name, for the jump of a typed one: ASCII letters in either case.
+char foldedInitial(const std::string& name) {
+    const char ch = name.empty() ? '\0' : name[0];
+    return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+// The entry after the highlighted one (from the first when none is) whose name starts with
+// ch, going on from the first after the last; -1 when none does.
+int64_t nextStartingWith(const Chooser& c, char ch) {
+    const char want = foldedInitial(std::string(1, ch));
+    const int64_t n = c.listLast + 1;
+    const int64_t from = c.hiRow > 0 ? c.listTop + c.hiRow : 0;
+    for (int64_t k = 0; k < n; ++k) {
+        const int64_t i = (from + k) % n;
+        if (foldedInitial(c.entries[static_cast<size_t>(i)].name) == want) return i;
+    }
+    return -1;
 }
 
 // One arrow button of the scroll bar, rows top .. top + 12: raised edges and a black arrow
@@ -205,20 +312,56 @@ NextScreen showRefusal(Viewer& v, const std::string& reason) {
     return NextScreen::StartScreen;
 }
 
-// Only Escape leaves the "no file" message, or a drop; the mouse does nothing.
-NextScreen showNoFile(Viewer& v, const ShellTexts& texts) {
+void printNoFile(Viewer& v, const ShellTexts& texts) {
     v.con.setTextColour(0, 6);
     v.con.moveTextCursor(26, 8);
     v.con.printText(" In the current directory there is no file ");
     v.con.moveTextCursor(27, 8);
     v.con.printText(texts.noFileLine2);
     v.con.setTextColour(15, 0);
+}
+
+// A folder with nothing to list (the root without subfolders, or one that cannot be read):
+// only Escape leaves the "no file" message, or a drop; the mouse does nothing.
+NextScreen showNoFile(Viewer& v) {
     for (;;) {
         v.st.keyText = v.dev.pollKey();
         if (!v.st.keyText.empty() && v.st.keyText[0] == keys::kEscape) return NextScreen::Exit;
         if (const std::optional<NextScreen> next = takeDrop(v)) return *next;
         v.dev.sleepMs(15);
     }
+}
+
+// What a picked row opens: its file, or the list of its folder (nothing when the folder
+// cannot be entered).
+std::optional<NextScreen> openEntry(Viewer& v, const ListEntry& e) {
+    if (!e.folder) return loadPickedFile(v, e.name);
+    if (!enterFolder(e.name)) return std::nullopt;
+    return NextScreen::StartScreen;
+}
+
+// The list's keys: Up and Down move the highlight (with none, Down takes the first row shown
+// and Up the last), Enter opens the highlighted row, and a printable character moves the
+// highlight to the next name starting with it.
+std::optional<NextScreen> listKey(Viewer& v, Chooser& c, const std::string& key) {
+    constexpr char kUp = 72, kDown = 80;  // the cursor keys' second characters
+    const int64_t at = c.listTop + c.hiRow - 1;
+    if (key.size() == 2 && key[0] == 0 && (key[1] == kUp || key[1] == kDown)) {
+        const bool down = key[1] == kDown;
+        if (c.hiRow == 0)
+            highlightEntry(v, c, down ? c.listTop : c.listTop + c.listShown);
+        else
+            highlightEntry(v, c, down ? at + 1 : at - 1);
+    } else if (key.size() == 1 && key[0] == keys::kEnter) {
+        if (c.hiRow > 0) {
+            v.st.press.consume();
+            return openEntry(v, c.entries[static_cast<size_t>(at)]);
+        }
+    } else if (key.size() == 1 && key[0] > ' ' && key[0] < 127) {
+        const int64_t found = nextStartingWith(c, key[0]);
+        if (found >= 0) highlightEntry(v, c, found);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -249,10 +392,14 @@ NextScreen runStartScreen(Viewer& v) {
     con.setTextForeground(15);
 
     Chooser c;
-    c.fileList = listFiles(v.prog.filePattern);
-    if (c.fileList.empty()) return showNoFile(v, texts);
+    c.entries = listEntries(v.prog, c.fileCount);
+    if (c.fileCount == 0) {
+        printNoFile(v, texts);
+        if (c.entries.empty()) return showNoFile(v);
+        c.exitLive = false;
+    }
 
-    c.listLast = static_cast<int64_t>(c.fileList.size()) - 1;
+    c.listLast = static_cast<int64_t>(c.entries.size()) - 1;
     c.listTop = 0;
     c.listShown = c.listLast;
     if (c.listLast > kListPage) {
@@ -267,7 +414,6 @@ NextScreen runStartScreen(Viewer& v) {
 
     v.dev.placeMouse(10, 10);
     v.dev.sleepMs(30);
-    c.hoverRow = 1;
     c.hiRow = 0;
 
     c.wheelSeen = st.mouseWheel;
@@ -275,12 +421,17 @@ NextScreen runStartScreen(Viewer& v) {
     // A button already down at the first look was pressed before the list could be seen.
     press.track(st.mouseButtons, kNoOwner);
     if (onScreen(st)) c.wheelSeen = st.mouseWheel;
+    c.lastX = st.mouseX;
+    c.lastY = st.mouseY;
 
     for (;;) {
         pollMouseInto(v);
         if (const std::optional<NextScreen> next = takeDrop(v)) return *next;
         const int x = st.mouseX;
         const int y = st.mouseY;
+        const bool moved = x != c.lastX || y != c.lastY;
+        c.lastX = x;
+        c.lastY = y;
         const int buttons = st.mouseButtons;
         press.track(buttons, controlUnder(c, x, y));
         // The graph screen's button latches end with any poll with no button down, too (the
@@ -305,37 +456,39 @@ NextScreen runStartScreen(Viewer& v) {
 
         st.keyText = v.dev.pollKey();
         if (!st.keyText.empty() && st.keyText[0] == keys::kEscape) return NextScreen::Exit;
+        if (!st.keyText.empty())
+            if (const std::optional<NextScreen> next = listKey(v, c, st.keyText)) return *next;
 
-        hoverControl(c.exitHover, overExit(x, y), [&con](bool lit) { printExitButton(con, lit); });
-        // Back to the list's own colours, so names redrawn while the button is lit stay on black.
-        con.setTextColour(15, 0);
-        if (c.exitHover == 1 && (press.take(kExitButton, 1) || press.take(kExitButton, 2)))
-            return NextScreen::Exit;
+        if (c.exitLive) {
+            hoverControl(c.exitHover, overExit(x, y),
+                         [&con](bool lit) { printExitButton(con, lit); });
+            // Back to the list's own colours, so names redrawn while the button is lit stay on
+            // black.
+            con.setTextColour(15, 0);
+            if (c.exitHover == 1 && (press.take(kExitButton, 1) || press.take(kExitButton, 2)))
+                return NextScreen::Exit;
+        }
 
         const bool onList = overList(c, x, y) && c.thumbGrabY == 0;
         if (onList) {
-            c.listHover = true;
-            c.hoverRow = (y - 16) / 16 + 1;
-            if (c.hiRow != c.hoverRow) {
-                con.setTextColour(0, 15);
-                printName(v, c, c.hoverRow - 1);
-                if (c.hiRow > 0) {
-                    con.setTextColour(15, 0);
-                    printName(v, c, c.hiRow - 1);
+            const int64_t pointerRow = (y - 16) / 16 + 1;
+            // The pointer takes the highlight as it comes onto the list or moves on it.
+            if (moved || !c.listHover) {
+                c.listHover = true;
+                if (c.hiRow != pointerRow) {
+                    printRow(v, c, pointerRow - 1, true);
+                    if (c.hiRow > 0) printRow(v, c, c.hiRow - 1, false);
+                    c.hiRow = pointerRow;
+                    c.repaint = true;
                 }
-                c.hiRow = c.hoverRow;
-                c.repaint = true;
-            }
-            if (c.repaint) {
-                con.setTextColour(0, 15);
-                printName(v, c, c.hoverRow - 1);
             }
             con.setTextColour(15, 0);
-            // A left press picks the name at once, without waiting for the release.
+            // A left press picks the row under the pointer at once, without waiting for the
+            // release.
             if (press.take(kNameList, 1)) {
                 press.consume();
-                return loadPickedFile(v,
-                                      c.fileList[static_cast<size_t>(c.listTop + c.hoverRow - 1)]);
+                const ListEntry& e = c.entries[static_cast<size_t>(c.listTop + pointerRow - 1)];
+                if (const std::optional<NextScreen> next = openEntry(v, e)) return *next;
             }
         } else if (c.listHover && c.thumbGrabY == 0) {
             c.listHover = false;

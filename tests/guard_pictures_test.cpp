@@ -55,10 +55,53 @@ std::string readAll(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The bundled examples' files (not the folder of more examples beside them) into dir.
-void copyExamples(const std::string& dir) {
-    for (const auto& e : fs::directory_iterator(VIEWER_SOURCE_DIR "/examples"))
-        if (e.is_regular_file()) fs::copy_file(e.path(), dir + "/" + e.path().filename().string());
+// What a script needs beside the examples, made in its folder before it runs: a copy of an
+// example under another name, or (copyOf empty) a folder.
+struct Extra {
+    const char* script;
+    const char* name;
+    const char* copyOf;
+};
+const Extra kExtras[] = {
+    // Names in UTF-8: characters of the font, one it has not (the euro sign), a byte that is
+    // not UTF-8 (a Latin-1 micro sign), and a name longer than its row.
+    {"refl_utf8_names", "\xC3\xBCmlaut_\xC3\xA9.s1p", "series_rlc.s1p"},
+    {"refl_utf8_names", "\xCE\xA9_50_ohm_\xE2\x82\xAC.s2p", "amplifier.s2p"},
+    {"refl_utf8_names", "alt_\xB5H.s1p", "inductor_srf.s1p"},
+    {"refl_utf8_names",
+     "lange_Messung_\xC3\x9C"
+     "bertragung_D\xC3\xA4mpfung_Verst\xC3\xA4rkung_Phasengang_und_"
+     "Gruppenlaufzeit.s2p",
+     "bandpass_filter.s2p"},
+    {"refl_utf8_names",
+     "\xC3\x9C"
+     "bersicht",
+     ""},
+    {"trans_utf8_names", "\xC3\xBCmlaut_\xC3\xA9.s2p", "bandpass_filter.s2p"},
+    {"trans_utf8_names", "\xCE\xA9_50_ohm_\xE2\x82\xAC.s2p", "amplifier.s2p"},
+    {"trans_utf8_names", "alt_\xB5H.s2p", "amplifier.s2p"},
+    {"trans_utf8_names",
+     "lange_Messung_\xC3\x9C"
+     "bertragung_D\xC3\xA4mpfung_Verst\xC3\xA4rkung_Phasengang_und_"
+     "Gruppenlaufzeit.s2p",
+     "bandpass_filter.s2p"},
+    {"trans_utf8_names",
+     "\xC3\x9C"
+     "bersicht",
+     ""},
+};
+
+// The bundled examples, with the folder of more examples beside them, into dir: the folder
+// `bash scripts/run.sh` starts the programs in. Then what the script needs beside them.
+void copyExamples(const std::string& script, const std::string& dir) {
+    fs::copy(VIEWER_SOURCE_DIR "/examples", dir, fs::copy_options::recursive);
+    for (const Extra& e : kExtras) {
+        if (script != e.script) continue;
+        if (e.copyOf[0] == 0)
+            fs::create_directory(dir + "/" + e.name);
+        else
+            fs::copy_file(dir + "/" + e.copyOf, dir + "/" + e.name);
+    }
 }
 
 // The program a script is for, from its name: refl_... or trans_...
@@ -79,7 +122,7 @@ std::vector<std::string> scriptNames() {
 std::map<std::string, std::string> runScript(const std::string& script, const std::string& text,
                                              int& status) {
     support::ScratchDir dir;
-    copyExamples(dir.path());
+    copyExamples(script, dir.path());
     const ReplayRun run = replayScript(programOf(script), dir.path(), text, "");
     status = run.exitStatus;
     std::map<std::string, std::string> hashes;
@@ -136,7 +179,7 @@ TEST(GuardPictures, EverySnapOfEveryScriptAsRecorded) {
         if (differs) {
             const std::string outDir = VIEWER_BINARY_DIR "/guard-failures/" + script;
             support::ScratchDir dir;
-            copyExamples(dir.path());
+            copyExamples(script, dir.path());
             replayScript(programOf(script), dir.path(), text, outDir);
             std::printf("pictures of %s written to %s\n", script.c_str(), outDir.c_str());
         }

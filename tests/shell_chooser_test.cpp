@@ -21,6 +21,11 @@ void fillNames(const TempDir& dir, int count) {
     for (int i = 0; i < count; ++i) touchFile(dir, numbered(i));
 }
 
+// The row of entry i of a list of `files` numbered files: the files, then the folder above.
+std::string entry(int i, int files) {
+    return i < files ? numbered(i) : "../";
+}
+
 // The name shown on list row r (0-based), blanks after it trimmed.
 std::string listRow(const ReplaySnap& s, int r) {
     std::string t = cells(s, r + 2, 63, 45);
@@ -28,14 +33,15 @@ std::string listRow(const ReplaySnap& s, int r) {
     return t;
 }
 
-TEST(Chooser, FortyFiveNamesFitWithoutAScrollBar) {
+// 44 files and the folder above them: 45 rows.
+TEST(Chooser, FortyFiveRowsFitWithoutAScrollBar) {
     TempDir dir;
-    fillNames(dir, 45);
+    fillNames(dir, 44);
     const ReplayRun r = run(reflviewProgram(), dir, "wait 100\nsnap s\nkey Escape\nwait 50\n");
     EXPECT_EQ(r.exitStatus, 0);
     const ReplaySnap* s = snap(r, "s");
     ASSERT_TRUE(s);
-    for (int i = 0; i < 45; ++i) EXPECT_EQ(listRow(*s, i), numbered(i));
+    for (int i = 0; i < 45; ++i) EXPECT_EQ(listRow(*s, i), entry(i, 44));
     EXPECT_EQ(cells(*s, 6, 8, 36), "      A Network Analyzer Program    ");
     EXPECT_EQ(cells(*s, 8, 8, 23), "            to display ");
     EXPECT_EQ(cells(*s, 10, 8, 37), "  Z, R, L, C, S11, S22  measurements.");
@@ -48,9 +54,9 @@ TEST(Chooser, FortyFiveNamesFitWithoutAScrollBar) {
 
 // The wheel turned towards the user (its count falling) brings later names into view, as in
 // every desktop list; turned away, earlier ones.
-TEST(Chooser, FortySixNamesGetTheScrollBarAndScrollOneRowByWheel) {
+TEST(Chooser, FortySixRowsGetTheScrollBarAndScrollOneRowByWheel) {
     TempDir dir;
-    fillNames(dir, 46);
+    fillNames(dir, 45);  // and the folder above
     const std::string script = "wait 100\nsnap top\n" + moveTo(600, 400) +
                                "wheel -1\nwait 60\nsnap down\n"
                                "wheel -1\nwait 60\nsnap still\n"
@@ -76,7 +82,7 @@ TEST(Chooser, FortySixNamesGetTheScrollBarAndScrollOneRowByWheel) {
     EXPECT_EQ(pixel(*top, 457, 720), 0);
     // One notch: one row, and the thumb moves to 48 .. 726.
     EXPECT_EQ(listRow(*down, 0), numbered(1));
-    EXPECT_EQ(listRow(*down, 44), numbered(45));
+    EXPECT_EQ(listRow(*down, 44), "../");
     EXPECT_EQ(pixel(*down, 457, 40), 0);
     EXPECT_EQ(pixel(*down, 457, 720), 16);
     // The last page: a further notch does nothing.
@@ -87,7 +93,7 @@ TEST(Chooser, FortySixNamesGetTheScrollBarAndScrollOneRowByWheel) {
 
 TEST(Chooser, WheelTurnedOutsideTheWindowCountsOnceOnReturn) {
     TempDir dir;
-    fillNames(dir, 50);  // the last page starts at name 5
+    fillNames(dir, 49);  // 50 rows with the folder above: the last page starts at name 5
     // The pointer at the window's edge (x = 0) is outside: the window reports it clamped there.
     const std::string script = "wait 100\n" + moveTo(0, 300) +
                                "wheel -3\nwait 100\nsnap outside\n" + moveTo(600, 300, 100) +
@@ -100,7 +106,7 @@ TEST(Chooser, WheelTurnedOutsideTheWindowCountsOnceOnReturn) {
 
 TEST(Chooser, ArrowButtonsScrollWhileHeldAndStopAtTheEnds) {
     TempDir dir;
-    fillNames(dir, 50);
+    fillNames(dir, 49);  // 50 rows with the folder above
     const std::string script =
         "wait 100\nmouse 457 734 1\nwait 2500\nsnap bottom\nmouse 457 734\nwait 40\n"
         "mouse 457 26 1\nwait 350\nsnap one\nwait 2500\nsnap top\n"
@@ -108,7 +114,7 @@ TEST(Chooser, ArrowButtonsScrollWhileHeldAndStopAtTheEnds) {
     const ReplayRun r = run(reflviewProgram(), dir, script);
     ASSERT_TRUE(snap(r, "bottom") && snap(r, "one") && snap(r, "top"));
     EXPECT_EQ(listRow(*snap(r, "bottom"), 0), numbered(5));
-    EXPECT_EQ(listRow(*snap(r, "bottom"), 44), numbered(49));
+    EXPECT_EQ(listRow(*snap(r, "bottom"), 44), "../");
     // About three rows a second: 350 ms into the hold, two steps were made.
     EXPECT_EQ(listRow(*snap(r, "one"), 0), numbered(3));
     EXPECT_EQ(listRow(*snap(r, "top"), 0), numbered(0));
@@ -116,7 +122,7 @@ TEST(Chooser, ArrowButtonsScrollWhileHeldAndStopAtTheEnds) {
 
 TEST(Chooser, ThumbDragScrollsInProportionAndStopsAtTheLastPage) {
     TempDir dir;
-    fillNames(dir, 50);  // thumb 33 .. 33 + 44 * 694 / 49 = 656
+    fillNames(dir, 49);  // 50 rows: thumb 33 .. 33 + 44 * 694 / 49 = 656
     const std::string script =
         "wait 100\nmouse 457 100 1\nwait 40\nmouse 457 130 1\nwait 40\nsnap part\n"
         "mouse 457 760 1\nwait 40\nsnap end\nmouse 457 101 1\nwait 40\nsnap back\n"
@@ -134,7 +140,7 @@ TEST(Chooser, ThumbDragScrollsInProportionAndStopsAtTheLastPage) {
 
 TEST(Chooser, HoldsThousandsOfNamesAndScrollsToTheLast) {
     TempDir dir;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 2999; ++i) {  // 3000 rows with the folder above
         char buf[32];
         std::snprintf(buf, sizeof buf, "n%04d.s2p", i);
         touchFile(dir, buf);
@@ -146,7 +152,8 @@ TEST(Chooser, HoldsThousandsOfNamesAndScrollsToTheLast) {
     const ReplayRun r = run(transviewProgram(), dir, script);
     ASSERT_TRUE(snap(r, "end"));
     EXPECT_EQ(listRow(*snap(r, "end"), 0), "n2955.s2p");
-    EXPECT_EQ(listRow(*snap(r, "end"), 44), "n2999.s2p");
+    EXPECT_EQ(listRow(*snap(r, "end"), 43), "n2998.s2p");
+    EXPECT_EQ(listRow(*snap(r, "end"), 44), "../");
 }
 
 TEST(Chooser, LeftPressLoadsAtOnceRightPressDoesNothing) {
@@ -249,9 +256,9 @@ TEST(Chooser, UnusualNamesAreListedInFullAndLoad) {
         EXPECT_EQ(r.exitStatus, 0);
         ASSERT_TRUE(snap(r, "list") && snap(r, "graph"));
         const ReplaySnap& list = *snap(r, "list");
-        EXPECT_EQ(listRow(list, 0), utf8(accented));
-        // Printed in full up to the screen's edge.
-        EXPECT_EQ(cells(list, 3, 63, 66), std::string(66, 'L'));
+        EXPECT_EQ(listRow(list, 0), accented);
+        // Printed up to the screen's edge, where the cut is marked.
+        EXPECT_EQ(cells(list, 3, 63, 66), std::string(65, 'L') + "~");
         EXPECT_EQ(listRow(list, 2), blanks);
         EXPECT_EQ(cells(*snap(r, "graph"), 21, 103, 14), "meas/scan: 60 ") << "row " << row;
     }
@@ -437,7 +444,7 @@ TEST(Chooser, PressActsOnlyOnWhatItBeganOn) {
          0},
     };
     TempDir dir;
-    fillNames(dir, 50);
+    fillNames(dir, 49);  // 50 rows with the folder above
     for (const Case& c : cases) {
         const std::string script = "wait 100\n" + c.drag + "key Escape\nwait 50\n";
         const ReplayRun r = run(reflviewProgram(), dir, script);
@@ -491,10 +498,10 @@ TEST(Chooser, ScrollingPastALongNameLeavesNoFragment) {
     ASSERT_TRUE(snap(r, "top") && snap(r, "down") && snap(r, "up"));
     const auto row = [](const ReplaySnap& s, int r) { return cells(s, r + 2, 63, 66); };
     const auto padded = [](std::string n) { return n + std::string(66 - n.size(), ' '); };
-    EXPECT_EQ(row(*snap(r, "top"), 0), longName.substr(0, 66));
+    EXPECT_EQ(row(*snap(r, "top"), 0), longName.substr(0, 65) + "~");
     EXPECT_EQ(row(*snap(r, "down"), 0), padded(numbered(0)));
     EXPECT_EQ(row(*snap(r, "down"), 1), padded(numbered(1)));
-    EXPECT_EQ(row(*snap(r, "up"), 0), longName.substr(0, 66));
+    EXPECT_EQ(row(*snap(r, "up"), 0), longName.substr(0, 65) + "~");
     EXPECT_EQ(row(*snap(r, "up"), 1), padded(numbered(0)));
 }
 
