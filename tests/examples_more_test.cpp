@@ -185,7 +185,8 @@ TEST(MoreExamples, TransmissionOfTheLineAndTheCouplerInTransview) {
     MoreFiles m;
     {
         // The quarter-wave line: s21 as the file gives it (between its ports' references).
-        const ReplayRun r = run(transviewProgram(), m.dir, pickRow(3) + snapAs("s21") + finish());
+        // transview does not list the one-port files: the line is its second row.
+        const ReplayRun r = run(transviewProgram(), m.dir, pickRow(2) + snapAs("s21") + finish());
         ASSERT_TRUE(snap(r, "s21"));
         for (int row : {45, 46}) {
             const Readout a = readout(*snap(r, "s21"), row);
@@ -197,7 +198,7 @@ TEST(MoreExamples, TransmissionOfTheLineAndTheCouplerInTransview) {
     {
         // The coupler: s21 through, two choices on s31 coupled.
         const ReplayRun r = run(transviewProgram(), m.dir,
-                                pickRow(2) + snapAs("s21") + pressParameter() + pressParameter() +
+                                pickRow(1) + snapAs("s21") + pressParameter() + pressParameter() +
                                     snapAs("s31") + finish());
         ASSERT_TRUE(snap(r, "s21") && snap(r, "s31"));
         EXPECT_EQ(cells(*snap(r, "s31"), 24, 113, 14), " s31          ");
@@ -241,10 +242,11 @@ TEST(MoreExamples, TheCouplersReflectionsInReflviewAndTheRestOfItsTransmissions)
     {
         // transview: s12 the through path back, s41 and s14 the isolated port; the
         // quarter-wave line's reverse s12 is its forward s21.
-        std::string script = pickRow(2) + pressParameter() + snapAs("s12");
+        // Rows of transview, which does not list the one-port files: coupler 1, line 2.
+        std::string script = pickRow(1) + pressParameter() + snapAs("s12");
         for (int k = 0; k < 5; ++k) script += pressParameter();
         script += snapAs("s41") + pressParameter() + snapAs("s14") + click(kPanelX, 632) +
-                  "wait 100\n" + pickRow(3) + pressParameter() + snapAs("lineS12") + finish();
+                  "wait 100\n" + pickRow(2) + pressParameter() + snapAs("lineS12") + finish();
         const ReplayRun r = run(transviewProgram(), m.dir, script);
         for (const char* name : {"s12", "s41", "s14", "lineS12"}) ASSERT_TRUE(snap(r, name));
         EXPECT_EQ(cells(*snap(r, "s12"), 24, 113, 14), " s12          ");
@@ -283,15 +285,18 @@ TEST(MoreExamples, TheParameterFieldOfAFourPortFile) {
         SCOPED_TRACE(p->name);
         const bool isRefl = p == &reflviewProgram();
         const int count = isRefl ? 6 : 18;
+        // The coupler's row and the line's: transview does not list the one-port coil.
+        const int coupler = isRefl ? 2 : 1;
         // Every choice forward, once round and one more; then back past the first.
-        std::string script = pickRow(2);
+        std::string script = pickRow(coupler);
         for (int i = 0; i <= count; ++i) {
             script += moveTo(kPanelX, kParamY) + snapAs("f" + std::to_string(i)) + pressParameter();
         }
         script += pressParameter(2) + pressParameter(2) + pressParameter(2) + snapAs("back");
         // Another file and this one again: the four-port file starts at its first choice.
-        script += click(kPanelX, 632) + "wait 100\n" + pickRow(3) + snapAs("two") +
-                  click(kPanelX, 632) + "wait 100\n" + pickRow(2) + snapAs("again") + finish();
+        script += click(kPanelX, 632) + "wait 100\n" + pickRow(coupler + 1) + snapAs("two") +
+                  click(kPanelX, 632) + "wait 100\n" + pickRow(coupler) + snapAs("again") +
+                  finish();
         const ReplayRun r = run(*p, m.dir, script);
         EXPECT_EQ(r.exitStatus, 0) << r.error;
         for (int i = 0; i <= count; ++i) {
@@ -326,13 +331,17 @@ TEST(MoreExamples, TheParameterFieldOfAFourPortFile) {
 }
 
 TEST(MoreExamples, TransviewRefusesAOnePortFileWithItsReason) {
-    // Rows 1 and 4: the version 1 .s1p file and the version 2 .ts one.
+    // The version 1 .s1p file and the version 2 .ts one: not on transview's list, but given on
+    // the command line (or dropped on the window) they are refused with the reason.
     MoreFiles m;
-    for (int row : {1, 4}) {
-        SCOPED_TRACE(row);
-        const ReplayRun r = run(transviewProgram(), m.dir,
-                                pickRow(row) + "wait 900\n" + snapAs("refused") +
-                                    "key Escape\nwait 200\nkey Escape\nwait 200\n");
+    for (const char* name : {"coil_z.s1p", "tank_circuit.ts"}) {
+        SCOPED_TRACE(name);
+        ReplayOptions options;
+        options.start.path = name;
+        const ReplayRun r = replayScript(
+            transviewProgram(), m.dir.path(),
+            "wait 900\n" + snapAs("refused") + "key Escape\nwait 200\nkey Escape\nwait 200\n", "",
+            options);
         ASSERT_TRUE(snap(r, "refused"));
         EXPECT_EQ(cells(*snap(r, "refused"), 5, 5, 37), " error : the file is not compatible  ");
         EXPECT_EQ(cells(*snap(r, "refused"), 6, 5, 46),

@@ -161,7 +161,8 @@ struct Case {
 TEST(ProgramMain, TableOfCommandLines) {
     support::ScratchDir dir;
     fillFolder(dir);
-    const std::vector<std::string> inMeas = {"amp.s2p", "cap.s1p", "few.s1p", "rlc.s1p"};
+    // The files, then the folder above them.
+    const std::vector<std::string> inMeas = {"amp.s2p", "cap.s1p", "few.s1p", "rlc.s1p", "../"};
     const Case cases[] = {
         {"FILE: shown at once, the program works in its folder",
          false,
@@ -220,7 +221,8 @@ TEST(ProgramMain, TableOfCommandLines) {
              const Snap* later = snapNamed(r, "later");
              ASSERT_TRUE(later);
              const std::string startedIn = std::filesystem::path(dir.path()).filename();
-             EXPECT_EQ(listed(*later), std::vector<std::string>{});
+             // No file: the folders only, under the "no file" message.
+             EXPECT_EQ(listed(*later), (std::vector<std::string>{"../", "meas/"}));
              EXPECT_EQ(later->title, "reflview" + kDash + startedIn);
              EXPECT_EQ(later->folder, startedIn);
          }},

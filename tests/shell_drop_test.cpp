@@ -165,7 +165,8 @@ TEST(Drop, OnTheGraphScreen) {
 
     const ReplaySnap& folder = snapOf(r, "folder");
     EXPECT_EQ(listRow(folder, 0), "a.s1p");
-    EXPECT_EQ(listRow(folder, 1), "");
+    EXPECT_EQ(listRow(folder, 1), "../");  // the one file, then the folders
+    EXPECT_EQ(listRow(folder, 2), "");
     EXPECT_EQ(folder.title, "reflview" + kDash + "here");
 }
 

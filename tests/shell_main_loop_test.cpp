@@ -34,15 +34,14 @@ std::string finish() {
     return "key Escape\nwait 50\n";
 }
 
-// b.s2p, the second name of both programs' lists (transview lists the one-port a.s1p too,
-// which it refuses).
-std::string pickTwoPort() {
-    return "wait 100\n" + click(520, 40) + "wait 60\n";
+// b.s2p: reflview's second name, transview's first (it does not list the one-port a.s1p).
+std::string pickTwoPort(const Program& p) {
+    return "wait 100\n" + click(520, &p == &transviewProgram() ? 24 : 40) + "wait 60\n";
 }
 
 // The file each program opens in the tests of both: reflview's first, transview's two-port.
 std::string pickOwn(const Program& p) {
-    return &p == &transviewProgram() ? pickTwoPort() : pickFirst();
+    return &p == &transviewProgram() ? pickTwoPort(p) : pickFirst();
 }
 
 TEST(MainLoop, DisplayModeCyclesByButtonsAndWheelWithWrapping) {
@@ -128,7 +127,8 @@ TEST(MainLoop, TypedEntryByClickAndByDigitWithUnitLetters) {
 TEST(MainLoop, TypedIntervalsRefuseAndKeepTheEntryOpen) {
     Files f;
     const std::string script =
-        pickTwoPort() + moveTo(kPanelX, rowY(7)) + "type -500\nkey Enter\nwait 60\nsnap refused\n" +
+        pickTwoPort(transviewProgram()) + moveTo(kPanelX, rowY(7)) +
+        "type -500\nkey Enter\nwait 60\nsnap refused\n" +
         "type -499.99\nkey Enter\nwait 100\nsnap taken\n" + moveTo(kPanelX, rowY(10)) +
         "type 9999999\nkey Enter\ntype 12\nkey Enter\nwait 100\nsnap max2\n" + finish();
     const ReplayRun r = run(transviewProgram(), f.dir, script);
@@ -272,7 +272,7 @@ TEST(MainLoop, ParameterAndDisplayToggles) {
         click(kPanelX, rowY(24), 2) + snapAs("p3b") + click(kPanelX, rowY(25)) + snapAs("show1") +
         click(kPanelX, rowY(25), 2) + snapAs("show0") + finish();
     {
-        const ReplayRun r = run(reflviewProgram(), f.dir, pickTwoPort() + toggles);
+        const ReplayRun r = run(reflviewProgram(), f.dir, pickTwoPort(reflviewProgram()) + toggles);
         EXPECT_EQ(r.exitStatus, 0);
         for (const char* n : {"p2", "p3", "p3lit", "p1", "p3b", "show1", "show0"})
             ASSERT_TRUE(snap(r, n)) << n;
@@ -286,7 +286,8 @@ TEST(MainLoop, ParameterAndDisplayToggles) {
         EXPECT_EQ(state(*snap(r, "show0"), "showMode"), 0);
     }
     {
-        const ReplayRun r = run(transviewProgram(), f.dir, pickTwoPort() + toggles);
+        const ReplayRun r =
+            run(transviewProgram(), f.dir, pickTwoPort(transviewProgram()) + toggles);
         EXPECT_EQ(r.exitStatus, 0);
         for (const char* n : {"p2", "p3", "p3lit", "p1", "p3b", "show1", "show0"})
             ASSERT_TRUE(snap(r, n)) << n;
@@ -427,11 +428,11 @@ TEST(MainLoop, CrossedLimitsShowTheBoxAndHoldBackRedrawAndStepping) {
 
 TEST(MainLoop, FieldsHighlightUnderThePointerAndMenuItemsToo) {
     Files f;
-    const std::string script = pickTwoPort() + moveTo(kPanelX, rowY(6)) + snapAs("row6") +
-                               moveTo(kPanelX, rowY(11)) + snapAs("row11") + moveTo(900, 440) +
-                               snapAs("copy") + moveTo(900, 600) + snapAs("help") +
-                               moveTo(900, 632) + snapAs("file") + moveTo(900, 664) +
-                               snapAs("exit") + moveTo(600, 400) + snapAs("none") + finish();
+    const std::string script =
+        pickTwoPort(transviewProgram()) + moveTo(kPanelX, rowY(6)) + snapAs("row6") +
+        moveTo(kPanelX, rowY(11)) + snapAs("row11") + moveTo(900, 440) + snapAs("copy") +
+        moveTo(900, 600) + snapAs("help") + moveTo(900, 632) + snapAs("file") + moveTo(900, 664) +
+        snapAs("exit") + moveTo(600, 400) + snapAs("none") + finish();
     const ReplayRun r = run(transviewProgram(), f.dir, script);
     for (const char* n : {"row6", "row11", "copy", "help", "file", "exit", "none"})
         ASSERT_TRUE(snap(r, n)) << n;

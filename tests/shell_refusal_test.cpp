@@ -24,11 +24,17 @@ std::string twoPortLines(int n) {
     return s;
 }
 
-// Picks the only file of the folder and returns the refusal screen one second later.
-ReplaySnap refusalOf(const Program& prog, const TempDir& dir) {
-    const ReplayRun r = run(prog, dir,
-                            pickFirst() + "wait 900\n" + snapAs("refused") +
-                                "key Escape\nwait 200\nkey Escape\nwait 200\n");
+// The refusal screen one second after the only file of the folder is opened.
+// The refusal of the first file of the list, or (startOn) of the file the program is started
+// on, as its command line names it.
+ReplaySnap refusalOf(const Program& prog, const TempDir& dir, const std::string& startOn = "") {
+    ReplayOptions options;
+    options.start.path = startOn;
+    const ReplayRun r =
+        replayScript(prog, dir.path(),
+                     (startOn.empty() ? pickFirst() : "wait 100\n") + "wait 900\n" +
+                         snapAs("refused") + "key Escape\nwait 200\nkey Escape\nwait 200\n",
+                     "", options);
     EXPECT_EQ(r.exitStatus, 0) << r.error;
     const ReplaySnap* s = snap(r, "refused");
     if (s == nullptr) {
@@ -84,7 +90,10 @@ TEST(Refusal, EveryReasonOfTheReadersTableStandsUnderTheError) {
             SCOPED_TRACE(std::string(prog->name) + ": " + c.what);
             TempDir dir;
             writeBytes(dir, c.name, c.text);
-            const ReplaySnap s = refusalOf(*prog, dir);
+            // transview does not list the files whose head says they have one port: they are
+            // given on the command line.
+            const ReplaySnap s =
+                refusalOf(*prog, dir, prog == &transviewProgram() ? c.name : std::string());
             const std::string reason = c.reason;
             EXPECT_EQ(cells(s, 5, 5, 37), " error : the file is not compatible  ");
             EXPECT_EQ(cells(s, 6, 5, static_cast<int>(reason.size()) + 3), " " + reason + "  ");
