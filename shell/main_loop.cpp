@@ -502,14 +502,7 @@ class GraphScreen {
         }
     }
 
-    // Every control is drawn plain on the new picture; the next pass lights the one under
-    // the pointer again.
-    void recomputeAndRedraw() {
-        recomputeAllPoints(v_.prog, st_, v_.sd);
-        clearHoverFlags(st_);
-        redrawAll(v_);
-        st_.recalc = 0;
-    }
+    void recomputeAndRedraw() { showSettingChange(v_); }
 
     // Converts and shows one point after another until the space bar is pressed again.
     // Returns false when Escape ended the program.
@@ -630,6 +623,16 @@ class GraphScreen {
 };
 
 }  // namespace
+
+// The traces converted for the settings (only those whose conversion the change made stale),
+// every control drawn plain on the new picture; the next pass lights the one under the pointer
+// again.
+void showSettingChange(Viewer& v) {
+    recomputeAllPoints(v.prog, v.st, v.sd);
+    clearHoverFlags(v.st);
+    redrawAll(v);
+    v.st.recalc = 0;
+}
 
 NextScreen runMainLoop(Viewer& v) {
     return GraphScreen(v).run();
