@@ -83,9 +83,16 @@ Shown* shownViewer(benchmark::State& state) {
     return &s;
 }
 
-// The change, what the loop runs for it, and the present.
+// The change, what the loop runs for it, and the present. VIEWER_BENCH_FAIL=KIND makes the
+// benchmarks of that kind fail at once, so that the report's handling of a failed benchmark
+// can be seen.
 template <class Change>
-void changes(benchmark::State& state, Change change) {
+void changes(benchmark::State& state, const char* kind, Change change) {
+    const char* fail = std::getenv("VIEWER_BENCH_FAIL");
+    if (fail != nullptr && std::string(fail) == kind) {
+        state.SkipWithError("failed on request (VIEWER_BENCH_FAIL)");
+        return;
+    }
     Shown* s = shownViewer(state);
     if (!s) return;
     Viewer& v = s->lv->v;
@@ -102,7 +109,7 @@ void BM_SettingPageCopy(benchmark::State& state) {
 }
 
 void BM_SettingChange_Scale(benchmark::State& state) {
-    changes(state, [](benchmark::State&, Viewer& v, Device&, int step) {
+    changes(state, "Scale", [](benchmark::State&, Viewer& v, Device&, int step) {
         const double limit = v.prog.mode(0).scale1Max;
         v.st.scale1Max[0] = step % 2 == 0 ? 2.0 * limit : limit;
         validateScales(v);
@@ -110,13 +117,13 @@ void BM_SettingChange_Scale(benchmark::State& state) {
 }
 
 void BM_SettingChange_ShowMode(benchmark::State& state) {
-    changes(state, [](benchmark::State&, Viewer& v, Device&, int) {
+    changes(state, "ShowMode", [](benchmark::State&, Viewer& v, Device&, int) {
         v.st.showMode = v.st.showMode == 0 ? 1 : 0;
     });
 }
 
 void BM_SettingChange_Autoscale(benchmark::State& state) {
-    changes(state, [](benchmark::State&, Viewer& v, Device&, int step) {
+    changes(state, "Autoscale", [](benchmark::State&, Viewer& v, Device&, int step) {
         if (step % 2 == 0)
             autoscaleScales(v.prog, v.st, v.sd);
         else
@@ -137,7 +144,7 @@ void untimed(benchmark::State& state, Viewer& v, Device& window, int32_t ViewerS
 
 void BM_SettingChange_Mode(benchmark::State& state) {
     const int to = static_cast<int>(state.range(2));
-    changes(state, [to](benchmark::State& st, Viewer& v, Device& window, int) {
+    changes(state, "Mode", [to](benchmark::State& st, Viewer& v, Device& window, int) {
         if (to >= v.prog.modeCount) {
             st.SkipWithError("no such mode");
             return;
@@ -149,7 +156,7 @@ void BM_SettingChange_Mode(benchmark::State& state) {
 
 void BM_SettingChange_Parameter(benchmark::State& state) {
     const int to = static_cast<int>(state.range(2));
-    changes(state, [to](benchmark::State& st, Viewer& v, Device& window, int) {
+    changes(state, "Parameter", [to](benchmark::State& st, Viewer& v, Device& window, int) {
         untimed(st, v, window, &ViewerState::paramChoice, to == 1 ? 3 : to - 1);
         v.st.paramChoice = to;
     });
