@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "apps/programs.h"
+#include "bench/page_copy.h"
 #include "core/program.h"
 #include "core/viewer.h"
 #include "formats/touchstone.h"
@@ -314,6 +315,8 @@ void BM_Recompute(benchmark::State& state) {
     v.st.displayMode = mode;
     v.st.paramChoice = choice;
     for (auto _ : state) {
+        // As after a change of mode: every shown trace holds another mode's conversion.
+        for (Trace& t : v.sd.param) t.converted = ConversionStamp{};
         recomputeAllPoints(v.prog, v.st, v.sd);
         benchmark::ClobberMemory();
     }
@@ -328,8 +331,13 @@ void sizes(benchmark::internal::Benchmark* b) {
         for (int format = 0; format < 3; ++format) b->Args({points, format});
 }
 
+void BM_ReaderPageCopy(benchmark::State& state) {
+    pageCopies(state);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReaderPageCopy);
 BENCHMARK(BM_NumberScan)
     ->ArgsProduct({{801, kMaxPoints}, {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);

@@ -157,20 +157,37 @@ struct Program {
     void convertPoint(ViewerState& st, SweepData& sd) const {
         convertPoints(st, sd, st.pointIdx, st.pointIdx + 1);
     }
-    // convertPoint for each of points first .. end - 1 in turn, in one pass per trace.
+    // convertPoint for each of points first .. end - 1 in turn, in one pass per trace. A
+    // trace asked for every point is passed over when it already holds them converted as now
+    // asked (its stamp): a change of scales or of the display row converts nothing, a change
+    // of mode or parameter only the traces shown.
     void convertPoints(ViewerState& st, SweepData& sd, int first, int end) const {
         if (first >= end) return;
         sd.show(st.paramChoice);
         if (!(st.displayMode >= 0 && st.displayMode < modeCount)) return;
+        const DisplayMode& md = modes[st.displayMode];
         ConvertContext ctx;
         ctx.delayAperture = st.delayAperture;
         for (int i = 0; i < sd.shownCount; ++i) {
             Trace& t = sd.shown(i);
             const size_t n = t.db.size();
+            ConversionStamp asked;
+            asked.mode = st.displayMode;
+            asked.aperture = md.delayCurve ? st.delayAperture : 0;
+            asked.plot = t.sweep != nullptr ? t.sweep->plotVersion : 0;
+            const bool whole = first <= 0 && end >= static_cast<int>(n);
+            const bool sized = t.q1.size() == n && t.q2.size() == n;
+            if (whole && sized && t.converted == asked) continue;
             if (t.q1.size() != n) t.q1.assign(n, kUndefined);
             if (t.q2.size() != n) t.q2.assign(n, kUndefined);
-            modes[st.displayMode].convert(ctx, t, first, end);
+            md.convert(ctx, t, first, end);
             t.version = nextTraceVersion();
+            // Points converted as the others were keep the trace whole; any other conversion
+            // of some points leaves it holding none.
+            if (whole)
+                t.converted = asked;
+            else if (!(sized && t.converted == asked))
+                t.converted = ConversionStamp{};
         }
     }
 };

@@ -46,8 +46,13 @@ struct Sweep {
         }
         return places_;
     }
-    // Whoever rewrites plot forgets the places.
-    void forgetPlaces() { placesMade = false; }
+    // Whoever rewrites plot forgets the places, and the conversions made from the frequencies
+    // shown before (plotVersion).
+    void forgetPlaces() {
+        placesMade = false;
+        ++plotVersion;
+    }
+    uint64_t plotVersion = 0;
 
   private:
     mutable std::vector<double> places_;
@@ -64,6 +69,18 @@ inline uint64_t nextTraceVersion() {
     static std::atomic<uint64_t> last{0};
     return ++last;
 }
+
+// What a trace's q1 and q2 hold: every point converted in one display mode, with one
+// group-delay aperture (0 in a mode that has none), from the trace's values and the sweep's
+// frequencies as they were then. Mode -1: the trace holds no one conversion of every point.
+struct ConversionStamp {
+    int mode = -1;
+    int aperture = 0;
+    uint64_t plot = 0;
+    bool operator==(const ConversionStamp& o) const {
+        return mode == o.mode && aperture == o.aperture && plot == o.plot;
+    }
+};
 
 struct Trace {
     int row = 1;  // S(row, col) of the file, ports counted from 1
@@ -99,6 +116,9 @@ struct Trace {
     // Changes with every conversion into q1 and q2 (nextTraceVersion), so that a picture can
     // tell whether it still shows them.
     uint64_t version = 0;
+    // The conversion every point of q1 and q2 holds (Program::convertPoints): a recompute
+    // converts a trace again only when it asks for another one.
+    ConversionStamp converted;
 
     // The curves' colours: the first quantity's (the left scale) and the second's (the right).
     int leftColour = 14;
@@ -125,6 +145,7 @@ struct Trace {
     void valuesChanged() {
         impedanceMade = false;
         turnsMade = false;
+        converted = ConversionStamp{};
         version = nextTraceVersion();
     }
     // Every store emptied, its memory given back.

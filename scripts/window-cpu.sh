@@ -45,58 +45,6 @@ idle_cpu() {
         'BEGIN{printf "%.1f %% of a core over %d s (the display server %.1f %%)", 100 * d / hz / s, s, 100 * x / hz / s}'
 }
 
-# drag X0 Y X...: button 1 pressed at window pixel (X0, Y), the pointer moved to each X in
-# turn at 100 moves a second, the button released; prints the moves made, the seconds they
-# took and the clock ticks the program and the display server used meanwhile.
-drag() {
-    local ox oy
-    eval "$(xdotool getwindowgeometry --shell "$WL_WID" | grep -E '^(X|Y)=')"
-    ox=$X oy=$Y
-    python3 - "$WL_PID" "$WL_XVFB_PID" "$ox" "$oy" "$@" <<'EOF'
-import ctypes, sys, time
-
-pid, xpid, ox, oy = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-x0, y, xs = int(sys.argv[5]), int(sys.argv[6]), [int(a) for a in sys.argv[7:]]
-x11 = ctypes.CDLL("libX11.so.6")
-xtst = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XFlush.argtypes = [ctypes.c_void_p]
-xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                      ctypes.c_ulong]
-xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-dpy = x11.XOpenDisplay(None)
-if not dpy:
-    sys.exit("cannot open the display")
-
-def ticks(p):
-    f = open("/proc/%s/stat" % p).read().rsplit(")", 1)[1].split()
-    return int(f[11]) + int(f[12])
-
-def move(x):
-    xtst.XTestFakeMotionEvent(dpy, -1, ox + x, oy + y, 0)
-    x11.XFlush(dpy)
-
-move(x0)
-time.sleep(0.3)  # the program sees the pointer over the marker line before the press
-xtst.XTestFakeButtonEvent(dpy, 1, 1, 0)
-x11.XFlush(dpy)
-time.sleep(0.2)
-t0, v0 = ticks(pid), ticks(xpid)
-s0 = time.monotonic()
-for i, x in enumerate(xs):
-    wait = s0 + i * 0.01 - time.monotonic()
-    if wait > 0:
-        time.sleep(wait)
-    move(x)
-s1 = time.monotonic() + 0.01  # the last move's share of the time
-time.sleep(max(0.0, s1 - time.monotonic()))
-t1, v1 = ticks(pid), ticks(xpid)
-time.sleep(0.2)
-xtst.XTestFakeButtonEvent(dpy, 1, 0, 0)
-x11.XFlush(dpy)
-print(len(xs), s1 - s0, t1 - t0, v1 - v0)
-EOF
-}
 
 for prog in reflview transview; do
     wl_start_program "$prog" "$stress"
@@ -114,7 +62,7 @@ for prog in reflview transview; do
 
     # Marker 1 stands at offset 100, pixel 103: caught there, then 1000 moves of one pixel,
     # 600 to the right and 400 back, leaving it at pixel 303.
-    read -r moves secs d x < <(drag 103 300 $(seq 104 703) $(seq 702 -1 303)) ||
+    read -r moves secs d x < <(wl_drag_paced 103 300 $(seq 104 703) $(seq 702 -1 303)) ||
         wl_die "$prog: the pointer could not be moved"
     awk -v p="$prog" -v n="$moves" -v s="$secs" -v d="$d" -v x="$x" -v hz="$hz" \
         'BEGIN{printf "FIGURE marker drag, %s, 32767-point stress sweep: %.1f %% of a core over %.1f s (%d moves, %.0f a second; the display server %.1f %%)\n",

@@ -12,6 +12,7 @@
 // shown or the sweep is stepped is ignored.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -502,14 +503,7 @@ class GraphScreen {
         }
     }
 
-    // Every control is drawn plain on the new picture; the next pass lights the one under
-    // the pointer again.
-    void recomputeAndRedraw() {
-        recomputeAllPoints(v_.prog, st_, v_.sd);
-        clearHoverFlags(st_);
-        redrawAll(v_);
-        st_.recalc = 0;
-    }
+    void recomputeAndRedraw() { showSettingChange(v_); }
 
     // Converts and shows one point after another until the space bar is pressed again.
     // Returns false when Escape ended the program.
@@ -527,8 +521,10 @@ class GraphScreen {
             st_.keyText = v_.dev.pollKey();
             if (st_.keyText == " ") break;
             if (!st_.keyText.empty() && st_.keyText[0] == keys::kEscape) return false;
-            v_.prog.convertPoint(st_, v_.sd);
-            redrawMarkers(v_);
+            // Once every point is shown (scanDone) the picture does not depend on the point
+            // stepped: it changes only when the point's quantities came out otherwise than
+            // they were shown.
+            if (convertSteppedPoint() || st_.scanDone != 1) redrawMarkers(v_);
             st_.lastPoint = st_.pointIdx;
             int next = st_.pointIdx + 1;
             if (next >= count) {
@@ -543,6 +539,33 @@ class GraphScreen {
         redrawAll(v_);
         st_.recalc = 0;
         return true;
+    }
+
+    // Converts point pointIdx of the shown traces; true when any of its quantities changed
+    // (compared bit for bit, so that a NaN shown stays the same NaN).
+    bool convertSteppedPoint() {
+        const int k = st_.pointIdx;
+        double before[kMaxShownTraces][2] = {};
+        bool had[kMaxShownTraces] = {};
+        const int shownBefore = v_.sd.shownCount;
+        for (int i = 0; i < shownBefore; ++i) {
+            const Trace& t = v_.sd.shown(i);
+            had[i] = k >= 0 && static_cast<size_t>(k) < t.q1.size() &&
+                     static_cast<size_t>(k) < t.q2.size();
+            if (had[i]) {
+                before[i][0] = t.q1[static_cast<size_t>(k)];
+                before[i][1] = t.q2[static_cast<size_t>(k)];
+            }
+        }
+        v_.prog.convertPoint(st_, v_.sd);
+        if (v_.sd.shownCount != shownBefore) return true;
+        for (int i = 0; i < shownBefore; ++i) {
+            const Trace& t = v_.sd.shown(i);
+            if (!had[i]) return true;
+            const double after[2] = {t.q1[static_cast<size_t>(k)], t.q2[static_cast<size_t>(k)]};
+            if (std::memcmp(before[i], after, sizeof after) != 0) return true;
+        }
+        return false;
     }
 
     // The view a key shows (display/graph_views.h), with the panel and its highlights drawn
@@ -630,6 +653,16 @@ class GraphScreen {
 };
 
 }  // namespace
+
+// The traces converted for the settings (only those whose conversion the change made stale),
+// every control drawn plain on the new picture; the next pass lights the one under the pointer
+// again.
+void showSettingChange(Viewer& v) {
+    recomputeAllPoints(v.prog, v.st, v.sd);
+    clearHoverFlags(v.st);
+    redrawAll(v);
+    v.st.recalc = 0;
+}
 
 NextScreen runMainLoop(Viewer& v) {
     return GraphScreen(v).run();

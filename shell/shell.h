@@ -35,6 +35,10 @@ std::optional<NextScreen> openPath(Viewer& v, const std::string& path);
 // The graph screen's polling loop: StartScreen for "File Access", Exit when the user leaves.
 // A file dropped on it is opened in place, a folder dropped on it returns StartScreen.
 NextScreen runMainLoop(Viewer& v);
+// What the graph screen does once a setting changed (a scale, the display row, the mode, the
+// parameter, the aperture): the shown traces converted where the change made them stale, the
+// full redraw and its highlights and notes. The picture is shown by the next present.
+void showSettingChange(Viewer& v);
 // The one way out of either program; returns the exit code, 0. Files are closed by their
 // owners as the screens return.
 int exitProgram(Viewer& v);

@@ -212,6 +212,75 @@ wl_wait_exit() {
     done
 }
 
+# wl_drag_paced X0 Y X...: button 1 pressed at window pixel (X0, Y), the pointer moved to each X in
+# turn at 100 moves a second, the button released; prints the moves made, the seconds they
+# took and the clock ticks the program and the display server used meanwhile. One process
+# makes every move through the XTest extension, paced by the clock, so that neither the start
+# of a tool per move nor its timing skews the rate.
+wl_drag_paced() {
+    local ox oy
+    eval "$(xdotool getwindowgeometry --shell "$WL_WID" | grep -E '^(X|Y)=')"
+    ox=$X oy=$Y
+    python3 - "$WL_PID" "$WL_XVFB_PID" "$ox" "$oy" "$@" <<'EOF'
+import ctypes, sys, time
+
+pid, xpid, ox, oy = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+x0, y, xs = int(sys.argv[5]), int(sys.argv[6]), [int(a) for a in sys.argv[7:]]
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XFlush.argtypes = [ctypes.c_void_p]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                      ctypes.c_ulong]
+xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+dpy = x11.XOpenDisplay(None)
+if not dpy:
+    sys.exit("cannot open the display")
+
+def ticks(p):
+    f = open("/proc/%s/stat" % p).read().rsplit(")", 1)[1].split()
+    return int(f[11]) + int(f[12])
+
+def move(x):
+    xtst.XTestFakeMotionEvent(dpy, -1, ox + x, oy + y, 0)
+    x11.XFlush(dpy)
+
+move(x0)
+time.sleep(0.3)  # the program sees the pointer over the marker line before the press
+xtst.XTestFakeButtonEvent(dpy, 1, 1, 0)
+x11.XFlush(dpy)
+time.sleep(0.2)
+t0, v0 = ticks(pid), ticks(xpid)
+s0 = time.monotonic()
+for i, x in enumerate(xs):
+    wait = s0 + i * 0.01 - time.monotonic()
+    if wait > 0:
+        time.sleep(wait)
+    move(x)
+s1 = time.monotonic() + 0.01  # the last move's share of the time
+time.sleep(max(0.0, s1 - time.monotonic()))
+t1, v1 = ticks(pid), ticks(xpid)
+time.sleep(0.2)
+xtst.XTestFakeButtonEvent(dpy, 1, 0, 0)
+x11.XFlush(dpy)
+print(len(xs), s1 - s0, t1 - t0, v1 - v0)
+EOF
+}
+
+# wl_column_colour SHOT X Y0 Y1: the colour most pixels of window column X hold from row Y0 to
+# Y1 of the screenshot SHOT (wl_shot's NAME), as "R G B", and their share in per cent.
+wl_column_colour() {
+    python3 - "$WL_TMP/$1.rgb" "$(wl_geometry)" "$2" "$3" "$4" <<'EOF'
+import collections, sys
+data = open(sys.argv[1], 'rb').read()
+w = int(sys.argv[2].split('x')[0])
+x, y0, y1 = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+c = collections.Counter(data[3 * (y * w + x):3 * (y * w + x) + 3] for y in range(y0, y1 + 1))
+rgb, n = c.most_common(1)[0]
+print(rgb[0], rgb[1], rgb[2], 100 * n // (y1 - y0 + 1))
+EOF
+}
+
 # wl_cpu_ticks: user + system clock ticks the program has used so far.
 wl_cpu_ticks() { awk '{print $14 + $15}' "/proc/$WL_PID/stat"; }
 
