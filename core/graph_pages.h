@@ -28,7 +28,7 @@ struct CurveKey {
     int32_t scanDone;
     int32_t lastPoint;
     int32_t traceCount;
-    uint64_t traceVersions[kMaxShownTraces];
+    uint64_t traceVersions[kMaxShownTraces + kMaxFiles];
 
     bool operator==(const CurveKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
     bool operator!=(const CurveKey& o) const { return !(*this == o); }

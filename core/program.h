@@ -164,13 +164,19 @@ struct Program {
         if (!(st.displayMode >= 0 && st.displayMode < modeCount)) return;
         ConvertContext ctx;
         ctx.delayAperture = st.delayAperture;
-        for (int i = 0; i < sd.shownCount; ++i) {
-            Trace& t = sd.shown(i);
-            const size_t n = t.db.size();
-            if (t.q1.size() != n) t.q1.assign(n, kUndefined);
-            if (t.q2.size() != n) t.q2.assign(n, kUndefined);
-            modes[st.displayMode].convert(ctx, t, first, end);
-            t.version = nextTraceVersion();
-        }
+        for (int i = 0; i < sd.shownCount; ++i)
+            convertTrace(ctx, st.displayMode, sd.shown(i), first, end);
+        // The files beside the active one are converted whole when a pass begins: they are not
+        // stepped.
+        if (first == 0)
+            for (const std::unique_ptr<FileData>& f : sd.others)
+                if (Trace* t = f->shown()) convertTrace(ctx, st.displayMode, *t, 0, t->count());
+    }
+    void convertTrace(const ConvertContext& ctx, int mode, Trace& t, int first, int end) const {
+        const size_t n = t.db.size();
+        if (t.q1.size() != n) t.q1.assign(n, kUndefined);
+        if (t.q2.size() != n) t.q2.assign(n, kUndefined);
+        modes[mode].convert(ctx, t, first, end);
+        t.version = nextTraceVersion();
     }
 };

@@ -10,6 +10,7 @@
 #include "core/port_choices.h"
 #include "display/circuit_symbols.h"
 #include "display/display_tables.h"
+#include "display/legend.h"
 #include "display/redraw.h"
 #include "platform/console.h"
 
@@ -420,5 +421,6 @@ void drawPanel(Viewer& v) {
     displayRow(v, t.panelDrawsHover);
     menuEntries(v);
     readoutTemplates(v, con, md.readout);
+    drawLegend(v);
     con.setTextColour(kTextColour, 0);
 }

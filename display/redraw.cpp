@@ -32,7 +32,10 @@ CurveKey curveKey(const Viewer& v) {
     c.scanDone = st.scanDone;
     c.lastPoint = st.lastPoint;
     c.traceCount = v.sd.shownCount;
-    for (int i = 0; i < v.sd.shownCount; ++i) c.traceVersions[i] = v.sd.shown(i).version;
+    int n = 0;
+    for (int i = 0; i < v.sd.shownCount; ++i) c.traceVersions[n++] = v.sd.shown(i).version;
+    for (const auto& f : v.sd.others)
+        if (const Trace* t = f->shown()) c.traceVersions[n++] = t->version;
     return c;
 }
 

@@ -170,7 +170,12 @@ class Reader {
 
     void positional(const std::string& a) {
         if (havePath_) {
-            fail("unexpected argument " + quoted(a) + ": only one FILE or FOLDER is read");
+            if (static_cast<int>(out_.morePaths.size()) + 1 >= kMaxCommandFiles) {
+                fail("unexpected argument " + quoted(a) + ": at most " +
+                     std::to_string(kMaxCommandFiles) + " FILEs are shown together");
+                return;
+            }
+            out_.morePaths.push_back(a);
             return;
         }
         havePath_ = true;
@@ -235,6 +240,15 @@ class Reader {
             out_.pathKind = pathKind_ ? pathKind_(out_.path) : PathKind::Missing;
             if (out_.pathKind == PathKind::Missing)
                 return fail("no such file or folder: " + quoted(out_.path));
+            // Several files are shown together; a folder opens its list alone.
+            if (!out_.morePaths.empty() && out_.pathKind == PathKind::Folder)
+                return fail(quoted(out_.path) + " is a folder; several FILEs must be files");
+            for (const std::string& p : out_.morePaths) {
+                const PathKind kind = pathKind_ ? pathKind_(p) : PathKind::Missing;
+                if (kind == PathKind::Missing) return fail("no such file or folder: " + quoted(p));
+                if (kind == PathKind::Folder)
+                    return fail(quoted(p) + " is a folder; several FILEs must be files");
+            }
         }
         if (out_.exports.empty()) {
             if (!settingsGiven_.empty())
@@ -394,13 +408,14 @@ CommandLine parseCommandLine(const CommandLineProgram& prog, const std::vector<s
 std::string usageText(const CommandLineProgram& prog) {
     const std::string n = prog.name;
     std::string t;
-    t += "Usage: " + n + " [FILE | FOLDER]\n";
-    t += "       " + n + " --export OUT [--export OUT]... [OPTION]... FILE\n";
+    t += "Usage: " + n + " [FILE [FILE]... | FOLDER]\n";
+    t += "       " + n + " --export OUT [--export OUT]... [OPTION]... FILE [FILE]...\n";
     t += "       " + n + " -h | --help | --version\n\n";
     t += std::string(prog.summary) + "\n\n";
     t += "  FILE    opens that measurement file at once; the program then works in its\n"
          "          folder: File Access lists it and Copy Screen to File writes there.\n"
          "          A file that cannot be shown gives its reason, then that folder's list.\n"
+         "  FILE FILE ...  shows up to 8 files together on one graph, the first active.\n"
          "  FOLDER  lists the measurement files of that folder.\n"
          "  With neither, the program lists the files of the current folder.\n\n";
     t += "Export without a window (no display is needed, nothing is shown):\n"

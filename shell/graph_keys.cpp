@@ -13,6 +13,8 @@
 #include "display/panel.h"
 #include "quantities/autoscale.h"
 #include "quantities/marker_search.h"
+#include "shell/several_files.h"
+#include "shell/shell.h"
 #include "ui/field_tables.h"
 #include "ui/validate.h"
 
@@ -26,6 +28,7 @@ constexpr char kLeft = 75;
 constexpr char kRight = 77;
 constexpr char kEnd = 79;
 constexpr char kPgDn = 81;
+constexpr char kDel = 83;
 }  // namespace scan
 
 const char* const kNoFiniteValue = "no finite value here";
@@ -120,6 +123,15 @@ GraphKeyEffect defaultsKey(Viewer& v) {
     return GraphKeyEffect::Scales;
 }
 
+// Delete: of several files, the active one goes and the next one becomes active; the last file
+// shown stays.
+GraphKeyEffect removeFileKey(Viewer& v) {
+    if (!removeFile(v, v.sd.activePlace)) return GraphKeyEffect::None;
+    setWindowTitle(v, filesTitle(v));
+    v.st.recalc = 1;
+    return GraphKeyEffect::Scales;
+}
+
 // A key: a character, or 0 and the scan code of a cursor key.
 struct GraphKey {
     char first;
@@ -147,6 +159,7 @@ constexpr GraphKey kGraphKeys[] = {
     {'b', 0, bandKey},
     {'a', 0, autoscaleKey},
     {'A', 0, defaultsKey},
+    {0, scan::kDel, removeFileKey},
 };
 
 // --- Autoscale's rules from the program's tables -------------------------------------------
@@ -272,6 +285,15 @@ bool autoscaleScales(const Program& prog, ViewerState& st, const SweepData& sd) 
         int from = 0, to = 0;
         t.q2Stretch(last, from, to);
         right.take(t.q2.data(), from, to);
+    }
+    // Every file shown beside the active one, whole.
+    for (const auto& f : sd.others) {
+        const Trace* t = f->shown();
+        if (t == nullptr || t->count() < 1 || t->q1.size() != t->db.size()) continue;
+        left.take(t->q1.data(), 0, t->count() - 1);
+        int from = 0, to = 0;
+        t->q2Stretch(t->count() - 1, from, to);
+        right.take(t->q2.data(), from, to);
     }
 
     const bool leftFound =

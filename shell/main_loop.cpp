@@ -18,6 +18,7 @@
 #include "core/markers.h"
 #include "display/display_tables.h"
 #include "display/graph_views.h"
+#include "display/legend.h"
 #include "display/panel.h"
 #include "display/redraw.h"
 #include "platform/console.h"
@@ -25,6 +26,7 @@
 #include "quantities/derive_sweep.h"
 #include "shell/graph_keys.h"
 #include "shell/load_sweep.h"
+#include "shell/several_files.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
 #include "ui/controls.h"
@@ -381,6 +383,7 @@ class GraphScreen {
         const bool click = st_.mouseButtons != 0 && press_.buttons == 0;
         press_.track(st_.mouseButtons, under);
         if (click && endMarkerNote()) redrawMarkers(v_);
+        if (click) legendClick();
 
         const NextScreen next = updateControls(under);
         if (next != NextScreen::MainLoop) return next;
@@ -500,6 +503,22 @@ class GraphScreen {
             });
             v_.con.setTextColour(15, 0);
         }
+    }
+
+    // A click on the legend of several files: the left button makes that file the active one,
+    // the right button removes it. The press acts on nothing else.
+    void legendClick() {
+        const int place = legendPlaceAt(v_, st_.mouseX, st_.mouseY);
+        if (place < 0) return;
+        if (st_.mouseButtons == kLeft)
+            activateFile(v_, place);
+        else if (st_.mouseButtons == kRight)
+            removeFile(v_, place);
+        else
+            return;
+        press_.consume();
+        setWindowTitle(v_, filesTitle(v_));
+        recomputeAndRedraw();
     }
 
     // Every control is drawn plain on the new picture; the next pass lights the one under
