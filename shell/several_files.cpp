@@ -8,10 +8,10 @@
 #include "core/markers.h"
 #include "display/panel.h"
 #include "display/redraw.h"
-#include "quantities/derive_sweep.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/null_device.h"
+#include "quantities/derive_sweep.h"
 #include "shell/shell.h"
 
 namespace {
