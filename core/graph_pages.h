@@ -28,7 +28,8 @@ struct CurveKey {
     int32_t scanDone;
     int32_t lastPoint;
     int32_t traceCount;
-    uint64_t traceVersions[kMaxShownTraces + kMaxFiles];
+    uint64_t traceVersions[kMaxShownTraces + kMaxFiles + 1];
+    int32_t difference;
 
     bool operator==(const CurveKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
     bool operator!=(const CurveKey& o) const { return !(*this == o); }

@@ -168,9 +168,13 @@ struct Program {
             convertTrace(ctx, st.displayMode, sd.shown(i), first, end);
         // The files beside the active one are converted whole when a pass begins: they are not
         // stepped.
-        if (first == 0)
+        if (first == 0) {
             for (const std::unique_ptr<FileData>& f : sd.others)
                 if (Trace* t = f->shown()) convertTrace(ctx, st.displayMode, *t, 0, t->count());
+            if (sd.memory)
+                if (Trace* t = sd.memory->shown())
+                    convertTrace(ctx, st.displayMode, *t, 0, t->count());
+        }
     }
     void convertTrace(const ConvertContext& ctx, int mode, Trace& t, int first, int end) const {
         const size_t n = t.db.size();

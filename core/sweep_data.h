@@ -33,6 +33,8 @@ constexpr int kMaxFiles = 8;
 // (kFilePalette, shell).
 constexpr int kFileColours[kMaxFiles][2] = {{14, 10}, {17, 18}, {19, 20}, {21, 22},
                                             {23, 24}, {25, 26}, {27, 28}, {29, 30}};
+// The memory trace's dim colours.
+constexpr int kMemoryColours[2] = {31, 32};
 
 // One measurement file shown beside the active one: what SweepData holds of the active file.
 // Making a file active swaps the two.
@@ -80,6 +82,9 @@ struct SweepData {
     // The files shown beside the active one, in the order they were opened (the active one
     // has its own place among them: activePlace files come before it).
     std::vector<std::unique_ptr<FileData>> others;
+    // The memory trace: a copy of a file's shown parameter, stored with `m`, converted for
+    // every mode as the files are; nullptr when none is stored.
+    std::unique_ptr<FileData> memory;
     int activePlace = 0;
     int activeColourPlace = 0;  // the active file's row of kFileColours
     int fileCount() const { return 1 + static_cast<int>(others.size()); }

@@ -428,8 +428,13 @@ void drawCurveLines(Viewer& v) {
     const SweepData& sd = v.sd;
     const DisplayMode& md = v.prog.mode(st.displayMode);
 
-    // The files beside the active one first, each whole, so that the active file's curves lie
+    // The memory trace under everything (not in the difference view, where it is the zero),
+    // then the files beside the active one, each whole, so that the active file's curves lie
     // on top of them.
+    if (sd.memory && st.difference == 0)
+        if (const Trace* t = sd.memory->shown())
+            if (t->count() >= 2 && t->q1.size() == t->db.size())
+                drawTraceCurves(v.con, st, md, &t, 1, t->count() - 1, t->count() - 1);
     for (const auto& f : sd.others) {
         const Trace* t = f->shown();
         if (t != nullptr && t->count() >= 2 && t->q1.size() == t->db.size())

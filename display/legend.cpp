@@ -27,9 +27,15 @@ std::string fileNameAt(const Viewer& v, int place) {
 }
 
 void drawLegend(Viewer& v) {
+    Console& con = v.con;
+    if (v.sd.memory) {
+        con.moveTextCursor(kMemoryRow, kMemoryCol);
+        con.setTextColour(kMemoryColours[0], 0);
+        con.printText(cut("memory: " + v.sd.memory->name, kMemoryWidth));
+        con.setTextColour(15, 0);
+    }
     const int count = v.sd.fileCount();
     if (count < 2) return;
-    Console& con = v.con;
     for (int place = 0; place < count && place < 2 * kLegendRows; ++place) {
         con.moveTextCursor(kLegendRow + place % kLegendRows, kLegendCols[place / kLegendRows]);
         con.setTextColour(colourOf(v.sd, place), 0);

@@ -12,6 +12,10 @@ constexpr int kLegendRow = 45;
 constexpr int kLegendRows = 4;
 constexpr int kLegendCols[2] = {68, 85};
 constexpr int kLegendWidth = 16;
+// The memory trace's entry, under the readout.
+constexpr int kMemoryRow = 48;
+constexpr int kMemoryCol = 2;
+constexpr size_t kMemoryWidth = 60;
 
 // The legend on the work page, in the order the files were opened.
 void drawLegend(Viewer& v);

@@ -36,6 +36,9 @@ CurveKey curveKey(const Viewer& v) {
     for (int i = 0; i < v.sd.shownCount; ++i) c.traceVersions[n++] = v.sd.shown(i).version;
     for (const auto& f : v.sd.others)
         if (const Trace* t = f->shown()) c.traceVersions[n++] = t->version;
+    if (v.sd.memory)
+        if (const Trace* t = v.sd.memory->shown()) c.traceVersions[n++] = t->version;
+    c.difference = st.difference;
     return c;
 }
 

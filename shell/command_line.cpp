@@ -86,7 +86,7 @@ const Option kOptions[] = {
     {"--help", false},      {"--version", false}, {"--export", true},     {"--mode", true},
     {"--param", true},      {"--scale1", true},   {"--scale2", true},     {"--markers", true},
     {"--aperture", true},   {"--smith", false},   {"--autoscale", false}, {"--peak", false},
-    {"--bandwidth", false},
+    {"--bandwidth", false}, {"--memory", true},   {"--difference", false},
 };
 
 // The one short form: "-h", as "--help" is commonly asked for.
@@ -210,6 +210,10 @@ class Reader {
                 out_.settings.peak = true;
             } else if (name == "--bandwidth") {
                 out_.settings.bandwidth = true;
+            } else if (name == "--memory") {
+                out_.settings.memoryPath = value;
+            } else if (name == "--difference") {
+                out_.settings.difference = true;
             } else {
                 values_.push_back({name, value});
             }
@@ -261,6 +265,14 @@ class Reader {
             return fail(quoted(out_.path) + " is a folder; --export needs a measurement FILE");
         out_.action = CommandAction::Export;
         if (!keysFit()) return;
+        if (out_.settings.difference && out_.settings.memoryPath.empty())
+            return fail("--difference needs a memory: --memory FILE");
+        if (!out_.settings.memoryPath.empty()) {
+            const std::string& m = out_.settings.memoryPath;
+            const PathKind kind = pathKind_ ? pathKind_(m) : PathKind::Missing;
+            if (kind == PathKind::Missing) return fail("--memory: no such file: " + quoted(m));
+            if (kind == PathKind::Folder) return fail("--memory: " + quoted(m) + " is a folder");
+        }
         for (const auto& [name, value] : values_)
             if (name == "--mode") modeValue(value);
         for (const auto& [name, value] : values_) {
@@ -463,7 +475,12 @@ std::string usageText(const CommandLineProgram& prog) {
          "                    of the band, as the key b does; not with --markers or\n"
          "                    --peak. A side that never gets 3 dB from the centre's\n"
          "                    value keeps its marker and is named on standard error\n"
-         "                    as a warning.\n";
+         "                    as a warning.\n"
+         "  --memory FILE     stores that file's parameter as the memory trace, drawn\n"
+         "                    under the files in a dim colour\n"
+         "  --difference      shows every file as its difference with the memory\n"
+         "                    (a ratio divided by it, an angle wrapped to +-180); with\n"
+         "                    several FILEs the CSV holds each file's differences\n";
     if (prog.bandNote) t += std::string(prog.bandNote) + "\n";
     t += "  --autoscale comes first, as if a were pressed before p or b; with any of the\n"
          "  three the readout marks the active marker, as the screen does after the keys.\n";

@@ -109,6 +109,10 @@ struct ExportSettings {
     bool autoscale = false;
     bool peak = false;
     bool bandwidth = false;
+    // --memory FILE: that file's parameter stored as the memory trace; --difference: every file
+    // shown as its difference with it.
+    std::string memoryPath;
+    bool difference = false;
 };
 
 struct CommandLine {

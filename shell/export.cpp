@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/null_device.h"
 #include "quantities/derive_sweep.h"
+#include "quantities/difference.h"
 #include "shell/graph_keys.h"
 #include "shell/load_sweep.h"
 #include "shell/several_files.h"
@@ -392,6 +393,22 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
             putMarker(st, sd, hz[i], st.markers[i]);
     }
     if (s.aperturePercent) st.delayAperture = apertureFor(*s.aperturePercent, sd.pointCount);
+    if (!s.memoryPath.empty()) {
+        const LoadOutcome memory = loadMemory(v, s.memoryPath);
+        if (!memory.ok) {
+            errors += name + ": --memory " + quoted(s.memoryPath) + " is refused: " +
+                      memory.reason + "\n";
+            return 1;
+        }
+        if (s.difference) {
+            if (!differenceShown(prog.mode(st.displayMode))) {
+                errors += name + ": --difference: display mode " +
+                          std::to_string(st.displayMode) + " has a logarithmic scale\n";
+                return kUsageExitStatus;
+            }
+            st.difference = 1;
+        }
+    }
     if (s.smith) {
         const int view = viewForOption(prog, "--smith");
         if (view >= 0) st.graphView = view;

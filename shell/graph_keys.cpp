@@ -12,6 +12,7 @@
 #include "display/graph_views.h"
 #include "display/panel.h"
 #include "quantities/autoscale.h"
+#include "quantities/difference.h"
 #include "quantities/marker_search.h"
 #include "shell/several_files.h"
 #include "shell/shell.h"
@@ -132,6 +133,37 @@ GraphKeyEffect removeFileKey(Viewer& v) {
     return GraphKeyEffect::Scales;
 }
 
+// m: the active file's values become the memory trace; M forgets it.
+GraphKeyEffect memoryKey(Viewer& v) {
+    if (!storeMemory(v)) return GraphKeyEffect::None;
+    v.st.recalc = 1;
+    return GraphKeyEffect::Scales;
+}
+GraphKeyEffect forgetMemoryKey(Viewer& v) {
+    if (!v.sd.memory) return GraphKeyEffect::None;
+    forgetMemory(v);
+    v.st.recalc = 1;
+    return GraphKeyEffect::Scales;
+}
+
+// d: every file shown as its difference with the memory, and back.
+GraphKeyEffect differenceKey(Viewer& v) {
+    ViewerState& st = v.st;
+    if (st.difference == 0) {
+        if (!v.sd.memory) {
+            setNote(st, "no memory to take off:", "m stores one");
+            return GraphKeyEffect::Markers;
+        }
+        if (!differenceShown(v.prog.mode(st.displayMode))) {
+            setNote(st, "no difference on a", "logarithmic scale");
+            return GraphKeyEffect::Markers;
+        }
+    }
+    st.difference = st.difference == 1 ? 0 : 1;
+    st.recalc = 1;
+    return GraphKeyEffect::Scales;
+}
+
 // A key: a character, or 0 and the scan code of a cursor key.
 struct GraphKey {
     char first;
@@ -160,6 +192,9 @@ constexpr GraphKey kGraphKeys[] = {
     {'a', 0, autoscaleKey},
     {'A', 0, defaultsKey},
     {0, scan::kDel, removeFileKey},
+    {'m', 0, memoryKey},
+    {'M', 0, forgetMemoryKey},
+    {'d', 0, differenceKey},
 };
 
 // --- Autoscale's rules from the program's tables -------------------------------------------

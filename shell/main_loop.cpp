@@ -24,6 +24,7 @@
 #include "platform/console.h"
 #include "platform/device.h"
 #include "quantities/derive_sweep.h"
+#include "quantities/difference.h"
 #include "shell/graph_keys.h"
 #include "shell/load_sweep.h"
 #include "shell/several_files.h"
@@ -547,6 +548,7 @@ class GraphScreen {
             if (st_.keyText == " ") break;
             if (!st_.keyText.empty() && st_.keyText[0] == keys::kEscape) return false;
             v_.prog.convertPoint(st_, v_.sd);
+            applyDifference(v_.prog, st_, v_.sd, st_.pointIdx, st_.pointIdx + 1);
             redrawMarkers(v_);
             st_.lastPoint = st_.pointIdx;
             int next = st_.pointIdx + 1;

@@ -178,6 +178,73 @@ void keepActiveFileOnly(Viewer& v) {
     v.sd.activeColourPlace = 0;
 }
 
+namespace {
+
+constexpr FileColour kMemoryPalette[2] = {{150, 144, 96}, {96, 128, 104}};
+
+void setMemoryPalette(Console& con) {
+    for (int i = 0; i < 2; ++i)
+        con.setPaletteEntry(kMemoryColours[i], kMemoryPalette[i].r, kMemoryPalette[i].g,
+                            kMemoryPalette[i].b);
+}
+
+// A file's trace of values as a memory of its own: its frequencies and values copied.
+std::unique_ptr<FileData> memoryOf(const Sweep& sweep, const Trace& t, const std::string& name) {
+    auto m = std::make_unique<FileData>();
+    m->name = name;
+    m->sweep.read = sweep.read;
+    m->sweep.plot = sweep.plot;
+    m->sweep.ownFrequencies = sweep.ownFrequencies;
+    m->sweep.logarithmic = sweep.logarithmic;
+    Trace& c = m->param[0];
+    c.row = t.row;
+    c.col = t.col;
+    c.label = t.label;
+    c.sweep = &m->sweep;
+    c.filled = true;
+    c.db = t.db;
+    c.deg = t.deg;
+    c.refImpedance = t.refImpedance;
+    c.valuesChanged();
+    c.leftColour = kMemoryColours[0];
+    c.rightColour = kMemoryColours[1];
+    m->shownParam = 0;
+    m->pointCount = static_cast<int16_t>(c.count());
+    return m;
+}
+
+}  // namespace
+
+bool storeMemory(Viewer& v) {
+    if (v.sd.shownCount < 1 || v.sd.active().count() < 1) return false;
+    v.sd.memory = memoryOf(v.sd.sweep, v.sd.active(), v.st.chosenFile);
+    setMemoryPalette(v.con);
+    return true;
+}
+
+void forgetMemory(Viewer& v) {
+    v.sd.memory.reset();
+    v.st.difference = 0;
+}
+
+LoadOutcome loadMemory(Viewer& v, const std::string& path) {
+    NullDevice dev;
+    auto scratch = std::make_unique<Viewer>(v.prog, v.con, dev);
+    scratch->st = v.st;
+    LoadOutcome out = loadMeasurementFile(*scratch, path);
+    if (!out.ok) return out;
+    SweepData& sd = scratch->sd;
+    // The parameter a file beside the others would show: the choice's, or the first.
+    int shown = 0;
+    if (v.st.paramChoice == kParamSecond) {
+        sd.show(kParamSecond);
+        if (sd.shownCount > 0) shown = 1;
+    }
+    v.sd.memory = memoryOf(sd.sweep, sd.param[shown], splitPath(path).name);
+    setMemoryPalette(v.con);
+    return out;
+}
+
 void addFilesShown(Viewer& v, const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         const LoadOutcome load = addFile(v, path);

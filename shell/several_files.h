@@ -34,5 +34,13 @@ void spanFiles(Viewer& v);
 // named, with its reason, in the panel's note.
 void addFilesShown(Viewer& v, const std::vector<std::string>& paths);
 
+// Stores the active file's shown parameter as the memory trace (m); false when there is none.
+bool storeMemory(Viewer& v);
+// Forgets the memory trace (M), and with it the difference view.
+void forgetMemory(Viewer& v);
+// Reads the measurement file at path as the memory trace (the export's --memory): its
+// parameter of the "Parameter:" choice, as a file beside the others would show it.
+LoadOutcome loadMemory(Viewer& v, const std::string& path);
+
 // What the window title shows of the files: the active file's name, and "(+N)" for the others.
 std::string filesTitle(const Viewer& v);
