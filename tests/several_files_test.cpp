@@ -344,3 +344,181 @@ TEST(SeveralFiles, EachCurveStandsAtItsOwnFrequenciesOnTheSharedAxis) {
 }
 
 }  // namespace
+
+// --- The memory and the difference -------------------------------------------------------------
+
+namespace difference_test {
+
+// A one-port file of the impedance z(f) at n points from f0 to f1, in RI.
+void writeImpedance(const std::string& path, int n, double f0, double f1,
+                    std::complex<double> (*z)(double)) {
+    std::ofstream out(path);
+    out.precision(17);
+    out << "# HZ S RI R 50\n";
+    for (int k = 0; k < n; ++k) {
+        const double f = f0 + (f1 - f0) * k / (n - 1);
+        const std::complex<double> g = (z(f) - 50.0) / (z(f) + 50.0);
+        out << f << " " << g.real() << " " << g.imag() << "\n";
+    }
+}
+
+std::complex<double> seriesRl(double hz) {  // 10 ohm, 100 nH
+    return {10.0, 2 * kPi * hz * 100e-9};
+}
+std::complex<double> seriesRc(double hz) {  // 20 ohm, 100 pF
+    return {20.0, -1 / (2 * kPi * hz * 100e-12)};
+}
+
+double wrap(double d) {
+    while (d > 180) d -= 360;
+    while (d <= -180) d += 360;
+    return d;
+}
+
+Export exportWith(const Program& prog, const CommandLineProgram& cl,
+                  const std::vector<std::string>& args) {
+    support::ScratchDir dir;
+    Export e;
+    std::ostringstream out, err;
+    const std::string here = std::filesystem::current_path();
+    EXPECT_EQ(chdir(dir.path().c_str()), 0);
+    e.status = programMain(
+        prog, cl, args,
+        [](const Console&, const char*, std::string& error) {
+            error = "no window in this test";
+            return std::unique_ptr<Device>();
+        },
+        out, err);
+    EXPECT_EQ(chdir(here.c_str()), 0);
+    e.err = err.str();
+    std::ifstream in(dir.file("out.csv"));
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::istringstream s(line);
+        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
+        if (!line.empty() && line.back() == ',') cells.push_back("");
+        e.rows.push_back(cells);
+    }
+    return e;
+}
+
+}  // namespace difference_test
+
+TEST(SeveralFiles, TheDifferenceOfAFileWithItselfIsZeroInEveryMode) {
+    using namespace difference_test;
+    struct Case {
+        const Program& prog;
+        const CommandLineProgram& cl;
+        const char* file;
+        int modes;
+    };
+    for (const Case& c :
+         {Case{reflviewProgram(), reflviewCommandLine(), "series_rlc.s1p", 10},
+          Case{reflviewProgram(), reflviewCommandLine(), "bandpass_filter.s2p", 10},
+          Case{transviewProgram(), transviewCommandLine(), "bandpass_filter.s2p", 3},
+          Case{transviewProgram(), transviewCommandLine(), "amplifier.s2p", 3}}) {
+        const std::string f = kExamples + c.file;
+        for (int m = 0; m < c.modes; ++m) {
+            const Export e = exportWith(c.prog, c.cl,
+                                        {"--export", "out.csv", "--mode", std::to_string(m),
+                                         "--memory", f, "--difference", f});
+            ASSERT_EQ(e.status, 0) << c.file << " " << m << " " << e.err;
+            ASSERT_GT(e.rows.size(), 50u);
+            int numbers[2] = {0, 0};
+            for (size_t r = 1; r < e.rows.size(); ++r)
+                for (int col : {1, 2}) {
+                    const std::string& cell = e.rows[r][static_cast<size_t>(col)];
+                    if (cell.empty()) continue;
+                    ++numbers[col - 1];
+                    // A ratio divided by itself is 1, every other quantity less itself 0.
+                    const bool ratio =
+                        c.cl.csvColumns[2 * m + col - 1] == std::string("S_mag_ratio") ||
+                        c.cl.csvColumns[2 * m + col - 1] == std::string("gain_ratio");
+                    EXPECT_EQ(std::stod(cell), ratio ? 1.0 : 0.0)
+                        << c.file << " mode " << m << " row " << r << " col " << col;
+                }
+            EXPECT_GT(numbers[0], 50) << c.file << " " << m;
+            EXPECT_GT(numbers[1], 50) << c.file << " " << m;
+        }
+    }
+    // The logarithmic mode has no difference: a usage error.
+    const Export log =
+        exportWith(reflviewProgram(), reflviewCommandLine(),
+                   {"--export", "out.csv", "--mode", "10", "--memory", kExamples + "series_rlc.s1p",
+                    "--difference", kExamples + "series_rlc.s1p"});
+    EXPECT_EQ(log.status, 2);
+    EXPECT_TRUE(log.rows.empty());
+}
+
+TEST(SeveralFiles, TheDifferenceOfTwoCircuitsIsTheirModelsDifference) {
+    using namespace difference_test;
+    support::ScratchDir dir;
+    const std::string rl = dir.file("rl.s1p"), rc = dir.file("rc.s1p");
+    writeImpedance(rl, 201, 10e6, 110e6, seriesRl);
+    writeImpedance(rc, 201, 10e6, 110e6, seriesRc);
+    // The memory on a sweep of other points: its values are taken linearly between them.
+    const std::string rcFine = dir.file("rc_fine.s1p");
+    writeImpedance(rcFine, 2001, 5e6, 115e6, seriesRc);
+    for (const std::string& memory : {rc, rcFine})
+        for (int m : {0, 1, 9}) {
+            const Export e = exportWith(reflviewProgram(), reflviewCommandLine(),
+                                        {"--export", "out.csv", "--mode", std::to_string(m),
+                                         "--memory", memory, "--difference", rl});
+            ASSERT_EQ(e.status, 0) << e.err;
+            ASSERT_EQ(e.rows.size(), 202u);
+            for (size_t r = 1; r < e.rows.size(); ++r) {
+                const double f = std::stod(e.rows[r][0]);
+                const std::complex<double> a = seriesRl(f), b = seriesRc(f);
+                const std::complex<double> ga = (a - 50.0) / (a + 50.0),
+                                           gb = (b - 50.0) / (b + 50.0);
+                double want[2];
+                if (m == 0) {
+                    want[0] = std::abs(a) - std::abs(b);
+                    want[1] = wrap((std::arg(a) - std::arg(b)) * 180 / kPi);
+                } else if (m == 1) {
+                    want[0] = a.real() - b.real();
+                    want[1] = a.imag() - b.imag();
+                } else {
+                    want[0] = std::abs(ga) / std::abs(gb);
+                    want[1] = wrap((std::arg(ga) - std::arg(gb)) * 180 / kPi);
+                }
+                // Between the fine memory's points the reactance 1 / (w C) is taken linearly: a
+                // small error where it bends most.
+                const double tolerance = memory == rc ? 1e-3 : 2e-2;
+                for (int col : {0, 1}) {
+                    const double got = std::stod(e.rows[r][static_cast<size_t>(col + 1)]);
+                    EXPECT_NEAR(got, want[col], tolerance * (1 + std::fabs(want[col])))
+                        << "mode " << m << " f " << f << " col " << col << " memory " << memory;
+                }
+            }
+        }
+}
+
+TEST(SeveralFiles, KeysStoreAndForgetTheMemoryAndToggleTheDifference) {
+    ScriptTimeline t;
+    t.mouse(kRestX, kRestY).wait(100).key("m").wait(100).snap("stored");
+    t.key("d").wait(100).snap("difference").key("d").wait(100).snap("back");
+    // The file the memory was taken from removed: the memory shows where it was.
+    clickAt(t, legendX(0), legendY(0), 2).mouse(kRestX, kRestY).wait(100).snap("alone");
+    t.key("M").wait(100).snap("forgotten").key("d").wait(100).snap("refused").key("\x1b");
+    const Shown s({"series_rlc.s1p", "capacitor_esr.s1p"}, t);
+    EXPECT_EQ(s.run.exitStatus, 0) << s.run.error;
+    const ReplaySnap& stored = s.at("stored");
+    EXPECT_EQ(cells(stored, kMemoryRow, kMemoryCol, 22), "memory: series_rlc.s1p");
+    // Under the file it was taken from, the memory is covered.
+    EXPECT_EQ(graphPixels(stored, kMemoryColours[0]), 0);
+    EXPECT_GT(graphPixels(s.at("alone"), kMemoryColours[0]), 20);
+    const ReplaySnap& difference = s.at("difference");
+    EXPECT_EQ(cells(difference, 1, 103, 25), "       difference        ");
+    // The active file less itself: the readout's values are zero.
+    EXPECT_EQ(std::stod(cells(difference, 45, 30, 9)), 0.0) << cells(difference, 45, 30, 9);
+    EXPECT_EQ(std::stod(cells(difference, 45, 47, 11)), 0.0) << cells(difference, 45, 47, 11);
+    EXPECT_EQ(graphPixels(difference, kMemoryColours[0]), 0);
+    EXPECT_EQ(s.at("back").pixels, stored.pixels);
+    const ReplaySnap& forgotten = s.at("forgotten");
+    EXPECT_EQ(cells(forgotten, kMemoryRow, kMemoryCol, 22), std::string(22, ' '));
+    bool noted = false;
+    for (const std::string& row : s.at("refused").text)
+        noted = noted || row.find("no memory to take off") != std::string::npos;
+    EXPECT_TRUE(noted);
+}
