@@ -25,5 +25,4 @@ void subtractMemory(Trace& t, const Trace& memory, const DifferenceRule& rule, i
 // The memory taken off points first .. end - 1 of the active file's shown traces and every
 // point of the other files', where the difference view is on (st.difference, a memory stored,
 // a mode that has it). The traces must have just been converted.
-void applyDifference(const Program& prog, const ViewerState& st, SweepData& sd, int first,
-                     int end);
+void applyDifference(const Program& prog, const ViewerState& st, SweepData& sd, int first, int end);

@@ -83,9 +83,9 @@ struct Option {
     bool takesValue;
 };
 const Option kOptions[] = {
-    {"--help", false},      {"--version", false}, {"--export", true},     {"--mode", true},
-    {"--param", true},      {"--scale1", true},   {"--scale2", true},     {"--markers", true},
-    {"--aperture", true},   {"--smith", false},   {"--autoscale", false}, {"--peak", false},
+    {"--help", false},      {"--version", false}, {"--export", true},      {"--mode", true},
+    {"--param", true},      {"--scale1", true},   {"--scale2", true},      {"--markers", true},
+    {"--aperture", true},   {"--smith", false},   {"--autoscale", false},  {"--peak", false},
     {"--bandwidth", false}, {"--memory", true},   {"--difference", false},
 };
 

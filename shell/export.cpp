@@ -396,14 +396,14 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     if (!s.memoryPath.empty()) {
         const LoadOutcome memory = loadMemory(v, s.memoryPath);
         if (!memory.ok) {
-            errors += name + ": --memory " + quoted(s.memoryPath) + " is refused: " +
-                      memory.reason + "\n";
+            errors += name + ": --memory " + quoted(s.memoryPath) +
+                      " is refused: " + memory.reason + "\n";
             return 1;
         }
         if (s.difference) {
             if (!differenceShown(prog.mode(st.displayMode))) {
-                errors += name + ": --difference: display mode " +
-                          std::to_string(st.displayMode) + " has a logarithmic scale\n";
+                errors += name + ": --difference: display mode " + std::to_string(st.displayMode) +
+                          " has a logarithmic scale\n";
                 return kUsageExitStatus;
             }
             st.difference = 1;
