@@ -17,6 +17,12 @@ struct Program;
 // display/redraw.cpp) and compared byte for byte, so that whatever it holds takes part.
 struct CurveKey {
     CurveKey() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+    // Copied byte for byte, the padding too, so that copies compare equal.
+    CurveKey(const CurveKey& o) { std::memcpy(static_cast<void*>(this), &o, sizeof *this); }
+    CurveKey& operator=(const CurveKey& o) {
+        std::memcpy(static_cast<void*>(this), &o, sizeof *this);
+        return *this;
+    }
     const Program* program;
     int32_t view;
     int32_t displayMode;
@@ -28,7 +34,8 @@ struct CurveKey {
     int32_t scanDone;
     int32_t lastPoint;
     int32_t traceCount;
-    uint64_t traceVersions[kMaxShownTraces];
+    uint64_t traceVersions[kMaxShownTraces + kMaxFiles + 1];
+    int32_t difference;
 
     bool operator==(const CurveKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
     bool operator!=(const CurveKey& o) const { return !(*this == o); }
@@ -47,8 +54,9 @@ struct GraphPages {
     uint64_t backgroundVersion = 0;
     // Page 0 as it was when the composition was copied onto it.
     uint64_t shownVersion = 0;
-    // The console's layer page holds the curves of `settings` alone, every other pixel clear,
+    // The console's layer page holds the curves of `layerKey` alone, every other pixel clear,
     // and has not been written since (its page version).
     bool layered = false;
     uint64_t layerVersion = 0;
+    CurveKey layerKey;
 };

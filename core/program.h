@@ -165,29 +165,40 @@ struct Program {
         if (first >= end) return;
         sd.show(st.paramChoice);
         if (!(st.displayMode >= 0 && st.displayMode < modeCount)) return;
-        const DisplayMode& md = modes[st.displayMode];
         ConvertContext ctx;
         ctx.delayAperture = st.delayAperture;
-        for (int i = 0; i < sd.shownCount; ++i) {
-            Trace& t = sd.shown(i);
-            const size_t n = t.db.size();
-            ConversionStamp asked;
-            asked.mode = st.displayMode;
-            asked.aperture = md.delayCurve ? st.delayAperture : 0;
-            asked.plot = t.sweep != nullptr ? t.sweep->plotVersion : 0;
-            const bool whole = first <= 0 && end >= static_cast<int>(n);
-            const bool sized = t.q1.size() == n && t.q2.size() == n;
-            if (whole && sized && t.converted == asked) continue;
-            if (t.q1.size() != n) t.q1.assign(n, kUndefined);
-            if (t.q2.size() != n) t.q2.assign(n, kUndefined);
-            md.convert(ctx, t, first, end);
-            t.version = nextTraceVersion();
-            // Points converted as the others were keep the trace whole; any other conversion
-            // of some points leaves it holding none.
-            if (whole)
-                t.converted = asked;
-            else if (!(sized && t.converted == asked))
-                t.converted = ConversionStamp{};
+        for (int i = 0; i < sd.shownCount; ++i) convertTrace(ctx, st, sd.shown(i), first, end);
+        // The files beside the active one are converted whole when a pass begins: they are not
+        // stepped.
+        if (first == 0) {
+            for (const std::unique_ptr<FileData>& f : sd.others)
+                if (Trace* t = f->shown()) convertTrace(ctx, st, *t, 0, t->count());
+            if (sd.memory)
+                if (Trace* t = sd.memory->shown()) convertTrace(ctx, st, *t, 0, t->count());
         }
+    }
+    // Points first .. end - 1 of one trace in the current display mode; nothing when the trace
+    // already holds every point as the mode and aperture ask.
+    void convertTrace(const ConvertContext& ctx, const ViewerState& st, Trace& t, int first,
+                      int end) const {
+        const DisplayMode& md = modes[st.displayMode];
+        const size_t n = t.db.size();
+        ConversionStamp asked;
+        asked.mode = st.displayMode;
+        asked.aperture = md.delayCurve ? st.delayAperture : 0;
+        asked.plot = t.sweep != nullptr ? t.sweep->plotVersion : 0;
+        const bool whole = first <= 0 && end >= static_cast<int>(n);
+        const bool sized = t.q1.size() == n && t.q2.size() == n;
+        if (whole && sized && t.converted == asked) return;
+        if (t.q1.size() != n) t.q1.assign(n, kUndefined);
+        if (t.q2.size() != n) t.q2.assign(n, kUndefined);
+        md.convert(ctx, t, first, end);
+        t.version = nextTraceVersion();
+        // Points converted as the others were keep the trace whole; any other conversion of
+        // some points leaves it holding none.
+        if (whole)
+            t.converted = asked;
+        else if (!(sized && t.converted == asked))
+            t.converted = ConversionStamp{};
     }
 };

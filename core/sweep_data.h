@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/trace.h"
@@ -16,12 +18,42 @@ class TraceSource {
     virtual void fill(Trace& t) const = 0;
 };
 
-// The most traces the graph shows at once.
+// The most traces the graph shows of one file at once.
 constexpr int kMaxShownTraces = 2;
 
-// The colours of the traces in the order they are shown: the first quantity's and the
-// second's. The first keeps the curves' yellow and green.
+// The colours of the traces of one file in the order they are shown: the first quantity's and
+// the second's. The first keeps the curves' yellow and green.
 constexpr int kTraceColours[kMaxShownTraces][2] = {{14, 10}, {1, 2}};
+
+// The most files the graph shows at once.
+constexpr int kMaxFiles = 8;
+// Each file's colours, by the colour place it was given when it was opened: a bright one for
+// the first quantity and a darker shade of the same hue for the second. The first file keeps
+// the curves' yellow and green; the others' palette entries are set when a second file opens
+// (kFilePalette, shell).
+constexpr int kFileColours[kMaxFiles][2] = {{14, 10}, {17, 18}, {19, 20}, {21, 22},
+                                            {23, 24}, {25, 26}, {27, 28}, {29, 30}};
+// The memory trace's dim colours.
+constexpr int kMemoryColours[2] = {31, 32};
+
+// One measurement file shown beside the active one: what SweepData holds of the active file.
+// Making a file active swaps the two.
+struct FileData {
+    std::string name;  // as the legend and the title name it
+    int16_t pointCount = 0;
+    Sweep sweep;
+    Trace param[2];
+    // Its loading records, from which its traces are filled.
+    std::unique_ptr<TraceSource> source;
+    int32_t portCount = 1;
+    int32_t portChoice = 1;
+    int colourPlace = 0;  // its row of kFileColours
+    // The trace shown (its index in param), -1 for none.
+    int shownParam = -1;
+
+    const Trace* shown() const { return shownParam >= 0 ? &param[shownParam] : nullptr; }
+    Trace* shown() { return shownParam >= 0 ? &param[shownParam] : nullptr; }
+};
 
 struct SweepData {
     SweepData() {
@@ -47,8 +79,20 @@ struct SweepData {
     const Trace& shown(int i) const { return param[shownIndex[i]]; }
     const Trace& active() const { return shown(0); }
 
+    // The files shown beside the active one, in the order they were opened (the active one
+    // has its own place among them: activePlace files come before it).
+    std::vector<std::unique_ptr<FileData>> others;
+    // The memory trace: a copy of a file's shown parameter, stored with `m`, converted for
+    // every mode as the files are; nullptr when none is stored.
+    std::unique_ptr<FileData> memory;
+    int activePlace = 0;
+    int activeColourPlace = 0;  // the active file's row of kFileColours
+    int fileCount() const { return 1 + static_cast<int>(others.size()); }
+
     // Shows the first parameter, the second, or both (ParameterChoice); a choice of neither
     // shows nothing. A trace is filled from the loaded network when first shown, and every
-    // shown trace takes the colours of its place.
+    // shown trace takes the colours of its place. While more than one file is shown each shows
+    // one parameter (a pair its first, a parameter its ports do not hold their first one), in
+    // its file's colours.
     void show(int paramChoice);
 };

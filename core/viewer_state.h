@@ -67,6 +67,8 @@ struct ViewerState {
     int32_t delayAperture = 2;  // group-delay aperture in points
     // The graph view shown (display/graph_views.h): the curves of the mode, or another view.
     int32_t graphView = 0;
+    // 1 while every file is shown as its difference with the memory trace.
+    int32_t difference = 0;
 
     // The aperture latched by the last full redraw of the grid (0 outside a group-delay mode).
     int32_t delayTrim = 0;

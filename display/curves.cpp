@@ -363,28 +363,20 @@ void drawMarkerLines(Viewer& v) {
     }
 }
 
-void drawCurveLines(Viewer& v) {
-    Console& con = v.con;
-    const ViewerState& st = v.st;
-    const SweepData& sd = v.sd;
-    const DisplayMode& md = v.prog.mode(st.displayMode);
+namespace {
 
-    const int chains = sd.shownCount;
-    if (chains < 1) return;
-    int count = sd.pointCount;
-    for (int i = 0; i < chains; ++i) count = std::min(count, sd.shown(i).count());
-    int last = st.scanDone == 1 ? count - 1 : st.lastPoint;
-    if (last > count - 1) last = count - 1;
-    if (last > kMaxPoints) last = kMaxPoints;
-    if (count < 2 || last < 1) return;
-
+// The curves of traces of one sweep (at most kMaxShownTraces), points 0 .. last of a sweep
+// spread over intervals + 1 points.
+void drawTraceCurves(Console& con, const ViewerState& st, const DisplayMode& md,
+                     const Trace* const* traces, int chains, int intervals, int last) {
+    const Sweep& sweep = *traces[0]->sweep;
+    const int count = last + 1;
     const int m = (st.displayMode >= 0 && st.displayMode < kMaxModes) ? st.displayMode : 0;
     const ScaleMap left(st, st.scale1Max[m], st.scale1Min[m], md.logLeft);
     const ScaleMap right(st, st.scale2Max[m], st.scale2Min[m], false);
 
-    const Sweep& sweep = *sd.active().sweep;
     const PointColumns xs(
-        st.graphOrigin, static_cast<int>(st.graphWidth), count - 1,
+        st.graphOrigin, static_cast<int>(st.graphWidth), intervals,
         sweep.byIndex(st.axis) ? nullptr : sweep.places(st.axis, st.graphWidth).data());
     const int width = static_cast<int>(st.graphWidth);
     const bool columnsOnPage = st.graphOrigin >= 0 && width >= 0 &&
@@ -395,31 +387,31 @@ void drawCurveLines(Viewer& v) {
     // The points' columns, once for both scales.
     thread_local std::vector<int32_t> cols;
     if (leftFast || rightFast) {
-        cols.resize(static_cast<size_t>(last) + 1);
+        cols.resize(static_cast<size_t>(count));
         xs.fill(0, last, cols.data());
     }
 
-    const double* values[kMaxShownTraces];
-    int colours[kMaxShownTraces];
+    const double* values[kMaxShownTraces] = {};
+    int colours[kMaxShownTraces] = {};
     thread_local PageCurves gathered;
     for (int i = 0; i < chains; ++i) {
-        values[i] = sd.shown(i).q1.data();
-        colours[i] = sd.shown(i).leftColour;
+        values[i] = traces[i]->q1.data();
+        colours[i] = traces[i]->leftColour;
     }
     drawScaleCurves(con, gathered, xs, cols.data(), left, leftFast, values, colours, chains, 0,
                     last);
 
     if (st.showMode == 0) {
         for (int i = 0; i < chains; ++i) {
-            values[i] = sd.shown(i).q2.data();
-            colours[i] = sd.shown(i).rightColour;
+            values[i] = traces[i]->q2.data();
+            colours[i] = traces[i]->rightColour;
         }
         // The second quantity is drawn where it is defined (a group delay only where its whole
         // aperture lies inside the points drawn), over every trace's stretch.
         int from = last + 1, to = -1;
         for (int i = 0; i < chains; ++i) {
             int a = 0, b = 0;
-            sd.shown(i).q2Stretch(last, a, b);
+            traces[i]->q2Stretch(last, a, b);
             from = std::min(from, a);
             to = std::max(to, b);
         }
@@ -427,6 +419,39 @@ void drawCurveLines(Viewer& v) {
                         from, to);
     }
     gathered.draw(con);
+}
+
+}  // namespace
+
+void drawCurveLines(Viewer& v) {
+    const ViewerState& st = v.st;
+    const SweepData& sd = v.sd;
+    const DisplayMode& md = v.prog.mode(st.displayMode);
+
+    // The memory trace under everything (not in the difference view, where it is the zero),
+    // then the files beside the active one, each whole, so that the active file's curves lie
+    // on top of them.
+    if (sd.memory && st.difference == 0)
+        if (const Trace* t = sd.memory->shown())
+            if (t->count() >= 2 && t->q1.size() == t->db.size())
+                drawTraceCurves(v.con, st, md, &t, 1, t->count() - 1, t->count() - 1);
+    for (const auto& f : sd.others) {
+        const Trace* t = f->shown();
+        if (t != nullptr && t->count() >= 2 && t->q1.size() == t->db.size())
+            drawTraceCurves(v.con, st, md, &t, 1, t->count() - 1, t->count() - 1);
+    }
+
+    const int chains = sd.shownCount;
+    if (chains < 1) return;
+    int count = sd.pointCount;
+    for (int i = 0; i < chains; ++i) count = std::min(count, sd.shown(i).count());
+    int last = st.scanDone == 1 ? count - 1 : st.lastPoint;
+    if (last > count - 1) last = count - 1;
+    if (last > kMaxPoints) last = kMaxPoints;
+    if (count < 2 || last < 1) return;
+    const Trace* traces[kMaxShownTraces];
+    for (int i = 0; i < chains; ++i) traces[i] = &sd.shown(i);
+    drawTraceCurves(v.con, st, md, traces, chains, count - 1, last);
 }
 
 void drawCurves(Viewer& v) {

@@ -10,6 +10,7 @@
 #include "core/port_choices.h"
 #include "display/circuit_symbols.h"
 #include "display/display_tables.h"
+#include "display/legend.h"
 #include "display/redraw.h"
 #include "platform/console.h"
 
@@ -244,12 +245,21 @@ std::string titleRow(const Viewer& v, const char* row) {
 
 }  // namespace
 
+// True while the files are shown as their difference with the memory (a mode with a
+// logarithmic first scale shows none).
+bool differenceTitle(const Viewer& v) {
+    return v.st.difference == 1 && v.sd.memory && !v.prog.mode(v.st.displayMode).logLeft;
+}
+
 void drawPanelTitle(Viewer& v, bool lit) {
     const DisplayMode& md = v.prog.mode(v.st.displayMode);
     rowColours(v.con, lit, kTitleColour, kTitleColour);
     for (int r = 0; r < 3; ++r) {
-        // A file of more than two ports names the parameter shown in the first row.
-        if (r == 0 && v.st.portCount > 2)
+        // The difference view says so in the first row; a file of more than two ports names
+        // the parameter shown there.
+        if (r == 0 && differenceTitle(v))
+            at(v.con, kPanelTitleRow, kPanelTitleCol, "       difference        ");
+        else if (r == 0 && v.st.portCount > 2)
             at(v.con, kPanelTitleRow, kPanelTitleCol, manyPortTitle(v).c_str());
         else if (md.title[r])
             at(v.con, kPanelTitleRow + r, kPanelTitleCol, titleRow(v, md.title[r]).c_str());
@@ -420,5 +430,6 @@ void drawPanel(Viewer& v) {
     displayRow(v, t.panelDrawsHover);
     menuEntries(v);
     readoutTemplates(v, con, md.readout);
+    drawLegend(v);
     con.setTextColour(kTextColour, 0);
 }

@@ -17,13 +17,17 @@ constexpr const char* kFreqPattern = "#########.##";
 constexpr int kActiveCol = 1;  // the free cell before "marker"
 constexpr const char* kActiveMark = ">";
 constexpr int kFirstMarkerRow = 45;
-constexpr int kMarkerRows = 2;  // the rows for markers; the row after them holds the difference
+// The rows for markers; the row after them holds the difference.
+constexpr int kMarkerRows = 2;
+// Of several files, where the active one's number stands: right after the readout's values.
+constexpr int kFileNumberCol = 65;
 
 class Readout {
   public:
     explicit Readout(Viewer& v)
         : con_(v.con),
           st_(v.st),
+          sd_(v.sd),
           trace_(v.sd.shownCount > 0 ? &v.sd.active() : nullptr),
           t_(displayTables(v.prog)),
           md_(v.prog.mode(v.st.displayMode)),
@@ -41,6 +45,7 @@ class Readout {
         }
         if (rows == kMarkerRows) differenceRow(points[0], points[1], delayMissing);
         if (st_.markerKeysUsed == 1) activeMark();
+        if (sd_.fileCount() > 1) fileNumber();
     }
 
   private:
@@ -52,6 +57,14 @@ class Readout {
     }
 
     int lastPresent() const { return st_.scanDone == 1 ? trace_->count() - 1 : st_.lastPoint; }
+
+    // Of several files, the active one's number at the end of the first marker row.
+    void fileNumber() {
+        con_.setTextColour(kFileColours[sd_.activeColourPlace][0], 0);
+        con_.moveTextCursor(kFirstMarkerRow, kFileNumberCol);
+        con_.printText("#" + std::to_string(sd_.activePlace + 1));
+        con_.setTextColour(15, 0);
+    }
 
     double q1(int m) const { return trace_->q1[m]; }
     double q2(int m) const { return trace_->q2[m]; }
@@ -140,6 +153,7 @@ class Readout {
 
     Console& con_;
     const ViewerState& st_;
+    const SweepData& sd_;
     const Trace* trace_;  // the active trace, which the markers stand on
     const DisplayTables& t_;
     const DisplayMode& md_;

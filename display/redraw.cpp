@@ -32,7 +32,13 @@ CurveKey curveKey(const Viewer& v) {
     c.scanDone = st.scanDone;
     c.lastPoint = st.lastPoint;
     c.traceCount = v.sd.shownCount;
-    for (int i = 0; i < v.sd.shownCount; ++i) c.traceVersions[i] = v.sd.shown(i).version;
+    int n = 0;
+    for (int i = 0; i < v.sd.shownCount; ++i) c.traceVersions[n++] = v.sd.shown(i).version;
+    for (const auto& f : v.sd.others)
+        if (const Trace* t = f->shown()) c.traceVersions[n++] = t->version;
+    if (v.sd.memory)
+        if (const Trace* t = v.sd.memory->shown()) c.traceVersions[n++] = t->version;
+    c.difference = st.difference;
     return c;
 }
 
@@ -69,6 +75,27 @@ void drawLayer(Viewer& v) {
     drawCurveLines(v);
     v.graphPages.layered = true;
     v.graphPages.layerVersion = con.pageVersion(Console::kLayerPage);
+    v.graphPages.layerKey = curveKey(v);
+}
+
+// True when the layer page holds the curves as they are now.
+bool layerHolds(const Viewer& v) {
+    const GraphPages& g = v.graphPages;
+    return g.layered && g.layerVersion == v.con.pageVersion(Console::kLayerPage) &&
+           g.layerKey == curveKey(v);
+}
+
+// The marker lines and the curves on page 1 as drawCurves draws them, the curves laid over
+// from the layer page, which holds what drawCurveLines drew (drawn there first when it does not
+// hold the curves of now); then page 1 shown on page 0.
+void drawCurvesFromLayer(Viewer& v) {
+    Console& con = v.con;
+    if (!layerHolds(v)) drawLayer(v);
+    con.setPages(1, 0);
+    drawMarkerLines(v);
+    con.overlayBox(Console::kLayerPage, 1, kClear, 0, 0, Console::kWidth - 1, Console::kHeight - 1);
+    con.setPages(0, 0);
+    con.copyPage(1, 0);
 }
 
 // The boxes of rows top .. bottom that hold the old and the new marker lines: their columns
@@ -128,7 +155,6 @@ void moveMarkers(Viewer& v, int top, int bottom) {
 void fullRedraw(Viewer& v) {
     GraphPages& g = v.graphPages;
     g.composed = false;
-    g.layered = false;
     graphView(v.st).fullRedraw(v);
 }
 
@@ -140,7 +166,12 @@ void curvesFullRedraw(Viewer& v) {
     drawPanel(v);
     drawGraphGrid(v);
     drawMarkerReadout(v);
-    drawCurves(v);
+    // The curves of several files are many: they are drawn once onto the layer page and laid
+    // over from there until they change, as they are whenever the layer already holds them.
+    if (!v.st.stepping && (v.sd.fileCount() > 1 || layerHolds(v)))
+        drawCurvesFromLayer(v);
+    else
+        drawCurves(v);
     recordComposition(v);
 }
 
@@ -152,14 +183,13 @@ void curvesMarkerRedraw(Viewer& v) {
                       g.backgroundVersion == v.con.pageVersion(2) && g.settings == curveKey(v) &&
                       graphRows(v.st, top, bottom);
     if (!kept) {
-        g.layered = false;
         v.con.copyPage(2, 1);
         drawMarkerReadout(v);
         drawCurves(v);
         recordComposition(v);
         return;
     }
-    if (!g.layered || g.layerVersion != v.con.pageVersion(Console::kLayerPage)) drawLayer(v);
+    if (!layerHolds(v)) drawLayer(v);
     moveMarkers(v, top, bottom);
     recordComposition(v);
 }

@@ -332,6 +332,10 @@ void drawShownTraces(Viewer& v) {
     const int last = lastShownPoint(v);
     if (last < 0) return;
     const SmithGeometry g = smithGeometry(v.st);
+    // The files beside the active one first, whole, then the active one's traces over them.
+    for (const auto& f : v.sd.others)
+        if (const Trace* t = f->shown())
+            drawSmithTraceDbDeg(v.con, g, t->db.data(), t->deg.data(), t->count(), t->leftColour);
     for (int i = 0; i < v.sd.shownCount; ++i) {
         const Trace& t = v.sd.shown(i);
         const int n = std::min(last + 1, t.count());

@@ -1088,9 +1088,20 @@ void Console::overlayBox(int src, int dst, int clear, int x0, int y0, int x1, in
     const uint8_t* from = &pages_[static_cast<size_t>(src) * kPageBytes];
     uint8_t* to = &pages_[static_cast<size_t>(dst) * kPageBytes];
     const uint8_t c = colourIndex(clear);
+    // Sixteen pixels at a time: the source's where it is not the clear colour, else the
+    // destination's.
+    const __m128i clearBytes = _mm_set1_epi8(static_cast<char>(c));
     for (int y = y0; y <= y1; ++y) {
         const size_t at = static_cast<size_t>(y) * kWidth;
-        for (int x = x0; x <= x1; ++x)
+        int x = x0;
+        for (; x + 16 <= x1 + 1; x += 16) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at + x));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + at + x));
+            const __m128i keep = _mm_cmpeq_epi8(s, clearBytes);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + x),
+                             _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s)));
+        }
+        for (; x <= x1; ++x)
             if (from[at + x] != c) to[at + x] = from[at + x];
     }
     touch(dst, x0, y0, x1, y1);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/markers.h"
+#include "quantities/difference.h"
 
 namespace {
 
@@ -80,5 +81,6 @@ void deriveSweep(const Program& prog, ViewerState& st, SweepData& sd, int nRead)
 
 void recomputeAllPoints(const Program& prog, ViewerState& st, SweepData& sd) {
     prog.convertPoints(st, sd, 0, sd.pointCount);
+    applyDifference(prog, st, sd, 0, sd.pointCount);
     st.pointIdx = 0;
 }

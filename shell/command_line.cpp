@@ -83,10 +83,10 @@ struct Option {
     bool takesValue;
 };
 const Option kOptions[] = {
-    {"--help", false},      {"--version", false}, {"--export", true},     {"--mode", true},
-    {"--param", true},      {"--scale1", true},   {"--scale2", true},     {"--markers", true},
-    {"--aperture", true},   {"--smith", false},   {"--autoscale", false}, {"--peak", false},
-    {"--bandwidth", false},
+    {"--help", false},      {"--version", false}, {"--export", true},      {"--mode", true},
+    {"--param", true},      {"--scale1", true},   {"--scale2", true},      {"--markers", true},
+    {"--aperture", true},   {"--smith", false},   {"--autoscale", false},  {"--peak", false},
+    {"--bandwidth", false}, {"--memory", true},   {"--difference", false},
 };
 
 // The one short form: "-h", as "--help" is commonly asked for.
@@ -170,7 +170,12 @@ class Reader {
 
     void positional(const std::string& a) {
         if (havePath_) {
-            fail("unexpected argument " + quoted(a) + ": only one FILE or FOLDER is read");
+            if (static_cast<int>(out_.morePaths.size()) + 1 >= kMaxCommandFiles) {
+                fail("unexpected argument " + quoted(a) + ": at most " +
+                     std::to_string(kMaxCommandFiles) + " FILEs are shown together");
+                return;
+            }
+            out_.morePaths.push_back(a);
             return;
         }
         havePath_ = true;
@@ -205,6 +210,10 @@ class Reader {
                 out_.settings.peak = true;
             } else if (name == "--bandwidth") {
                 out_.settings.bandwidth = true;
+            } else if (name == "--memory") {
+                out_.settings.memoryPath = value;
+            } else if (name == "--difference") {
+                out_.settings.difference = true;
             } else {
                 values_.push_back({name, value});
             }
@@ -235,6 +244,15 @@ class Reader {
             out_.pathKind = pathKind_ ? pathKind_(out_.path) : PathKind::Missing;
             if (out_.pathKind == PathKind::Missing)
                 return fail("no such file or folder: " + quoted(out_.path));
+            // Several files are shown together; a folder opens its list alone.
+            if (!out_.morePaths.empty() && out_.pathKind == PathKind::Folder)
+                return fail(quoted(out_.path) + " is a folder; several FILEs must be files");
+            for (const std::string& p : out_.morePaths) {
+                const PathKind kind = pathKind_ ? pathKind_(p) : PathKind::Missing;
+                if (kind == PathKind::Missing) return fail("no such file or folder: " + quoted(p));
+                if (kind == PathKind::Folder)
+                    return fail(quoted(p) + " is a folder; several FILEs must be files");
+            }
         }
         if (out_.exports.empty()) {
             if (!settingsGiven_.empty())
@@ -247,6 +265,14 @@ class Reader {
             return fail(quoted(out_.path) + " is a folder; --export needs a measurement FILE");
         out_.action = CommandAction::Export;
         if (!keysFit()) return;
+        if (out_.settings.difference && out_.settings.memoryPath.empty())
+            return fail("--difference needs a memory: --memory FILE");
+        if (!out_.settings.memoryPath.empty()) {
+            const std::string& m = out_.settings.memoryPath;
+            const PathKind kind = pathKind_ ? pathKind_(m) : PathKind::Missing;
+            if (kind == PathKind::Missing) return fail("--memory: no such file: " + quoted(m));
+            if (kind == PathKind::Folder) return fail("--memory: " + quoted(m) + " is a folder");
+        }
         for (const auto& [name, value] : values_)
             if (name == "--mode") modeValue(value);
         for (const auto& [name, value] : values_) {
@@ -394,13 +420,14 @@ CommandLine parseCommandLine(const CommandLineProgram& prog, const std::vector<s
 std::string usageText(const CommandLineProgram& prog) {
     const std::string n = prog.name;
     std::string t;
-    t += "Usage: " + n + " [FILE | FOLDER]\n";
-    t += "       " + n + " --export OUT [--export OUT]... [OPTION]... FILE\n";
+    t += "Usage: " + n + " [FILE [FILE]... | FOLDER]\n";
+    t += "       " + n + " --export OUT [--export OUT]... [OPTION]... FILE [FILE]...\n";
     t += "       " + n + " -h | --help | --version\n\n";
     t += std::string(prog.summary) + "\n\n";
     t += "  FILE    opens that measurement file at once; the program then works in its\n"
          "          folder: File Access lists it and Copy Screen to File writes there.\n"
          "          A file that cannot be shown gives its reason, then that folder's list.\n"
+         "  FILE FILE ...  shows up to 8 files together on one graph, the first active.\n"
          "  FOLDER  lists the measurement files of that folder.\n"
          "  With neither, the program lists the files of the current folder.\n\n";
     t += "Export without a window (no display is needed, nothing is shown):\n"
@@ -448,7 +475,12 @@ std::string usageText(const CommandLineProgram& prog) {
          "                    of the band, as the key b does; not with --markers or\n"
          "                    --peak. A side that never gets 3 dB from the centre's\n"
          "                    value keeps its marker and is named on standard error\n"
-         "                    as a warning.\n";
+         "                    as a warning.\n"
+         "  --memory FILE     stores that file's parameter as the memory trace, drawn\n"
+         "                    under the files in a dim colour\n"
+         "  --difference      shows every file as its difference with the memory\n"
+         "                    (a ratio divided by it, an angle wrapped to +-180); with\n"
+         "                    several FILEs the CSV holds each file's differences\n";
     if (prog.bandNote) t += std::string(prog.bandNote) + "\n";
     t += "  --autoscale comes first, as if a were pressed before p or b; with any of the\n"
          "  three the readout marks the active marker, as the screen does after the keys.\n";

@@ -1,9 +1,9 @@
 // The command line of both programs:
 //
-//   PROGRAM [FILE | FOLDER]
+//   PROGRAM [FILE [FILE]... | FOLDER]
 //   PROGRAM --export OUT [--export OUT]... [--mode N] [--param P] [--scale1 MIN:MAX]
 //           [--scale2 MIN:MAX] [--markers F1,F2] [--aperture P] [--smith]
-//           [--autoscale] [--peak | --bandwidth] FILE
+//           [--autoscale] [--peak | --bandwidth] FILE [FILE]...
 //   PROGRAM -h | --help | --version
 //
 // parseCommandLine turns the arguments into a CommandLine record or a one-line usage error.
@@ -109,11 +109,17 @@ struct ExportSettings {
     bool autoscale = false;
     bool peak = false;
     bool bandwidth = false;
+    // --memory FILE: that file's parameter stored as the memory trace; --difference: every file
+    // shown as its difference with it.
+    std::string memoryPath;
+    bool difference = false;
 };
 
 struct CommandLine {
     CommandAction action = CommandAction::Interactive;
-    std::string path;                       // FILE or FOLDER as given; empty when none was given
+    std::string path;  // FILE or FOLDER as given; empty when none was given
+    // The FILEs after the first, shown beside it (at most kMaxCommandFiles in all).
+    std::vector<std::string> morePaths;
     PathKind pathKind = PathKind::Missing;  // of `path`
     std::vector<ExportOutput> exports;
     ExportSettings settings;
@@ -122,6 +128,8 @@ struct CommandLine {
 };
 
 constexpr int kUsageExitStatus = 2;
+// The most measurement files one command shows together.
+constexpr int kMaxCommandFiles = 8;
 
 // `args` are the arguments after the program's own name.
 CommandLine parseCommandLine(const CommandLineProgram& prog, const std::vector<std::string>& args,

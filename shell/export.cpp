@@ -22,8 +22,10 @@
 #include "platform/files.h"
 #include "platform/null_device.h"
 #include "quantities/derive_sweep.h"
+#include "quantities/difference.h"
 #include "shell/graph_keys.h"
 #include "shell/load_sweep.h"
+#include "shell/several_files.h"
 #include "shell/shell.h"
 #include "ui/page_picture.h"
 #include "ui/validate.h"
@@ -202,12 +204,60 @@ std::string csvParameterName(int row, int col) {
     return n;
 }
 
+// The CSV of several files: the frequencies of every file, each once in rising order, and each
+// file's two quantities under "fileN_", empty where the file has no point at a frequency.
+std::string exportCsvOfFiles(const Viewer& v, const CommandLineProgram& cl, int m) {
+    const SweepData& sd = v.sd;
+    std::vector<const Trace*> traces;
+    for (int place = 0; place < sd.fileCount(); ++place) {
+        if (place == sd.activePlace)
+            traces.push_back(sd.shownCount > 0 ? &sd.active() : nullptr);
+        else
+            traces.push_back(
+                sd.others[static_cast<size_t>(place < sd.activePlace ? place : place - 1)]
+                    ->shown());
+    }
+    std::string out = "freq_Hz";
+    for (size_t f = 0; f < traces.size(); ++f) {
+        const std::string prefix = "file" + std::to_string(f + 1) + "_";
+        out += "," + prefix + cl.csvColumns[2 * m] + "," + prefix + cl.csvColumns[2 * m + 1];
+    }
+    out += '\n';
+    std::vector<double> freqs;
+    for (const Trace* t : traces)
+        if (t != nullptr) freqs.insert(freqs.end(), t->sweep->read.begin(), t->sweep->read.end());
+    std::sort(freqs.begin(), freqs.end());
+    freqs.erase(std::unique(freqs.begin(), freqs.end()), freqs.end());
+    // Each file's next point: its frequencies rise, so one pass over the union finds them.
+    std::vector<size_t> next(traces.size(), 0);
+    for (const double hz : freqs) {
+        appendFrequency(out, hz);
+        for (size_t f = 0; f < traces.size(); ++f) {
+            const Trace* t = traces[f];
+            const std::vector<double>* read = t != nullptr ? &t->sweep->read : nullptr;
+            size_t& k = next[f];
+            while (read != nullptr && k < read->size() && (*read)[k] < hz) ++k;
+            if (read != nullptr && k < read->size() && (*read)[k] == hz &&
+                k < static_cast<size_t>(t->count())) {
+                const int i = static_cast<int>(k);
+                appendCell(out, t->q1[k]);
+                appendCell(out, t->q2Defined(i, t->count() - 1) ? t->q2[k] : kUndefined);
+            } else {
+                out += ",,";
+            }
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string exportCsv(const Viewer& v, const CommandLineProgram& cl) {
     const ViewerState& st = v.st;
     const SweepData& sd = v.sd;
     const int m = st.displayMode >= 0 && st.displayMode < cl.modeCount ? st.displayMode : 0;
+    if (!sd.others.empty()) return exportCsvOfFiles(v, cl, m);
     const int traces = sd.shownCount;
     const char* first = cl.csvColumns[2 * m];
     const char* second = cl.csvColumns[2 * m + 1];
@@ -263,13 +313,16 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
 
     // An output written over the measurement would replace what it is made from; refused
     // before anything is read or written, whatever name the output gives the file.
+    std::vector<std::string> inputs{cmd.path};
+    inputs.insert(inputs.end(), cmd.morePaths.begin(), cmd.morePaths.end());
     for (const ExportOutput& out : cmd.exports)
-        if (sameFileOnDisk(out.path, cmd.path)) {
-            errors += name + ": --export " + quoted(out.path) +
-                      " would write over the measurement file " + quoted(cmd.path) +
-                      "; nothing was written\n";
-            return kUsageExitStatus;
-        }
+        for (const std::string& in : inputs)
+            if (sameFileOnDisk(out.path, in)) {
+                errors += name + ": --export " + quoted(out.path) +
+                          " would write over the measurement file " + quoted(in) +
+                          "; nothing was written\n";
+                return kUsageExitStatus;
+            }
 
     const ExportSettings& s = cmd.settings;
     const int mode = s.mode.value_or(0);
@@ -287,6 +340,14 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     if (!load.ok) {
         errors += name + ": " + quoted(cmd.path) + " is refused: " + load.reason + "\n";
         return 1;
+    }
+    // The files after the first are shown beside it, as the graph screen adds them.
+    for (const std::string& path : cmd.morePaths) {
+        const LoadOutcome more = addFile(v, path);
+        if (!more.ok) {
+            errors += name + ": " + quoted(path) + " is refused: " + more.reason + "\n";
+            return 1;
+        }
     }
 
     if (s.mode) st.displayMode = *s.mode;
@@ -332,6 +393,22 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
             putMarker(st, sd, hz[i], st.markers[i]);
     }
     if (s.aperturePercent) st.delayAperture = apertureFor(*s.aperturePercent, sd.pointCount);
+    if (!s.memoryPath.empty()) {
+        const LoadOutcome memory = loadMemory(v, s.memoryPath);
+        if (!memory.ok) {
+            errors += name + ": --memory " + quoted(s.memoryPath) +
+                      " is refused: " + memory.reason + "\n";
+            return 1;
+        }
+        if (s.difference) {
+            if (!differenceShown(prog.mode(st.displayMode))) {
+                errors += name + ": --difference: display mode " + std::to_string(st.displayMode) +
+                          " has a logarithmic scale\n";
+                return kUsageExitStatus;
+            }
+            st.difference = 1;
+        }
+    }
     if (s.smith) {
         const int view = viewForOption(prog, "--smith");
         if (view >= 0) st.graphView = view;

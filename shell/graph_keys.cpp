@@ -12,7 +12,10 @@
 #include "display/graph_views.h"
 #include "display/panel.h"
 #include "quantities/autoscale.h"
+#include "quantities/difference.h"
 #include "quantities/marker_search.h"
+#include "shell/several_files.h"
+#include "shell/shell.h"
 #include "ui/field_tables.h"
 #include "ui/validate.h"
 
@@ -26,6 +29,7 @@ constexpr char kLeft = 75;
 constexpr char kRight = 77;
 constexpr char kEnd = 79;
 constexpr char kPgDn = 81;
+constexpr char kDel = 83;
 }  // namespace scan
 
 const char* const kNoFiniteValue = "no finite value here";
@@ -120,6 +124,46 @@ GraphKeyEffect defaultsKey(Viewer& v) {
     return GraphKeyEffect::Scales;
 }
 
+// Delete: of several files, the active one goes and the next one becomes active; the last file
+// shown stays.
+GraphKeyEffect removeFileKey(Viewer& v) {
+    if (!removeFile(v, v.sd.activePlace)) return GraphKeyEffect::None;
+    setWindowTitle(v, filesTitle(v));
+    v.st.recalc = 1;
+    return GraphKeyEffect::Scales;
+}
+
+// m: the active file's values become the memory trace; M forgets it.
+GraphKeyEffect memoryKey(Viewer& v) {
+    if (!storeMemory(v)) return GraphKeyEffect::None;
+    v.st.recalc = 1;
+    return GraphKeyEffect::Scales;
+}
+GraphKeyEffect forgetMemoryKey(Viewer& v) {
+    if (!v.sd.memory) return GraphKeyEffect::None;
+    forgetMemory(v);
+    v.st.recalc = 1;
+    return GraphKeyEffect::Scales;
+}
+
+// d: every file shown as its difference with the memory, and back.
+GraphKeyEffect differenceKey(Viewer& v) {
+    ViewerState& st = v.st;
+    if (st.difference == 0) {
+        if (!v.sd.memory) {
+            setNote(st, "no memory to take off:", "m stores one");
+            return GraphKeyEffect::Markers;
+        }
+        if (!differenceShown(v.prog.mode(st.displayMode))) {
+            setNote(st, "no difference on a", "logarithmic scale");
+            return GraphKeyEffect::Markers;
+        }
+    }
+    st.difference = st.difference == 1 ? 0 : 1;
+    st.recalc = 1;
+    return GraphKeyEffect::Scales;
+}
+
 // A key: a character, or 0 and the scan code of a cursor key.
 struct GraphKey {
     char first;
@@ -147,6 +191,10 @@ constexpr GraphKey kGraphKeys[] = {
     {'b', 0, bandKey},
     {'a', 0, autoscaleKey},
     {'A', 0, defaultsKey},
+    {0, scan::kDel, removeFileKey},
+    {'m', 0, memoryKey},
+    {'M', 0, forgetMemoryKey},
+    {'d', 0, differenceKey},
 };
 
 // --- Autoscale's rules from the program's tables -------------------------------------------
@@ -272,6 +320,15 @@ bool autoscaleScales(const Program& prog, ViewerState& st, const SweepData& sd) 
         int from = 0, to = 0;
         t.q2Stretch(last, from, to);
         right.take(t.q2.data(), from, to);
+    }
+    // Every file shown beside the active one, whole.
+    for (const auto& f : sd.others) {
+        const Trace* t = f->shown();
+        if (t == nullptr || t->count() < 1 || t->q1.size() != t->db.size()) continue;
+        left.take(t->q1.data(), 0, t->count() - 1);
+        int from = 0, to = 0;
+        t->q2Stretch(t->count() - 1, from, to);
+        right.take(t->q2.data(), from, to);
     }
 
     const bool leftFound =

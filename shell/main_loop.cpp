@@ -19,13 +19,16 @@
 #include "core/markers.h"
 #include "display/display_tables.h"
 #include "display/graph_views.h"
+#include "display/legend.h"
 #include "display/panel.h"
 #include "display/redraw.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "quantities/derive_sweep.h"
+#include "quantities/difference.h"
 #include "shell/graph_keys.h"
 #include "shell/load_sweep.h"
+#include "shell/several_files.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
 #include "ui/controls.h"
@@ -382,6 +385,7 @@ class GraphScreen {
         const bool click = st_.mouseButtons != 0 && press_.buttons == 0;
         press_.track(st_.mouseButtons, under);
         if (click && endMarkerNote()) redrawMarkers(v_);
+        if (click) legendClick();
 
         const NextScreen next = updateControls(under);
         if (next != NextScreen::MainLoop) return next;
@@ -503,6 +507,22 @@ class GraphScreen {
         }
     }
 
+    // A click on the legend of several files: the left button makes that file the active one,
+    // the right button removes it. The press acts on nothing else.
+    void legendClick() {
+        const int place = legendPlaceAt(v_, st_.mouseX, st_.mouseY);
+        if (place < 0) return;
+        if (st_.mouseButtons == kLeft)
+            activateFile(v_, place);
+        else if (st_.mouseButtons == kRight)
+            removeFile(v_, place);
+        else
+            return;
+        press_.consume();
+        setWindowTitle(v_, filesTitle(v_));
+        recomputeAndRedraw();
+    }
+
     void recomputeAndRedraw() { showSettingChange(v_); }
 
     // Converts and shows one point after another until the space bar is pressed again.
@@ -558,6 +578,7 @@ class GraphScreen {
             }
         }
         v_.prog.convertPoint(st_, v_.sd);
+        applyDifference(v_.prog, st_, v_.sd, k, k + 1);
         if (v_.sd.shownCount != shownBefore) return true;
         for (int i = 0; i < shownBefore; ++i) {
             const Trace& t = v_.sd.shown(i);

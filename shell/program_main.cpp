@@ -38,5 +38,5 @@ int programMain(const Program& prog, const CommandLineProgram& cl,
         return 1;
     }
     auto viewer = std::make_unique<Viewer>(prog, con, *dev);
-    return runViewer(*viewer, StartRequest{cmd.path});
+    return runViewer(*viewer, StartRequest{cmd.path, cmd.morePaths});
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/viewer.h"
 
@@ -12,6 +13,9 @@
 // current directory or absolute.
 struct StartRequest {
     std::string path;  // empty: nothing
+    // Files shown beside the first one once it is shown (relative to the current directory as
+    // it was at the start).
+    std::vector<std::string> more;
 };
 
 int runViewer(Viewer& v);

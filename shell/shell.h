@@ -23,6 +23,8 @@ NextScreen runStartScreen(Viewer& v);
 // Reads the named file and draws its first picture: MainLoop, or StartScreen after showing
 // why the file was refused. The window's title names the file once it is shown.
 NextScreen loadPickedFile(Viewer& v, const std::string& name);
+// The window's title: the program's name, " — " and what it shows.
+void setWindowTitle(Viewer& v, const std::string& what);
 // Reads a measurement file (a path relative to the current directory or absolute) into the
 // viewer with loadSweep; a file that cannot be read is refused with the reason.
 LoadOutcome loadMeasurementFile(Viewer& v, const std::string& path);

@@ -275,13 +275,6 @@ void printExitButton(Console& con, bool highlighted) {
     con.printText(kExitText);
 }
 
-// Between the program's name and what the window shows: " — ".
-const char* const kTitleDash = " \xE2\x80\x94 ";
-
-void setWindowTitle(Viewer& v, const std::string& what) {
-    v.dev.setTitle(std::string(v.prog.name) + kTitleDash + what);
-}
-
 // What a file or folder dropped on the window since the last look opens, if anything.
 std::optional<NextScreen> takeDrop(Viewer& v) {
     const std::string path = v.dev.pollDrop();
@@ -569,6 +562,13 @@ NextScreen showFile(Viewer& v, const std::string& path, const PathParts& where) 
 }
 
 }  // namespace
+
+// Between the program's name and what the window shows: " — ".
+const char* const kTitleDash = " \xE2\x80\x94 ";
+
+void setWindowTitle(Viewer& v, const std::string& what) {
+    v.dev.setTitle(std::string(v.prog.name) + kTitleDash + what);
+}
 
 NextScreen loadPickedFile(Viewer& v, const std::string& name) {
     return showFile(v, name, PathParts{"", name});

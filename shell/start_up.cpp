@@ -1,8 +1,12 @@
 // Start-up, the re-entry of the start screen, the top loop and the exit of both programs.
+#include <filesystem>
+#include <system_error>
+
 #include "core/markers.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "shell/run_viewer.h"
+#include "shell/several_files.h"
 #include "shell/shell.h"
 
 const PaletteEntry kViewerPalette[17] = {
@@ -22,6 +26,7 @@ void startUp(Viewer& v) {
 
 void enterStartScreen(Viewer& v) {
     ViewerState& st = v.st;
+    keepActiveFileOnly(v);
     resetMarkers(st, v.sd);
     st.markerKeysUsed = 0;
     st.markerNote[0].clear();
@@ -48,7 +53,14 @@ int runViewer(Viewer& v) {
 int runViewer(Viewer& v, const StartRequest& start) {
     startUp(v);
     NextScreen next = NextScreen::StartScreen;
-    if (!start.path.empty()) next = openPath(v, start.path).value_or(NextScreen::StartScreen);
+    if (!start.path.empty()) {
+        // The files after the first keep the folder they were named from.
+        std::vector<std::string> more;
+        std::error_code error;
+        for (const std::string& p : start.more) more.push_back(std::filesystem::absolute(p, error));
+        next = openPath(v, start.path).value_or(NextScreen::StartScreen);
+        if (next == NextScreen::MainLoop && !more.empty()) addFilesShown(v, more);
+    }
     for (;;) {
         switch (next) {
             case NextScreen::StartScreen:

@@ -88,11 +88,11 @@ std::vector<Case> cases() {
          {"nowhere.s1p"},
          A::UsageError,
          "reflview: no such file or folder: 'nowhere.s1p'"},
-        {"two paths",
+        {"a file and a folder",
          false,
          {kFile, "examples"},
          A::UsageError,
-         "reflview: unexpected argument 'examples': only one FILE or FOLDER is read"},
+         "reflview: 'examples' is a folder; several FILEs must be files"},
 
         // Help and version.
         {"--help", false, {"--help"}, A::Help, ""},
@@ -383,9 +383,9 @@ std::set<std::string> optionsIn(const std::string& text) {
 
 // Every option the parser reads is in --help, and nothing else is.
 TEST(CommandLine, HelpNamesEveryOptionOfEachProgram) {
-    const std::set<std::string> both = {"--export",    "--mode",    "--param",    "--scale1",
-                                        "--scale2",    "--markers", "--help",     "--version",
-                                        "--autoscale", "--peak",    "--bandwidth"};
+    const std::set<std::string> both = {
+        "--export",  "--mode",      "--param", "--scale1",    "--scale2", "--markers",   "--help",
+        "--version", "--autoscale", "--peak",  "--bandwidth", "--memory", "--difference"};
     std::set<std::string> refl = both, trans = both;
     refl.insert("--smith");
     trans.insert("--aperture");

@@ -62,7 +62,7 @@ for prog in reflview transview; do
     what="$prog --help"
     run "$prog" --help
     [ "$rc" -eq 0 ] || fail "$what: status $rc"
-    [ "$(head -1 <<<"$out")" = "Usage: $prog [FILE | FOLDER]" ] || fail "$what: first line '$(head -1 <<<"$out")'"
+    [ "$(head -1 <<<"$out")" = "Usage: $prog [FILE [FILE]... | FOLDER]" ] || fail "$what: first line '$(head -1 <<<"$out")'"
     [ -z "$err" ] || fail "$what: standard error '$err'"
     what="$prog --version"
     run "$prog" --version
