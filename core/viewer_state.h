@@ -69,6 +69,10 @@ struct ViewerState {
     int32_t graphView = 0;
     // 1 while every file is shown as its difference with the memory trace.
     int32_t difference = 0;
+    // 1 while the start screen's list adds a file to the graph instead of opening one.
+    int32_t addingFile = 0;
+    // The folder the graph's files were shown from, while the list adding one may move.
+    std::string addFolder;
 
     // The aperture latched by the last full redraw of the grid (0 outside a group-delay mode).
     int32_t delayTrim = 0;

@@ -433,13 +433,18 @@ bool enterFolder(const std::string& path) {
     return !path.empty() && ::chdir(path.c_str()) == 0;
 }
 
-std::string currentFolderName() {
+std::string currentFolderPath() {
     std::vector<char> buf(4096);
     while (::getcwd(buf.data(), buf.size()) == nullptr) {
         if (errno != ERANGE || buf.size() > (1u << 20)) return {};
         buf.resize(buf.size() * 2);
     }
-    const std::string cwd = buf.data();
+    return buf.data();
+}
+
+std::string currentFolderName() {
+    const std::string cwd = currentFolderPath();
+    if (cwd.empty()) return {};
     const size_t slash = cwd.rfind('/');
     if (slash == std::string::npos || cwd.size() == 1) return cwd;
     return cwd.substr(slash + 1);

@@ -89,6 +89,8 @@ bool enterFolder(const std::string& path);
 // The last component of the current directory's absolute path ("/" for the root itself),
 // or empty when the current directory cannot be read.
 std::string currentFolderName();
+// The whole path of the current folder; empty when it cannot be told.
+std::string currentFolderPath();
 
 // What a path of the command line names, following symbolic links: a folder, anything else
 // that exists (a plain file, or a FIFO or device that reading will refuse), or nothing.

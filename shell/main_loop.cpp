@@ -24,6 +24,7 @@
 #include "display/redraw.h"
 #include "platform/console.h"
 #include "platform/device.h"
+#include "platform/files.h"
 #include "quantities/derive_sweep.h"
 #include "quantities/difference.h"
 #include "shell/graph_keys.h"
@@ -525,6 +526,22 @@ class GraphScreen {
 
     void recomputeAndRedraw() { showSettingChange(v_); }
 
+    // o: the list of files, a pick added to the graph; with the most files shown, a note.
+    NextScreen openToAdd() {
+        if (v_.sd.fileCount() >= kMaxFiles) {
+            st_.markerNote[0] = std::to_string(kMaxFiles) + " files at most";
+            st_.markerNote[1].clear();
+            redrawMarkers(v_);
+            return NextScreen::MainLoop;
+        }
+        st_.addingFile = 1;
+        st_.addFolder = currentFolderPath();
+        press_.consume();
+        v_.con.setPages(0, 0);
+        v_.con.clearScreen();
+        return NextScreen::AddFile;
+    }
+
     // Converts and shows one point after another until the space bar is pressed again.
     // Returns false when Escape ended the program.
     bool stepPoints() {
@@ -640,6 +657,7 @@ class GraphScreen {
             return goOn ? NextScreen::MainLoop : NextScreen::Exit;
         }
         if (key[0] == keys::kEscape) return NextScreen::Exit;
+        if (key == "o") return openToAdd();
         if (key == kF1Key) {
             pressHelp(v_, kLeft);
             forgetDrops();

@@ -9,7 +9,8 @@
 #include "core/viewer.h"
 #include "shell/load_sweep.h"
 
-enum class NextScreen { StartScreen, MainLoop, Exit };
+// AddFile: the start screen's list picks a file to show beside those on the graph.
+enum class NextScreen { StartScreen, MainLoop, Exit, AddFile };
 
 // Opens the screen for the program: pointer at (1, 1), fileName "noname", the palette,
 // panelCol.

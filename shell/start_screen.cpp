@@ -16,6 +16,8 @@
 #include "platform/files.h"
 #include "platform/font_text.h"
 #include "shell/load_sweep.h"
+#include "quantities/derive_sweep.h"
+#include "shell/several_files.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
 #include "ui/controls.h"
@@ -305,6 +307,39 @@ NextScreen showRefusal(Viewer& v, const std::string& reason) {
     return NextScreen::StartScreen;
 }
 
+// The graph as it was, after the list that adds a file: its folder the current one again, its
+// title, its picture.
+NextScreen backToGraph(Viewer& v) {
+    v.st.addingFile = 0;
+    if (!v.st.addFolder.empty()) enterFolder(v.st.addFolder);
+    v.st.addFolder.clear();
+    v.st.press.consume();
+    setWindowTitle(v, filesTitle(v));
+    clearHoverFlags(v.st);
+    fullRedraw(v);
+    v.st.recalc = 0;
+    return NextScreen::MainLoop;
+}
+
+// Escape or Exit: the end of the program, or, while a file is being added, the graph again.
+NextScreen leaveList(Viewer& v) {
+    return v.st.addingFile == 1 ? backToGraph(v) : NextScreen::Exit;
+}
+
+// A file picked to be added: shown beside the others, or its refusal, then the graph.
+NextScreen addPickedFile(Viewer& v, const std::string& name) {
+    v.st.mouseButtons = 0;
+    v.st.leftLatch = 1;
+    const LoadOutcome load = addFile(v, name);
+    if (load.ok) {
+        recomputeAllPoints(v.prog, v.st, v.sd);
+    } else {
+        v.con.clearScreen();
+        showRefusal(v, load.reason);
+    }
+    return backToGraph(v);
+}
+
 void printNoFile(Viewer& v, const ShellTexts& texts) {
     v.con.setTextColour(0, 6);
     v.con.moveTextCursor(26, 8);
@@ -319,7 +354,7 @@ void printNoFile(Viewer& v, const ShellTexts& texts) {
 NextScreen showNoFile(Viewer& v) {
     for (;;) {
         v.st.keyText = v.dev.pollKey();
-        if (!v.st.keyText.empty() && v.st.keyText[0] == keys::kEscape) return NextScreen::Exit;
+        if (!v.st.keyText.empty() && v.st.keyText[0] == keys::kEscape) return leaveList(v);
         if (const std::optional<NextScreen> next = takeDrop(v)) return *next;
         v.dev.sleepMs(15);
     }
@@ -328,9 +363,10 @@ NextScreen showNoFile(Viewer& v) {
 // What a picked row opens: its file, or the list of its folder (nothing when the folder
 // cannot be entered).
 std::optional<NextScreen> openEntry(Viewer& v, const ListEntry& e) {
-    if (!e.folder) return loadPickedFile(v, e.name);
+    const bool adding = v.st.addingFile == 1;
+    if (!e.folder) return adding ? addPickedFile(v, e.name) : loadPickedFile(v, e.name);
     if (!enterFolder(e.name)) return std::nullopt;
-    return NextScreen::StartScreen;
+    return adding ? NextScreen::AddFile : NextScreen::StartScreen;
 }
 
 // The list's keys: Up and Down move the highlight (with none, Down takes the first row shown
@@ -380,7 +416,8 @@ NextScreen runStartScreen(Viewer& v) {
     }
     con.setTextColour(6, 0);
     con.moveTextCursor(20, 8);
-    con.printText("   Choose the file to be displayed");
+    con.printText(st.addingFile == 1 ? "   Choose the file to add to the graph"
+                                     : "   Choose the file to be displayed");
     printExitButton(con, false);
     con.setTextForeground(15);
 
@@ -448,7 +485,7 @@ NextScreen runStartScreen(Viewer& v) {
         }
 
         st.keyText = v.dev.pollKey();
-        if (!st.keyText.empty() && st.keyText[0] == keys::kEscape) return NextScreen::Exit;
+        if (!st.keyText.empty() && st.keyText[0] == keys::kEscape) return leaveList(v);
         if (!st.keyText.empty())
             if (const std::optional<NextScreen> next = listKey(v, c, st.keyText)) return *next;
 
@@ -459,7 +496,7 @@ NextScreen runStartScreen(Viewer& v) {
             // black.
             con.setTextColour(15, 0);
             if (c.exitHover == 1 && (press.take(kExitButton, 1) || press.take(kExitButton, 2)))
-                return NextScreen::Exit;
+                return leaveList(v);
         }
 
         const bool onList = overList(c, x, y) && c.thumbGrabY == 0;

@@ -67,6 +67,9 @@ int runViewer(Viewer& v, const StartRequest& start) {
                 enterStartScreen(v);
                 next = runStartScreen(v);
                 break;
+            case NextScreen::AddFile:
+                next = runStartScreen(v);
+                break;
             case NextScreen::MainLoop:
                 next = runMainLoop(v);
                 break;

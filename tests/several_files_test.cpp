@@ -522,3 +522,66 @@ TEST(SeveralFiles, KeysStoreAndForgetTheMemoryAndToggleTheDifference) {
         noted = noted || row.find("no memory to take off") != std::string::npos;
     EXPECT_TRUE(noted);
 }
+
+// o opens the list to add a file: a pick is added beside the files shown, Escape goes back as
+// the graph was, a refused file shows its reason and the graph comes back; with eight files shown
+// o opens nothing and says why.
+TEST(SeveralFiles, OAddsAFilePickedFromTheList) {
+    TempDir dir;
+    for (const char* n : {"capacitor_esr.s1p", "series_rlc.s1p"})
+        std::filesystem::copy_file(kExamples + n, dir.file(n));
+    std::ofstream(dir.file("few.s1p")) << "# HZ S DB R 50\n1 -1 0\n2 -1 0\n3 -1 0\n";
+    // The list, sorted: capacitor_esr.s1p, few.s1p, series_rlc.s1p, then ../ .
+    auto pickRow = [](ScriptTimeline& t, int row) -> ScriptTimeline& {
+        return clickAt(t, cellX(70), cellY(row + 1), 1).wait(100);
+    };
+    ScriptTimeline t;
+    t.mouse(kRestX, kRestY).wait(100).snap("one");
+    t.key("o").wait(100).mouse(kRestX, 700).wait(60).snap("list").key("\x1b").wait(100);
+    t.mouse(kRestX, kRestY).wait(100).snap("back");
+    t.key("o").wait(100);
+    pickRow(t, 2).mouse(kRestX, kRestY).wait(3500).snap("refused");
+    t.key("o").wait(100);
+    pickRow(t, 1).mouse(kRestX, kRestY).wait(100).snap("two").key("\x1b");
+    ReplayOptions options;
+    options.start.path = dir.file("series_rlc.s1p");
+    const ReplayRun run = replayTimeline(reflviewProgram(), dir.path(), t, "", options);
+    ASSERT_EQ(run.exitStatus, 0) << run.error;
+    auto at = [&](const std::string& n) -> const ReplaySnap& {
+        static const ReplaySnap none;
+        const ReplaySnap* s = snap(run, n);
+        if (!s) ADD_FAILURE() << "no snap " << n;
+        return s ? *s : none;
+    };
+    EXPECT_NE(at("list").text[19].find("Choose the file to add to the graph"), std::string::npos)
+        << at("list").text[19];
+    EXPECT_EQ(at("back").pixels, at("one").pixels);
+    EXPECT_EQ(at("back").title, at("one").title);
+    EXPECT_EQ(at("refused").pixels, at("one").pixels);
+    const ReplaySnap& two = at("two");
+    EXPECT_EQ(two.title, "reflview" + kDash + "series_rlc.s1p (+1)");
+    EXPECT_EQ(legendEntry(two, 0), ">1 series_rlc.s~");
+    EXPECT_EQ(legendEntry(two, 1), " 2 capacitor_es~");
+    EXPECT_GT(graphPixels(two, kFileColours[1][0]), 50);
+}
+
+TEST(SeveralFiles, WithEightFilesShownOOpensNothing) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i) names.push_back("series_rlc.s1p");
+    ScriptTimeline t;
+    t.mouse(kRestX, kRestY).wait(100).key("o").wait(100).snap("eight").key("\x1b");
+    TempDir dir;
+    std::filesystem::copy_file(kExamples + "series_rlc.s1p", dir.file("series_rlc.s1p"));
+    ReplayOptions options;
+    options.start.path = dir.file("series_rlc.s1p");
+    for (int i = 1; i < 8; ++i) options.start.more.push_back(dir.file("series_rlc.s1p"));
+    const ReplayRun run = replayTimeline(reflviewProgram(), dir.path(), t, "", options);
+    ASSERT_EQ(run.exitStatus, 0) << run.error;
+    const ReplaySnap* s = snap(run, "eight");
+    ASSERT_NE(s, nullptr);
+    bool noted = false;
+    for (const std::string& row : s->text)
+        noted = noted || row.find("8 files at most") != std::string::npos;
+    EXPECT_TRUE(noted);
+    EXPECT_EQ(legendEntry(*s, 7), " 8 series_rlc.s~");
+}
