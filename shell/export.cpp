@@ -2,13 +2,19 @@
 // put them, and the picture is the one fullRedraw leaves on the visible page.
 #include "shell/export.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "core/markers.h"
 #include "core/port_choices.h"
@@ -23,12 +29,47 @@
 #include "platform/null_device.h"
 #include "quantities/derive_sweep.h"
 #include "shell/graph_keys.h"
+#include "shell/load_progress.h"
 #include "shell/load_sweep.h"
 #include "shell/shell.h"
 #include "ui/page_picture.h"
 #include "ui/validate.h"
 
 namespace {
+
+// The progress of a long load on the terminal that stderr is: the line rewritten in place,
+// and wiped once the load is done, so that what the export says next stands alone.
+class TerminalProgress : public LoadWatcher {
+  public:
+    explicit TerminalProgress(std::string name) : name_(std::move(name)) {}
+    ~TerminalProgress() override {
+        if (width_ == 0) return;
+        const std::string blank = "\r" + std::string(width_, ' ') + "\r";
+        std::fputs(blank.c_str(), stderr);
+        std::fflush(stderr);
+    }
+    TerminalProgress(const TerminalProgress&) = delete;
+    TerminalProgress& operator=(const TerminalProgress&) = delete;
+
+    void reached(uint64_t bytes, uint64_t total) override {
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        if (!pace_) pace_.emplace(start_);
+        if (!pace_->due(now)) return;
+        const std::string text = loadProgressText(name_, bytes, total);
+        width_ = std::max(width_, text.size());
+        std::fputs(("\r" + text).c_str(), stderr);
+        std::fflush(stderr);
+    }
+
+  private:
+    const std::string name_;
+    const double start_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::optional<ProgressPace> pace_;
+    size_t width_ = 0;  // the longest line written
+};
 
 std::string quoted(const std::string& s) {
     return "'" + s + "'";
@@ -283,7 +324,10 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     startUp(v);
     enterStartScreen(v);
     st.chosenFile = splitPath(cmd.path).name;
-    const LoadOutcome load = loadMeasurementFile(v, cmd.path);
+    std::optional<TerminalProgress> progress;
+    if (::isatty(STDERR_FILENO)) progress.emplace(st.chosenFile);
+    const LoadOutcome load = loadMeasurementFile(v, cmd.path, progress ? &*progress : nullptr);
+    progress.reset();
     if (!load.ok) {
         errors += name + ": " + quoted(cmd.path) + " is refused: " + load.reason + "\n";
         return 1;
