@@ -7,14 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <utility>
 
 #include "core/markers.h"
 #include "core/port_choices.h"
@@ -36,40 +34,6 @@
 #include "ui/validate.h"
 
 namespace {
-
-// The progress of a long load on the terminal that stderr is: the line rewritten in place,
-// and wiped once the load is done, so that what the export says next stands alone.
-class TerminalProgress : public LoadWatcher {
-  public:
-    explicit TerminalProgress(std::string name) : name_(std::move(name)) {}
-    ~TerminalProgress() override {
-        if (width_ == 0) return;
-        const std::string blank = "\r" + std::string(width_, ' ') + "\r";
-        std::fputs(blank.c_str(), stderr);
-        std::fflush(stderr);
-    }
-    TerminalProgress(const TerminalProgress&) = delete;
-    TerminalProgress& operator=(const TerminalProgress&) = delete;
-
-    void reached(uint64_t bytes, uint64_t total) override {
-        const double now =
-            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-                .count();
-        if (!pace_) pace_.emplace(start_);
-        if (!pace_->due(now)) return;
-        const std::string text = loadProgressText(name_, bytes, total);
-        width_ = std::max(width_, text.size());
-        std::fputs(("\r" + text).c_str(), stderr);
-        std::fflush(stderr);
-    }
-
-  private:
-    const std::string name_;
-    const double start_ =
-        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    std::optional<ProgressPace> pace_;
-    size_t width_ = 0;  // the longest line written
-};
 
 std::string quoted(const std::string& s) {
     return "'" + s + "'";
@@ -325,7 +289,7 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     enterStartScreen(v);
     st.chosenFile = splitPath(cmd.path).name;
     std::optional<TerminalProgress> progress;
-    if (::isatty(STDERR_FILENO)) progress.emplace(st.chosenFile);
+    if (::isatty(STDERR_FILENO)) progress.emplace(st.chosenFile, stderr);
     const LoadOutcome load = loadMeasurementFile(v, cmd.path, progress ? &*progress : nullptr);
     progress.reset();
     if (!load.ok) {

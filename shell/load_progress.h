@@ -4,7 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "shell/load_sweep.h"
 
 constexpr double kProgressAfterSeconds = 0.1;
 constexpr double kProgressEverySeconds = 0.25;
@@ -30,4 +35,28 @@ class ProgressPace {
   private:
     double next_;
     bool shown_ = false;
+};
+
+// Seconds of the steady clock.
+double steadySeconds();
+
+// The progress of a long load on a terminal: the line rewritten in place ("\r" before it) and
+// wiped when the watcher goes, so that what is written next stands alone. The pace starts at
+// the watcher's making; `clock` tells the seconds.
+class TerminalProgress : public LoadWatcher {
+  public:
+    TerminalProgress(std::string name, std::FILE* out,
+                     std::function<double()> clock = steadySeconds);
+    ~TerminalProgress() override;
+    TerminalProgress(const TerminalProgress&) = delete;
+    TerminalProgress& operator=(const TerminalProgress&) = delete;
+
+    void reached(uint64_t bytes, uint64_t total) override;
+
+  private:
+    const std::string name_;
+    std::FILE* const out_;
+    const std::function<double()> clock_;
+    ProgressPace pace_;
+    size_t width_ = 0;  // the longest line written
 };
