@@ -78,8 +78,8 @@ inline std::string stressSweepFile(int points, bool segmented = false) {
 // version 1 file in real and imaginary parts with 9 significant digits, as network analyzers
 // write them: each row of the matrix starting a line and wrapping after four pairs. Every
 // S(i, j) is a smooth magnitude falling with |i - j| and with frequency, turning its phase
-// with frequency by an amount of its own. 16 ports and 32767 points make about 217 MB; 8192
-// points about 54 MB.
+// with frequency by an amount of its own. 16 ports and 32767 points make about 225 MB (215
+// MiB); 8192 points about 56 MB.
 inline std::string manyPortFile(int ports, int points) {
     std::string text = "! many-port benchmark network\n# HZ S RI R 50\n";
     text.reserve(static_cast<size_t>(points) * static_cast<size_t>(ports * ports) * 27);
