@@ -15,7 +15,9 @@
 // A number is converted in one pass over its bytes where it lies. The lines that hold nothing
 // but numbers between blanks - nearly every line of a file - are read by a shorter path that
 // takes them number by number and leaves every other line to the state machine; both read
-// each line the same. Y- and Z-parameters are converted to S once every point is read.
+// each line the same. Y- and Z-parameters are converted to S point by point as each is read;
+// a point that cannot be converted refuses the file only once the rest of it has been read.
+// About once per MiB the reading tells a receiver how far it has come.
 #include "formats/touchstone.h"
 
 #include <fast_float/fast_float.h>
