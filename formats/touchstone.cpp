@@ -15,7 +15,9 @@
 // A number is converted in one pass over its bytes where it lies. The lines that hold nothing
 // but numbers between blanks - nearly every line of a file - are read by a shorter path that
 // takes them number by number and leaves every other line to the state machine; both read
-// each line the same. Y- and Z-parameters are converted to S once every point is read.
+// each line the same. Y- and Z-parameters are converted to S point by point as each is read;
+// a point that cannot be converted refuses the file only once the rest of it has been read.
+// About once per MiB the reading tells a receiver how far it has come.
 #include "formats/touchstone.h"
 
 #include <fast_float/fast_float.h>
@@ -266,12 +268,43 @@ std::string frequencyText(double hz) {
     return text;
 }
 
+// S(row, col) of a pair in its format as a complex number.
+std::complex<double> complexOf(PairFormat format, const ParameterPair& p);
+
+// The n x n matrix of Y- or Z-parameters of one point (in, of the given format, scaled by the
+// roots of the ports' reference impedances) as S-parameters in real and imaginary parts into
+// out; false when Zn + I (I + Yn) cannot be inverted.
+bool pointToS(ParameterKind kind, PairFormat format, int n, const double* root,
+              const ParameterPair* in, ParameterPair* out);
+
+// The bytes between two reports of the reading's progress.
+constexpr size_t kProgressStep = size_t{1} << 20;
+
 class Reader {
   public:
     // ports: the port count of a version 1 file; pointsGuess: the most points the bytes may
-    // hold, which the record's storage is made ready for.
-    Reader(int ports, size_t pointsGuess, Network& net)
-        : pointsGuess_(pointsGuess), ports_(ports), net_(net) {}
+    // hold, which the record's storage is made ready for; receiver: where the points go
+    // instead of the record's pairs (nullptr: into the pairs).
+    Reader(int ports, size_t pointsGuess, Network& net, PointReceiver* receiver)
+        : pointsGuess_(pointsGuess), ports_(ports), net_(net), receiver_(receiver) {}
+
+    // The bytes from start to end are read; when on, the progress of the reading is
+    // reported to the receiver as offset + (p - start) for a byte p of them.
+    void readFrom(const unsigned char* start, const unsigned char* end, size_t offset, bool on) {
+        start_ = start;
+        end_ = end;
+        offset_ = offset;
+        reporting_ = on && receiver_ != nullptr;
+        nextReport_ = reporting_ && static_cast<size_t>(end - start) > kProgressStep
+                          ? start + kProgressStep
+                          : end;
+    }
+
+    // The point of a Y- or Z-file at which S could not be had, or -1.
+    int singularPoint() const { return singularPoint_; }
+
+    // The most points the bytes may hold, as the record's storage was made ready for them.
+    size_t pointsGuess() const { return net_.frequencies.capacity(); }
 
     // Version 1: the layout of a point of ports_ ports.
     void startVersion1() {
@@ -300,6 +333,7 @@ class Reader {
                 if (c == '\n') {
                     inComment_ = false;
                     ++line_;
+                    if (p >= nextReport_) report(p);
                 }
                 continue;
             }
@@ -331,6 +365,7 @@ class Reader {
                     if (e == LineEnd::Fail) return false;
                     if (e == LineEnd::Stop) return true;
                     ++line_;
+                    if (p >= nextReport_) report(p);
                     if (hashCount_ == 2) {
                         p = version_ == 1 ? plainLines(p, end) : plainValues(p, end);
                         if (p == nullptr) return false;
@@ -446,6 +481,12 @@ class Reader {
 
   private:
     enum class LineEnd { Next, Stop, Fail };
+
+    // Tells the receiver how far the reading has come, at most once per kProgressStep bytes.
+    void report(const unsigned char* p) {
+        if (reporting_ && p < end_) receiver_->reached(offset_ + static_cast<size_t>(p - start_));
+        nextReport_ = static_cast<size_t>(end_ - p) > kProgressStep ? p + kProgressStep : end_;
+    }
 
     bool refuse(const char* what) {
         char text[96];
@@ -650,6 +691,7 @@ class Reader {
             if (!lineOfPointRead(count)) return nullptr;
             ++line_;
             p = q + 1;
+            if (p >= nextReport_) report(p);
         }
     }
 
@@ -671,6 +713,7 @@ class Reader {
             if (!storePoint()) return nullptr;
             ++line_;
             p = q + 1;
+            if (p >= nextReport_) report(p);
         }
     }
 
@@ -747,29 +790,56 @@ class Reader {
         net_.lines.push_back(pointLine_);
         const double* v = vals_ + 1;
         const int n = ports_;
-        // Appended pair by pair: the storage is reserved for the points the file's size allows.
-        std::vector<ParameterPair>& out = net_.pairs;
+        // The point's matrix row by row.
+        ParameterPair* m = point_;
         switch (layout_) {
             case Layout::RowMajor:
-                for (int i = 0; i < n * n; ++i) out.push_back({v[2 * i], v[2 * i + 1]});
+                for (int i = 0; i < n * n; ++i) m[i] = {v[2 * i], v[2 * i + 1]};
                 break;
-            case Layout::TwoPort21: {
-                // S11 S21 S12 S22; the record holds the matrix row by row.
-                const ParameterPair matrix[4] = {
-                    {v[0], v[1]}, {v[4], v[5]}, {v[2], v[3]}, {v[6], v[7]}};
-                out.insert(out.end(), matrix, matrix + 4);
+            case Layout::TwoPort21:
+                // S11 S21 S12 S22
+                m[0] = {v[0], v[1]};
+                m[1] = {v[4], v[5]};
+                m[2] = {v[2], v[3]};
+                m[3] = {v[6], v[7]};
                 break;
-            }
             case Layout::Lower:
             case Layout::Upper:
                 for (int r = 0; r < n; ++r) {
                     for (int c = 0; c < n; ++c) {
                         const int i =
                             layout_ == Layout::Lower ? lowerIndex(r, c) : upperIndex(r, c);
-                        out.push_back({v[2 * i], v[2 * i + 1]});
+                        m[r * n + c] = {v[2 * i], v[2 * i + 1]};
                     }
                 }
                 break;
+        }
+        const int k = net_.points() - 1;
+        PairFormat format = net_.format;
+        if (kind_ != ParameterKind::S) {
+            // Each point is converted as it is read, so that no more than one point of the
+            // file's own parameters is held; a point that cannot be converted refuses the file
+            // once the rest has been read, as any other fault of the file comes first.
+            if (k == 0) {
+                // Version 1 values are normalised already; version 2 values are ohms and
+                // siemens.
+                std::vector<double> refs;
+                referenceImpedances(refs);
+                for (int i = 0; i < n; ++i)
+                    roots_[i] = version_ == 2 ? std::sqrt(refs[static_cast<size_t>(i)]) : 1.0;
+            }
+            if (!pointToS(kind_, format, n, roots_, point_, converted_)) {
+                if (singularPoint_ < 0) singularPoint_ = k;
+            }
+            m = converted_;
+            format = PairFormat::RI;
+        }
+        if (receiver_ != nullptr) {
+            if (k == 0) receiver_->begin(n, format, pointsGuess());
+            receiver_->point(k, m);
+        } else {
+            // The storage is reserved for the points the file's size allows.
+            net_.pairs.insert(net_.pairs.end(), m, m + n * n);
         }
         return true;
     }
@@ -1096,7 +1166,7 @@ class Reader {
                                   : pointsGuess_;
         net_.frequencies.reserve(points);
         net_.lines.reserve(points);
-        net_.pairs.reserve(points * n * n);
+        if (receiver_ == nullptr) net_.pairs.reserve(points * n * n);
         return true;
     }
 
@@ -1119,6 +1189,7 @@ class Reader {
                 col_ = 0;
                 ++line_;
                 ++p;
+                if (p >= nextReport_) report(p);
                 continue;
             }
             if (end - p <= kQuickReach || kClass.c[*p] != kNumberChar) return p;
@@ -1161,7 +1232,21 @@ class Reader {
     const size_t pointsGuess_;
     int ports_;
     Network& net_;
+    PointReceiver* receiver_;
     std::string reason_;
+
+    // Progress.
+    const unsigned char* start_ = nullptr;
+    const unsigned char* end_ = nullptr;
+    const unsigned char* nextReport_ = nullptr;
+    size_t offset_ = 0;
+    bool reporting_ = false;
+
+    // The point being stored, and for a Y- or Z-file its S-parameters.
+    ParameterPair point_[kTouchstoneMaxPorts * kTouchstoneMaxPorts] = {};
+    ParameterPair converted_[kTouchstoneMaxPorts * kTouchstoneMaxPorts] = {};
+    double roots_[kTouchstoneMaxPorts] = {};
+    int singularPoint_ = -1;
 
     bool inComment_ = false;
     int hashCount_ = 0;  // 0 before the option line, 1 inside it, 2 after it
@@ -1206,7 +1291,9 @@ class Reader {
 // When the bytes are UTF-16 - a byte order mark, or a first character of ASCII in two bytes -
 // the text they hold, one byte per code unit ("?" for each beyond ASCII). Leaves text empty for
 // bytes that are not UTF-16; false for UTF-16 cut in the middle of a code unit.
-bool decodeUtf16(const char* data, size_t size, std::string& text) {
+// The receiver is told of the bytes passed, and start is where the text starts in them.
+bool decodeUtf16(const char* data, size_t size, std::string& text, PointReceiver* receiver,
+                 size_t& start) {
     if (size < 2) return true;
     const auto* u = reinterpret_cast<const unsigned char*>(data);
     const bool markLittle = u[0] == 0xFF && u[1] == 0xFE;
@@ -1216,12 +1303,15 @@ bool decodeUtf16(const char* data, size_t size, std::string& text) {
     const bool big =
         markBig || (size >= 4 && u[0] == 0 && u[1] != 0 && u[1] < 0x80 && u[2] == 0 && u[3] != 0);
     if (!little && !big) return true;
-    const size_t start = markLittle || markBig ? 2 : 0;
+    start = markLittle || markBig ? 2 : 0;
     if ((size - start) % 2 != 0) return false;
-    text.reserve((size - start) / 2);
+    text.resize((size - start) / 2);
+    char* out = &text[0];
     for (size_t i = start; i < size; i += 2) {
         const unsigned unit = little ? u[i] | u[i + 1] << 8 : u[i] << 8 | u[i + 1];
-        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+        *out++ = unit < 0x80 ? static_cast<char>(unit) : '?';
+        if (receiver != nullptr && (i - start) % kProgressStep == 0 && i > start)
+            receiver->reached(i);
     }
     return true;
 }
@@ -1270,49 +1360,30 @@ bool invert(Matrix& m, int n) {
     return true;
 }
 
-// Converts the Y- or Z-parameters of every point of net into S-parameters, written as real and
-// imaginary parts. False, with the reason naming the frequency, at a point where Zn + I (or
-// I + Yn) cannot be inverted.
-bool convertToS(Network& net, std::string& reason) {
-    const int n = net.portCount;
-    const bool z = net.kind == ParameterKind::Z;
-    // Version 1 values are normalised already; version 2 values are ohms and siemens.
-    double root[kTouchstoneMaxPorts];
-    for (int i = 0; i < n; ++i)
-        root[i] =
-            net.version == 2 ? std::sqrt(net.referenceImpedances[static_cast<size_t>(i)]) : 1.0;
+bool pointToS(ParameterKind kind, PairFormat format, int n, const double* root,
+              const ParameterPair* in, ParameterPair* out) {
+    const bool z = kind == ParameterKind::Z;
     static thread_local Matrix m;
-    for (int k = 0; k < net.points(); ++k) {
-        for (int r = 0; r < n; ++r) {
-            for (int c = 0; c < n; ++c) {
-                const std::complex<double> v = net.complexParameter(k, r + 1, c + 1);
-                const double s = root[r] * root[c];
-                m[r][c] = (z ? v / s : v * s) + (r == c ? 1.0 : 0.0);
-            }
-        }
-        if (!invert(m, n)) {
-            reason = std::string(z ? "Z + Zref" : "Y + Yref") + " singular at " +
-                     frequencyText(net.frequencies[static_cast<size_t>(k)]);
-            return false;
-        }
-        // Z: S = I - 2 (Zn + I)^-1; Y: S = 2 (I + Yn)^-1 - I.
-        ParameterPair* out = net.pairs.data() + static_cast<size_t>(k) * n * n;
-        for (int r = 0; r < n; ++r) {
-            for (int c = 0; c < n; ++c) {
-                const std::complex<double> e = r == c ? 1.0 : 0.0;
-                const std::complex<double> s = z ? e - 2.0 * m[r][c] : 2.0 * m[r][c] - e;
-                out[r * n + c] = {s.real(), s.imag()};
-            }
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            const std::complex<double> v = complexOf(format, in[r * n + c]);
+            const double s = root[r] * root[c];
+            m[r][c] = (z ? v / s : v * s) + (r == c ? 1.0 : 0.0);
         }
     }
-    net.format = PairFormat::RI;
+    if (!invert(m, n)) return false;
+    // Z: S = I - 2 (Zn + I)^-1; Y: S = 2 (I + Yn)^-1 - I.
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            const std::complex<double> e = r == c ? 1.0 : 0.0;
+            const std::complex<double> s = z ? e - 2.0 * m[r][c] : 2.0 * m[r][c] - e;
+            out[r * n + c] = {s.real(), s.imag()};
+        }
+    }
     return true;
 }
 
-}  // namespace
-
-std::complex<double> Network::complexParameter(int point, int row, int col) const {
-    const ParameterPair& p = pair(point, row, col);
+std::complex<double> complexOf(PairFormat format, const ParameterPair& p) {
     switch (format) {
         case PairFormat::DB:
             return std::polar(std::pow(10.0, p.a / 20.0), p.b * kPi / 180.0);
@@ -1324,8 +1395,14 @@ std::complex<double> Network::complexParameter(int point, int row, int col) cons
     return {p.a, p.b};
 }
 
-bool readTouchstone(const char* data, size_t size, int portCount, Network& net,
-                    std::string& reason) {
+}  // namespace
+
+std::complex<double> Network::complexParameter(int point, int row, int col) const {
+    return complexOf(format, pair(point, row, col));
+}
+
+bool readTouchstone(const char* data, size_t size, int portCount, Network& net, std::string& reason,
+                    PointReceiver* receiver) {
     net.portCount = 0;
     net.version = 1;
     net.kind = ParameterKind::S;
@@ -1341,19 +1418,25 @@ bool readTouchstone(const char* data, size_t size, int portCount, Network& net,
     }
 
     // A file of UTF-16 code units, as some tools write them, read as the text it holds.
+    // The decoding passes every byte of the file, and the reading of the text it makes
+    // reports no further progress.
     std::string text;
-    if (!decodeUtf16(data, size, text)) {
+    size_t start = 0;
+    if (!decodeUtf16(data, size, text, receiver, start)) {
         reason = "not a text file (UTF-16?)";
         return false;
     }
-    if (!text.empty()) {
+    const bool decoded = !text.empty();
+    if (decoded) {
         data = text.data();
         size = text.size();
     }
     // A UTF-8 byte order mark, which stands before a first keyword as it may before "#".
+    size_t offset = 0;
     if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
         data += 3;
         size -= 3;
+        offset = 3;
     }
 
     // A data line of n pairs holds at least 4 n + 2 bytes.
@@ -1364,11 +1447,12 @@ bool readTouchstone(const char* data, size_t size, int portCount, Network& net,
     if (ports) {
         net.frequencies.reserve(points);
         net.lines.reserve(points);
-        net.pairs.reserve(points * perPoint);
+        if (receiver == nullptr) net.pairs.reserve(points * perPoint);
     }
 
-    Reader reader(portCount, size / 6 + 1, net);
+    Reader reader(portCount, size / 6 + 1, net, receiver);
     const auto* p = reinterpret_cast<const unsigned char*>(data);
+    reader.readFrom(p, p + size, offset, !decoded);
     if (!reader.run(p, p + size) || !reader.finish()) {
         reason = reader.reason();
         return false;
@@ -1377,7 +1461,15 @@ bool readTouchstone(const char* data, size_t size, int portCount, Network& net,
     net.version = reader.version();
     net.kind = reader.kind();
     reader.referenceImpedances(net.referenceImpedances);
-    return net.kind == ParameterKind::S || convertToS(net, reason);
+    if (net.kind == ParameterKind::S) return true;
+    const int singular = reader.singularPoint();
+    if (singular >= 0) {
+        reason = std::string(net.kind == ParameterKind::Z ? "Z + Zref" : "Y + Yref") +
+                 " singular at " + frequencyText(net.frequencies[static_cast<size_t>(singular)]);
+        return false;
+    }
+    net.format = PairFormat::RI;
+    return true;
 }
 
 int touchstonePortCount(const std::string& name) {

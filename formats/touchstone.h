@@ -150,12 +150,32 @@ struct Network {
     std::complex<double> complexParameter(int point, int row, int col) const;
 };
 
+// Takes the points of a file as they are read, in place of the record's pairs, so that a
+// caller keeping the values in another form never holds more than one point of the file's
+// numbers. Y- and Z-parameters come already converted to S.
+class PointReceiver {
+  public:
+    virtual ~PointReceiver() = default;
+    // Before the first point: the port count, the format of every matrix to come, and the
+    // most points the bytes may hold (a file of version 2 holds what it declares).
+    virtual void begin(int ports, PairFormat format, size_t pointsGuess) = 0;
+    // Point k (counted from 0, in order) as its ports x ports matrix of pairs, row by row.
+    // A point that refuses the file later (a Y- or Z-point that cannot be converted) may come
+    // with any values.
+    virtual void point(int k, const ParameterPair* matrix) = 0;
+    // The reading has passed the first `bytes` bytes and does not come back to them; told
+    // about once per MiB read (for UTF-16 bytes, of the decoding; the reading of the text
+    // they hold tells nothing).
+    virtual void reached(size_t bytes) { (void)bytes; }
+};
+
 // Reads a file's bytes; a version 1 file is read as a file of portCount ports (1 to
 // kTouchstoneMaxPorts; any other count refuses it with its reason), a version 2 file as its
 // [Number of Ports] says. Returns true with net filled, or false with reason set (net then
-// holds what was read before the refusal).
-bool readTouchstone(const char* data, size_t size, int portCount, Network& net,
-                    std::string& reason);
+// holds what was read before the refusal). With a receiver, the points go to it and net's
+// pairs stay empty; net's format is then that of the matrices the receiver was given.
+bool readTouchstone(const char* data, size_t size, int portCount, Network& net, std::string& reason,
+                    PointReceiver* receiver = nullptr);
 
 // The port count a file name declares: N for a name ending in ".sNp" (any letter case, N from
 // 1 to kTouchstoneMaxPorts), 0 for any other name.

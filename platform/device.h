@@ -4,6 +4,7 @@
 // virtual clock for tests and the replay tool. Program code never asks which one it has.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class Console;
@@ -41,6 +42,12 @@ class Device {
     virtual void sleepMs(int ms) = 0;
     // Seconds since some fixed moment.
     virtual double seconds() = 0;
+    // A long piece of work that makes no other device call meanwhile - the reading of a
+    // large file - tells of each part of it done, `bytes` more of its input handled (0 to show
+    // what it drew). The page is shown if it changed and the window's events are taken in;
+    // none of them is acted on. The scripted device moves its clock on by the time such work
+    // is reckoned to take, so that a replay sees it take the same time at every run.
+    virtual void workedOn(uint64_t bytes) { (void)bytes; }
 
     // The title of the program's window; a device without a window keeps none.
     virtual void setTitle(const std::string& title) { (void)title; }

@@ -184,6 +184,14 @@ void ScriptedDevice::sleepMs(int ms) {
     clock_ = target;
 }
 
+void ScriptedDevice::workedOn(uint64_t bytes) {
+    constexpr uint64_t kBytesPerMs = (uint64_t{1} << 20) / kWorkMsPerMiB;
+    workBytes_ += bytes;
+    clock_ += static_cast<int64_t>(workBytes_ / kBytesPerMs);
+    workBytes_ %= kBytesPerMs;
+    enter();
+}
+
 double ScriptedDevice::seconds() {
     enter();
     return static_cast<double>(clock_) / 1000.0;

@@ -3,7 +3,9 @@
 // waiting - sleepMs(3000) takes no real time.
 //
 // Timing. An event is due at the sum of the waits before it. The clock advances by every
-// sleepMs and by 1 ms at every pollKey (so a loop that never sleeps still moves time on). At
+// sleepMs, by 1 ms at every pollKey (so a loop that never sleeps still moves time on), and by
+// kWorkMsPerMiB for every MiB of work told by workedOn (the whole milliseconds of it: reading
+// a file of 50 MiB moves it on by 100 ms, whatever the machine). At
 // each device call every event due at or before the clock is applied, in order; inside a
 // sleep each event acts at its own due time: a snapshot is taken then, and a key queued then
 // ends a sleep of 100 ms or more at that moment (the key stays queued). A mouse event sets
@@ -71,6 +73,7 @@ class ScriptedDevice : public Device {
     static constexpr int64_t kGraceMs = 1000;
     static constexpr uint64_t kSpinLimit = 10'000'000;
     static constexpr int64_t kStallMs = 600'000;
+    static constexpr int64_t kWorkMsPerMiB = 2;
 
     // Called at the due time of every snap event with its name.
     using SnapHandler = std::function<void(const std::string& name)>;
@@ -86,6 +89,8 @@ class ScriptedDevice : public Device {
     bool keyWaiting() override;
     void sleepMs(int ms) override;
     double seconds() override;
+    // Moves the clock on for the work and applies the events due by then.
+    void workedOn(uint64_t bytes) override;
     // Neither moves the clock nor applies events: a program that asks changes no timing.
     void setTitle(const std::string& title) override { title_ = title; }
     std::string pollDrop() override;
@@ -113,6 +118,7 @@ class ScriptedDevice : public Device {
     size_t next_ = 0;
 
     int64_t clock_ = 0;
+    uint64_t workBytes_ = 0;  // work told and not yet a whole millisecond
     int64_t lastClock_ = 0;
     uint64_t sameClockCalls_ = 0;
     uint64_t calls_ = 0;

@@ -2,13 +2,17 @@
 // put them, and the picture is the one fullRedraw leaves on the visible page.
 #include "shell/export.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "core/markers.h"
 #include "core/port_choices.h"
@@ -24,6 +28,7 @@
 #include "quantities/derive_sweep.h"
 #include "quantities/difference.h"
 #include "shell/graph_keys.h"
+#include "shell/load_progress.h"
 #include "shell/load_sweep.h"
 #include "shell/several_files.h"
 #include "shell/shell.h"
@@ -336,7 +341,10 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     startUp(v);
     enterStartScreen(v);
     st.chosenFile = splitPath(cmd.path).name;
-    const LoadOutcome load = loadMeasurementFile(v, cmd.path);
+    std::optional<TerminalProgress> progress;
+    if (::isatty(STDERR_FILENO)) progress.emplace(st.chosenFile, stderr);
+    const LoadOutcome load = loadMeasurementFile(v, cmd.path, progress ? &*progress : nullptr);
+    progress.reset();
     if (!load.ok) {
         errors += name + ": " + quoted(cmd.path) + " is refused: " + load.reason + "\n";
         return 1;

@@ -11,6 +11,7 @@
 
 #include "core/port_choices.h"
 #include "core/sweep_data.h"
+#include "platform/files.h"
 #include "quantities/derive_sweep.h"
 #include "shell/pair_conversion.h"
 
@@ -22,34 +23,144 @@ bool holds(const Network& net, int row, int col) {
     return row <= net.portCount && col <= net.portCount;
 }
 
-// S(t.row, t.col) of net into the trace's values in dB and degrees, with its port's reference
-// impedance. Returns -1, or the first point whose value the stores cannot hold (the trace then
-// holds a part of net). A parameter beyond the file's ports leaves the trace without values.
-int fillTrace(const Network& net, Trace& t) {
+using StoredValues = std::vector<float, UnclearedAllocator<float>>;
+
+// The parameters of a file that the program may show - each port's reflection, or every
+// transmission between two ports, as the "Parameter:" field's choices and the first two
+// parameters take them - in the stores' dB and degrees, converted as the file is read: the
+// file's doubles of a point are not kept past it. The frequencies, lines and reference
+// impedances are net's (whose pairs stay empty).
+struct StoredNetwork {
+    Network net;
+    int ports = 0;
+    int kept = 0;           // parameters kept of each point
+    std::vector<int> slot;  // S(r, c)'s place among a point's kept values: slot[(r-1) n + c-1]
+    StoredValues db;        // point k's values from k * kept on
+    StoredValues deg;
+    std::vector<int> firstBad;  // each kept parameter's first point the stores cannot hold
+
+    int slotOf(int row, int col) const {
+        if (row > ports || col > ports) return -1;
+        return slot[static_cast<size_t>((row - 1) * ports + (col - 1))];
+    }
+    // The first point at which S(row, col) does not fit the stores, or -1.
+    int firstUnstorable(int row, int col) const {
+        const int s = slotOf(row, col);
+        return s < 0 ? -1 : firstBad[static_cast<size_t>(s)];
+    }
+    // The first point at which any parameter kept does not fit the stores, or -1.
+    int firstUnstorable() const {
+        int first = -1;
+        for (int k : firstBad)
+            if (k >= 0 && (first < 0 || k < first)) first = k;
+        return first;
+    }
+};
+
+// Pairs converted together: the conversion takes four at a time, whatever the port count.
+constexpr size_t kStagedPairs = 1024;
+
+// What the reader gives each point to: its kept pairs are gathered and converted in groups
+// into the stored values; the progress goes on to the watcher.
+class StoringReceiver : public PointReceiver {
+  public:
+    StoringReceiver(StoredNetwork& out, bool reflections, LoadWatcher* watcher, uint64_t total)
+        : out_(out), reflections_(reflections), watcher_(watcher), total_(total) {}
+
+    void begin(int ports, PairFormat format, size_t pointsGuess) override {
+        format_ = format;
+        out_.ports = ports;
+        out_.slot.assign(static_cast<size_t>(ports * ports), -1);
+        out_.kept = 0;
+        for (int r = 0; r < ports; ++r)
+            for (int c = 0; c < ports; ++c)
+                if ((r == c) == reflections_) {
+                    out_.slot[static_cast<size_t>(r * ports + c)] = out_.kept++;
+                    where_.push_back(r * ports + c);
+                }
+        out_.firstBad.assign(static_cast<size_t>(out_.kept), -1);
+        const size_t values = pointsGuess * static_cast<size_t>(out_.kept);
+        out_.db.clear();
+        out_.deg.clear();
+        out_.db.reserve(values);
+        out_.deg.reserve(values);
+        staged_.reserve(std::max(kStagedPairs, where_.size()));
+    }
+
+    void point(int k, const ParameterPair* matrix) override {
+        (void)k;
+        if (staged_.size() + where_.size() > staged_.capacity()) convertStaged();
+        for (int i : where_) staged_.push_back(matrix[i]);
+    }
+
+    void reached(size_t bytes) override {
+        if (watcher_ != nullptr) watcher_->reached(bytes, total_);
+    }
+
+    // Converts the pairs still waiting; called once the reading is done.
+    void finish() { convertStaged(); }
+
+  private:
+    void convertStaged() {
+        const size_t at = out_.db.size();
+        const int n = static_cast<int>(staged_.size());
+        out_.db.resize(at + staged_.size());
+        out_.deg.resize(at + staged_.size());
+        for (int i = 0; i < n;) {
+            const int bad = pairsToDbDeg(format_, staged_.data() + i, 1, n - i,
+                                         out_.db.data() + at + i, out_.deg.data() + at + i);
+            if (bad < 0) break;
+            const size_t value = at + static_cast<size_t>(i + bad);
+            const size_t kept = static_cast<size_t>(out_.kept);
+            int& first = out_.firstBad[value % kept];
+            if (first < 0) first = static_cast<int>(value / kept);
+            i += bad + 1;
+        }
+        staged_.clear();
+    }
+
+    StoredNetwork& out_;
+    const bool reflections_;
+    LoadWatcher* const watcher_;
+    const uint64_t total_;
+    PairFormat format_ = PairFormat::RI;
+    std::vector<int> where_;  // the kept pairs' places in a point's matrix
+    std::vector<ParameterPair> staged_;
+};
+
+// S(t.row, t.col) of the stored network into the trace's values in dB and degrees, with its
+// port's reference impedance. A parameter beyond the file's ports leaves the trace without
+// values.
+void fillTrace(const StoredNetwork& s, Trace& t) {
     t.label = parameterName(t.row, t.col);
-    const int n = holds(net, t.row, t.col) ? net.points() : 0;
+    const int slot = s.slotOf(t.row, t.col);
+    const int n = holds(s.net, t.row, t.col) && slot >= 0 ? s.net.points() : 0;
+    t.filled = true;
     if (n == 0) {
         t.clear();
         t.filled = true;
-        return -1;
+        return;
     }
-    t.filled = true;
     t.valuesChanged();
     t.db.resize(static_cast<size_t>(n));
     t.deg.resize(static_cast<size_t>(n));
-    t.refImpedance = net.referenceImpedances[static_cast<size_t>(t.col - 1)];
-    const size_t ports = static_cast<size_t>(net.portCount);
-    return pairsToDbDeg(net.format, &net.pair(0, t.row, t.col), ports * ports, net.points(),
-                        t.db.data(), t.deg.data());
+    t.refImpedance = s.net.referenceImpedances[static_cast<size_t>(t.col - 1)];
+    const size_t kept = static_cast<size_t>(s.kept);
+    const float* db = s.db.data() + slot;
+    const float* deg = s.deg.data() + slot;
+    for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+        t.db[k] = db[k * kept];
+        t.deg[k] = deg[k * kept];
+    }
 }
 
-// Every parameter of the loaded file, and the record the next load reads into; a file that
-// is taken swaps the two. The sweep's traces are filled from loaded when first shown. spare
-// is the trace the next load converts the first parameter into, so that a refused file leaves
-// the shown one as it was.
+// The network of the loaded file, and the record the next load reads into; a file that is
+// taken swaps the two. The sweep's traces are filled from loaded when first shown. spare is
+// the trace the next load fills with the first parameter, so that a refused file leaves the
+// shown one as it was.
 struct LoadRecords : TraceSource {
-    Network loaded;
-    Network read;
+    StoredNetwork loaded;
+    StoredNetwork read;
     Trace spare;
     void fill(Trace& t) const override { fillTrace(loaded, t); }
 };
@@ -65,88 +176,13 @@ std::string lineReason(int line, const char* what) {
     return text;
 }
 
-// True when a pair of format F fits the stores in dB and degrees (what toDbDeg would say).
-template <PairFormat F>
-inline bool storable(const ParameterPair& pair) {
-    if (F == PairFormat::DB)
-        return std::isfinite(static_cast<float>(pair.a)) &&
-               std::isfinite(static_cast<float>(pair.b));
-    if (F == PairFormat::MA) {
-        // Every finite magnitude has a finite dB value; the angle may turn by half a circle.
-        double b = pair.b;
-        if (pair.a < 0.0) {
-            b += 180.0;
-            if (b > 180.0) b -= 360.0;
-        }
-        return std::isfinite(static_cast<float>(b));
-    }
-    // Every angle is finite; the magnitude only where it does not overflow.
-    constexpr double kSafe = 1e300;
-    if (std::fabs(pair.a) < kSafe && std::fabs(pair.b) < kSafe) return true;
-    return std::isfinite(std::hypot(pair.a, pair.b));
-}
-
-// The first point of net at which S(row, col) does not fit the stores, or -1.
-template <PairFormat F>
-int firstUnstorableOf(const Network& net, int row, int col) {
-    const int n = net.points();
-    for (int k = 0; k < n; ++k)
-        if (!storable<F>(net.pair(k, row, col))) return k;
-    return -1;
-}
-
-// The first point of net at which some parameter a choice of the field may show - each
-// port's reflection, or every transmission between two ports - does not fit the stores, or
-// -1. One pass over the points, each matrix in turn.
-template <PairFormat F>
-int firstUnstorable(const Network& net, bool reflections) {
-    const int n = net.points();
-    const int ports = net.portCount;
-    for (int k = 0; k < n; ++k)
-        for (int row = 1; row <= ports; ++row)
-            for (int col = 1; col <= ports; ++col)
-                if ((row == col) == reflections && !storable<F>(net.pair(k, row, col))) return k;
-    return -1;
-}
-
-// The first point at which S(row, col) of net does not fit the stores, or -1.
-int firstUnstorable(const Network& net, int row, int col) {
-    switch (net.format) {
-        case PairFormat::DB:
-            return firstUnstorableOf<PairFormat::DB>(net, row, col);
-        case PairFormat::MA:
-            return firstUnstorableOf<PairFormat::MA>(net, row, col);
-        case PairFormat::RI:
-            break;
-    }
-    return firstUnstorableOf<PairFormat::RI>(net, row, col);
-}
-
-// The first point at which some parameter a choice of the field may show (of a file of more
-// than two ports) does not fit the stores, or -1.
-int firstUnshowable(const Program& prog, const Network& net) {
-    const bool reflections = showsReflections(prog);
-    switch (net.format) {
-        case PairFormat::DB:
-            return firstUnstorable<PairFormat::DB>(net, reflections);
-        case PairFormat::MA:
-            return firstUnstorable<PairFormat::MA>(net, reflections);
-        case PairFormat::RI:
-            break;
-    }
-    return firstUnstorable<PairFormat::RI>(net, reflections);
-}
-
-// A record of more pairs than a full four-port file's is not kept for the next load.
-constexpr size_t kKeptPairs = static_cast<size_t>(kTouchstoneMaxPoints) * 16;
+// A record of more values than a full four-port file's is not kept for the next load.
+constexpr size_t kKeptValues = static_cast<size_t>(kTouchstoneMaxPoints) * 16;
 
 }  // namespace
 
-const Network* loadedNetwork(const Viewer& v) {
-    return v.loadRecords ? &static_cast<const LoadRecords*>(v.loadRecords.get())->loaded : nullptr;
-}
-
-LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::string& name) {
+LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::string& name,
+                      LoadWatcher* watcher) {
     const Program& prog = v.prog;
     ViewerState& st = v.st;
     SweepData& sd = v.sd;
@@ -155,8 +191,16 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     int ports = touchstonePortCount(name);
     if (ports == 0) ports = prog.filePorts;
     LoadRecords& records = loadRecordsOf(v);
-    Network& net = records.read;
-    if (!readTouchstone(data, size, ports, net, out.reason)) return out;
+    StoredNetwork& stored = records.read;
+    Network& net = stored.net;
+    StoringReceiver receiver(stored, showsReflections(prog), watcher, size);
+    stored.ports = 0;
+    stored.kept = 0;
+    stored.db.clear();
+    stored.deg.clear();
+    stored.firstBad.clear();
+    if (!readTouchstone(data, size, ports, net, out.reason, &receiver)) return out;
+    receiver.finish();
     const int n = net.points();
     if (n < kMinPoints) {
         char text[64];
@@ -173,20 +217,20 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     }
 
     // Every parameter the field may show must fit the stores; the first file's choice shows
-    // the program's parameters. The first is converted now, the second only checked: its
-    // values are converted when it is first shown.
-    int beyond = ports > 2 ? firstUnshowable(prog, net) : -1;
-    Trace& t = records.spare;
-    t.row = first.row;
-    t.col = first.col;
-    t.sweep = &sd.sweep;
-    if (beyond < 0) beyond = fillTrace(net, t);
+    // the program's parameters, the first of them checked before the second.
+    int beyond = ports > 2 ? stored.firstUnstorable() : -1;
+    if (beyond < 0) beyond = stored.firstUnstorable(first.row, first.col);
     if (beyond < 0 && holds(net, second.row, second.col))
-        beyond = firstUnstorable(net, second.row, second.col);
+        beyond = stored.firstUnstorable(second.row, second.col);
     if (beyond >= 0) {
         out.reason = lineReason(net.lines[static_cast<size_t>(beyond)], "a value out of range");
         return out;
     }
+    Trace& t = records.spare;
+    t.row = first.row;
+    t.col = first.col;
+    t.sweep = &sd.sweep;
+    fillTrace(stored, t);
     sd.sweep.read.assign(net.frequencies.begin(), net.frequencies.begin() + n);
     std::swap(sd.param[0], t);
     Trace& s2 = sd.param[1];
@@ -200,7 +244,7 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     }
 
     std::swap(records.loaded, records.read);
-    if (records.read.pairs.capacity() > kKeptPairs) records.read = Network();
+    if (records.read.db.capacity() > kKeptValues) records.read = StoredNetwork();
     sd.source = &records;
 
     st.displayMode = 0;
@@ -216,7 +260,7 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
 }
 
 void showPortChoice(Viewer& v, int choice) {
-    const Network& net = loadRecordsOf(v).loaded;
+    const Network& net = loadRecordsOf(v).loaded.net;
     if (net.portCount <= 2) return;
     const int count = portChoiceCount(v.prog, net.portCount);
     v.st.portChoice = choice < 1 ? count : (choice > count ? 1 : choice);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/viewer.h"
@@ -16,6 +17,14 @@ struct LoadOutcome {
     std::string reason;  // why the file was refused: one line of at most 60 characters
 };
 
+// Told how far a load has come.
+class LoadWatcher {
+  public:
+    virtual ~LoadWatcher() = default;
+    // The reading has passed `bytes` of the file's `total` bytes (about once per MiB).
+    virtual void reached(uint64_t bytes, uint64_t total) = 0;
+};
+
 // Reads the bytes of the named file (a version 1 file has the port count its name declares, or
 // the program's filePorts) and, when the program can show them, fills the sweep as the graph
 // needs it: the frequencies, the first parameter's trace (the second's is filled from the
@@ -26,10 +35,11 @@ struct LoadOutcome {
 // beyond the stores in any parameter the program may show. The markers follow their pixel
 // offsets; no stepping runs, no limits are held for crossed and no marker is caught. A refused
 // file leaves the loaded sweep - its point count, frequencies and traces - as it was.
-LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::string& name);
-
-// Every parameter of the file loaded last; nullptr before the first load.
-const Network* loadedNetwork(const Viewer& v);
+// Of the loaded file every parameter the program may show is kept, converted to the stores'
+// single precision as the file is read (the file's own numbers are not kept); the others are
+// not kept at all. The watcher, when given, is told of the reading's progress.
+LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::string& name,
+                      LoadWatcher* watcher = nullptr);
 
 // For a file of more than two ports, shows choice `choice` of the "Parameter:" field
 // (core/port_choices.h; below the first is the last, beyond the last the first): its

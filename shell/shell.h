@@ -27,8 +27,11 @@ NextScreen loadPickedFile(Viewer& v, const std::string& name);
 // The window's title: the program's name, " — " and what it shows.
 void setWindowTitle(Viewer& v, const std::string& what);
 // Reads a measurement file (a path relative to the current directory or absolute) into the
-// viewer with loadSweep; a file that cannot be read is refused with the reason.
-LoadOutcome loadMeasurementFile(Viewer& v, const std::string& path);
+// viewer with loadSweep; a file that cannot be read is refused with the reason. The file is
+// mapped, not copied, and the part already read is given back as the reading goes on. The
+// progress, when given, is told how far the reading has come.
+LoadOutcome loadMeasurementFile(Viewer& v, const std::string& path,
+                                LoadWatcher* progress = nullptr);
 // A file or folder given on the command line or dropped on the window. A folder becomes the
 // current directory: StartScreen. A file is opened as a pick opens it (enterStartScreen, then
 // loadPickedFile) and, once it is shown, its folder becomes the current directory: MainLoop;

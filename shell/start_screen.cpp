@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/markers.h"
@@ -15,8 +16,10 @@
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/font_text.h"
-#include "shell/load_sweep.h"
+#include "platform/mapped_file.h"
 #include "quantities/derive_sweep.h"
+#include "shell/load_progress.h"
+#include "shell/load_sweep.h"
 #include "shell/several_files.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
@@ -571,6 +574,33 @@ NextScreen runStartScreen(Viewer& v) {
 
 namespace {
 
+// The progress of a long load on the cleared screen, where a refusal is shown. The device is
+// first told of the work once a MiB has been read, so that a file read at once makes no
+// device call between the pick and its picture.
+class ScreenProgress : public LoadWatcher {
+  public:
+    ScreenProgress(Viewer& v, std::string name) : v_(v), name_(std::move(name)) {}
+
+    void reached(uint64_t bytes, uint64_t total) override {
+        v_.dev.workedOn(bytes - told_);
+        told_ = bytes;
+        const double now = v_.dev.seconds();
+        if (!pace_) pace_.emplace(now);
+        if (!pace_->due(now)) return;
+        v_.con.moveTextCursor(5, 5);
+        v_.con.printText(" " + loadProgressText(name_, bytes, total) + " ");
+        v_.dev.workedOn(0);
+    }
+
+    bool shown() const { return pace_ && pace_->shown(); }
+
+  private:
+    Viewer& v_;
+    const std::string name_;
+    uint64_t told_ = 0;
+    std::optional<ProgressPace> pace_;
+};
+
 // Reads the file at path and draws its first picture, or shows its refusal. Once it is shown,
 // and only then, the program works in the given folder (none: where it is): a refused file
 // leaves the program where it was, for the chooser that follows and for the next Save As.
@@ -584,7 +614,10 @@ NextScreen showFile(Viewer& v, const std::string& path, const PathParts& where) 
     st.chosenFile = where.name;
     v.con.clearScreen();
 
-    const LoadOutcome load = loadMeasurementFile(v, path);
+    ScreenProgress progress(v, where.name);
+    const LoadOutcome load = loadMeasurementFile(v, path, &progress);
+    // What follows is drawn on the screen the load began with.
+    if (progress.shown()) v.con.clearScreen();
     if (!load.ok) return showRefusal(v, load.reason);
 
     // A folder that held a readable file can be entered; should it fail all the same, the
@@ -611,13 +644,33 @@ NextScreen loadPickedFile(Viewer& v, const std::string& name) {
     return showFile(v, name, PathParts{"", name});
 }
 
-LoadOutcome loadMeasurementFile(Viewer& v, const std::string& path) {
-    FileBytes bytes;
+namespace {
+
+// Gives back the pages of the file the reading has passed, and tells the progress on.
+class PassedPages : public LoadWatcher {
+  public:
+    PassedPages(MappedFile& file, LoadWatcher* shown) : file_(file), shown_(shown) {}
+    void reached(uint64_t bytes, uint64_t total) override {
+        file_.release(static_cast<size_t>(bytes));
+        if (shown_ != nullptr) shown_->reached(bytes, total);
+    }
+
+  private:
+    MappedFile& file_;
+    LoadWatcher* const shown_;
+};
+
+}  // namespace
+
+LoadOutcome loadMeasurementFile(Viewer& v, const std::string& path, LoadWatcher* progress) {
+    MappedFile file;
     LoadOutcome load;
-    switch (readWholeFile(path, bytes, kMaxFileBytes)) {
-        case ReadResult::Ok:
-            load = loadSweep(v, bytes.data(), bytes.size(), path);
+    switch (file.open(path, kMaxFileBytes)) {
+        case ReadResult::Ok: {
+            PassedPages passed(file, progress);
+            load = loadSweep(v, file.data(), file.size(), path, &passed);
             break;
+        }
         case ReadResult::CannotOpen:
             load.reason = "the file cannot be opened";
             break;

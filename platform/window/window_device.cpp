@@ -356,6 +356,7 @@ class WindowDevice : public Device {
     bool keyWaiting() override;
     void sleepMs(int ms) override;
     double seconds() override;
+    void workedOn(uint64_t bytes) override;
     void setTitle(const std::string& title) override;
     std::string pollDrop() override;
 
@@ -773,6 +774,12 @@ bool WindowDevice::keyWaiting() {
     pump();
     showIfChanged();
     return quit_ || !keys_.empty();
+}
+
+void WindowDevice::workedOn(uint64_t bytes) {
+    (void)bytes;
+    pump();
+    showIfChanged();
 }
 
 void WindowDevice::sleepMs(int ms) {

@@ -74,4 +74,35 @@ inline std::string stressSweepFile(int points, bool segmented = false) {
     return text;
 }
 
+// A many-port coupler-like network of `ports` ports (3 to 16) from 10 MHz to 20 GHz as a
+// version 1 file in real and imaginary parts with 9 significant digits, as network analyzers
+// write them: each row of the matrix starting a line and wrapping after four pairs. Every
+// S(i, j) is a smooth magnitude falling with |i - j| and with frequency, turning its phase
+// with frequency by an amount of its own. 16 ports and 32767 points make about 225 MB (215
+// MiB); 8192 points about 56 MB.
+inline std::string manyPortFile(int ports, int points) {
+    std::string text = "! many-port benchmark network\n# HZ S RI R 50\n";
+    text.reserve(static_cast<size_t>(points) * static_cast<size_t>(ports * ports) * 27);
+    char number[40];
+    for (int k = 0; k < points; ++k) {
+        const double f = 10e6 + (20e9 - 10e6) * k / (points > 1 ? points - 1 : 1);
+        std::snprintf(number, sizeof number, "%.9g", f);
+        text += number;
+        const double x = f / 20e9;
+        for (int i = 0; i < ports; ++i) {
+            for (int j = 0; j < ports; ++j) {
+                const int apart = i > j ? i - j : j - i;
+                const double mag = (apart == 0 ? 0.1 + 0.2 * x : 0.7 / (1 + apart)) *
+                                   std::exp(-0.3 * x * (1 + 0.1 * (i + j)));
+                const double turn = -2 * 3.14159265358979 * x * (3 + apart + 0.5 * i);
+                std::snprintf(number, sizeof number, " %.9g %.9g", mag * std::cos(turn),
+                              mag * std::sin(turn));
+                text += number;
+                if (j % 4 == 3 || j == ports - 1) text += "\n";
+            }
+        }
+    }
+    return text;
+}
+
 }  // namespace support

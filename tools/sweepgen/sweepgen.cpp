@@ -1,9 +1,9 @@
 // sweepgen: writes one of the long sweeps of the tests and benchmarks (tests/support/
 // sweep_files.h) into a file, for measurements of the real programs with them.
-//     sweepgen stress|segmented|filter|rlc POINTS FILE
+//     sweepgen stress|segmented|filter|rlc|manyport POINTS FILE
 // stress: the two-port stress sweep, every phase turning half a circle per point; segmented:
 // the same over two segments; filter: the band-pass filter model (two-port); rlc: the series
-// R-L-C model (one-port).
+// R-L-C model (one-port); manyport: the 16-port coupler network of the load benchmarks.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
     const int points = argc == 4 ? std::atoi(argv[2]) : 0;
     if (points < 2 || points > 32767) {
-        std::fprintf(stderr, "usage: sweepgen stress|segmented|filter|rlc POINTS FILE\n");
+        std::fprintf(stderr, "usage: sweepgen stress|segmented|filter|rlc|manyport POINTS FILE\n");
         return 2;
     }
     std::string text;
@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
         text = support::circuitModelFile(false, points);
     else if (std::strcmp(argv[1], "rlc") == 0)
         text = support::circuitModelFile(true, points);
+    else if (std::strcmp(argv[1], "manyport") == 0)
+        text = support::manyPortFile(16, points);
     else {
         std::fprintf(stderr, "sweepgen: no sweep called %s\n", argv[1]);
         return 2;
