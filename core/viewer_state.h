@@ -67,6 +67,9 @@ struct ViewerState {
     int32_t delayAperture = 2;  // group-delay aperture in points
     // The graph view shown (display/graph_views.h): the curves of the mode, or another view.
     int32_t graphView = 0;
+    // 1 while the curves view writes the values of its grid lines on the graph (the key L,
+    // display/axis_labels.h); kept from file to file.
+    int32_t axisLabels = 0;
 
     // The aperture latched by the last full redraw of the grid (0 outside a group-delay mode).
     int32_t delayTrim = 0;

@@ -86,7 +86,7 @@ const Option kOptions[] = {
     {"--help", false},      {"--version", false}, {"--export", true},     {"--mode", true},
     {"--param", true},      {"--scale1", true},   {"--scale2", true},     {"--markers", true},
     {"--aperture", true},   {"--smith", false},   {"--autoscale", false}, {"--peak", false},
-    {"--bandwidth", false},
+    {"--bandwidth", false}, {"--labels", false},
 };
 
 // The one short form: "-h", as "--help" is commonly asked for.
@@ -205,6 +205,8 @@ class Reader {
                 out_.settings.peak = true;
             } else if (name == "--bandwidth") {
                 out_.settings.bandwidth = true;
+            } else if (name == "--labels") {
+                out_.settings.labels = true;
             } else {
                 values_.push_back({name, value});
             }
@@ -270,6 +272,7 @@ class Reader {
         static const char* const kClashes[][2] = {
             {"--autoscale", "--scale1"}, {"--autoscale", "--scale2"},  {"--autoscale", "--smith"},
             {"--peak", "--markers"},     {"--bandwidth", "--markers"}, {"--peak", "--bandwidth"},
+            {"--labels", "--smith"},
         };
         for (const auto& c : kClashes)
             if (given(c[0]) && given(c[1])) {
@@ -438,6 +441,9 @@ std::string usageText(const CommandLineProgram& prog) {
              std::string(max) + ",\n                    to the nearest whole number of points\n";
     }
     if (prog.hasSmith) t += "  --smith           the Smith chart instead of the curves\n";
+    t += "  --labels          the values of the grid lines written on the graph, as the\n"
+         "                    key L shows them";
+    t += prog.hasSmith ? "; not with --smith, which has labels of its own\n" : "\n";
     t += "  --autoscale       both scales of the display mode to round limits that hold\n"
          "                    every value shown, as the key a does; not with --scale1";
     t += prog.hasSmith ? ",\n                    --scale2 or --smith\n"

@@ -2,7 +2,7 @@
 //
 //   PROGRAM [FILE | FOLDER]
 //   PROGRAM --export OUT [--export OUT]... [--mode N] [--param P] [--scale1 MIN:MAX]
-//           [--scale2 MIN:MAX] [--markers F1,F2] [--aperture P] [--smith]
+//           [--scale2 MIN:MAX] [--markers F1,F2] [--aperture P] [--smith] [--labels]
 //           [--autoscale] [--peak | --bandwidth] FILE
 //   PROGRAM -h | --help | --version
 //
@@ -20,7 +20,8 @@
 // there are distinct outputs. Settings without "--export" are a usage error, and so is an
 // export without a measurement FILE. --autoscale sets both scales, so neither --scale1 nor
 // --scale2 goes with it, nor --smith, which shows no scales; --peak and --bandwidth place the
-// markers, so neither goes with --markers nor with the other.
+// markers, so neither goes with --markers nor with the other; --labels writes the values of the
+// curves' grid lines, so it does not go with --smith either.
 #pragma once
 
 #include <functional>
@@ -103,6 +104,7 @@ struct ExportSettings {
     std::optional<MarkerFrequencies> markers;
     std::optional<double> aperturePercent;  // 0 < P <= apertureMaxPercent
     bool smith = false;
+    bool labels = false;  // the axis labels of the curves (the key L)
     // The graph screen's keys, taken after the load and the settings above, in this order:
     // `a` (both scales of the mode to round limits), then `p` (the active marker, marker 1,
     // to the largest value of the first quantity) or `b` (markers 1 and 2 to the -3 dB band).

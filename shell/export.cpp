@@ -332,6 +332,7 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
             putMarker(st, sd, hz[i], st.markers[i]);
     }
     if (s.aperturePercent) st.delayAperture = apertureFor(*s.aperturePercent, sd.pointCount);
+    if (s.labels) st.axisLabels = 1;
     if (s.smith) {
         const int view = viewForOption(prog, "--smith");
         if (view >= 0) st.graphView = view;
