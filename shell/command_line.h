@@ -6,6 +6,9 @@
 //           [--autoscale] [--peak | --bandwidth] FILE
 //   PROGRAM -h | --help | --version
 //
+// and --no-settings with either of the first two forms: no settings file is read
+// (shell/settings_file.h).
+//
 // parseCommandLine turns the arguments into a CommandLine record or a one-line usage error.
 // It touches nothing: what a path is (file, folder or nothing) is asked of the function
 // passed in, and what the program offers (its modes, parameters, whether it has a Smith chart
@@ -119,8 +122,9 @@ struct CommandLine {
     PathKind pathKind = PathKind::Missing;  // of `path`
     std::vector<ExportOutput> exports;
     ExportSettings settings;
-    std::string message;  // UsageError: one line, the program's name first, no line break
-    int exitStatus = 0;   // 2 for a usage error, else 0
+    bool readSettings = true;  // false with --no-settings
+    std::string message;       // UsageError: one line, the program's name first, no line break
+    int exitStatus = 0;        // 2 for a usage error, else 0
 };
 
 constexpr int kUsageExitStatus = 2;

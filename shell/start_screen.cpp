@@ -13,6 +13,7 @@
 #include "platform/device.h"
 #include "platform/files.h"
 #include "shell/load_sweep.h"
+#include "shell/settings_file.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
 #include "ui/controls.h"
@@ -403,6 +404,7 @@ NextScreen showFile(Viewer& v, const std::string& path, const PathParts& where) 
 
     const LoadOutcome load = loadMeasurementFile(v, path);
     if (!load.ok) return showRefusal(v, load.reason);
+    autoscaleAfterLoad(v);
 
     // A folder that held a readable file can be entered; should it fail all the same, the
     // file is shown and the program stays where it was.
