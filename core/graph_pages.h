@@ -28,6 +28,7 @@ struct CurveKey {
     int32_t displayMode;
     double scales[4];
     int32_t showMode;
+    int32_t axisLabels;
     FrequencyAxis axis;
     int32_t graphOrigin;
     double graphWidth, graphHeight;

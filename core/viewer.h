@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/graph_pages.h"
+#include "core/preferences.h"
 #include "core/program.h"
 #include "core/sweep_data.h"
 #include "core/viewer_state.h"
@@ -28,6 +29,8 @@ struct Viewer {
     // storage serves load after load. The sweep's traces are filled from them.
     std::unique_ptr<TraceSource> loadRecords;
     GraphPages graphPages;
+    // What the settings file asks of this run; the defaults when none was read.
+    Preferences prefs;
 };
 
 // Every display mode's scale limits back to the program's defaults, as the start screen sets

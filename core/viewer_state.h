@@ -73,6 +73,9 @@ struct ViewerState {
     int32_t addingFile = 0;
     // The folder the graph's files were shown from, while the list adding one may move.
     std::string addFolder;
+    // 1 while the curves view writes the values of its grid lines on the graph (the key L,
+    // display/axis_labels.h); kept from file to file.
+    int32_t axisLabels = 0;
 
     // The aperture latched by the last full redraw of the grid (0 outside a group-delay mode).
     int32_t delayTrim = 0;

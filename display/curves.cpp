@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "display/axis_labels.h"
 #include "display/curve_rows.h"
 #include "display/display_tables.h"
 #include "display/redraw.h"
@@ -457,6 +458,7 @@ void drawCurveLines(Viewer& v) {
 void drawCurves(Viewer& v) {
     drawMarkerLines(v);
     drawCurveLines(v);
+    drawAxisLabels(v);
     v.con.setPages(0, 0);
     v.con.copyPage(1, 0);
 }

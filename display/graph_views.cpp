@@ -25,10 +25,12 @@ bool smithAvailable(const Program& prog) {
 
 }  // namespace
 
-// The Smith chart has no frequency axis to drag a marker along and shows no scales.
+// The Smith chart has no frequency axis to drag a marker along, shows no scales and writes
+// labels of its own.
 const GraphView kGraphViews[kGraphViewCount] = {
-    {"curves", curvesFullRedraw, curvesMarkerRedraw, lineHit, true, 0, nullptr, always},
-    {"smith", smithFullRedraw, smithMarkerRedraw, nullptr, false, 's', "--smith", smithAvailable},
+    {"curves", curvesFullRedraw, curvesMarkerRedraw, lineHit, true, true, 0, nullptr, always},
+    {"smith", smithFullRedraw, smithMarkerRedraw, nullptr, false, false, 's', "--smith",
+     smithAvailable},
 };
 
 const GraphView& graphView(const ViewerState& st) {

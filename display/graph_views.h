@@ -17,6 +17,8 @@ struct GraphView {
     bool (*markerHit)(const ViewerState& st, const Marker& m);
     // The scale keys (autoscale and the defaults) act on what this view shows.
     bool scaleKeys;
+    // The key L writes the values of the grid lines on this view (display/axis_labels.h).
+    bool axisLabels;
     // The key that shows this view, and shows the curves again when pressed in it; 0 for none.
     char key;
     // The export's option that shows this view ("--smith"); nullptr for none.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "display/axis_labels.h"
 #include "display/graph_views.h"
 #include "platform/console.h"
 
@@ -25,6 +26,7 @@ CurveKey curveKey(const Viewer& v) {
     c.scales[2] = st.scale2Max[m];
     c.scales[3] = st.scale2Min[m];
     c.showMode = st.showMode;
+    c.axisLabels = st.axisLabels;
     c.axis = st.axis;
     c.graphOrigin = st.graphOrigin;
     c.graphWidth = st.graphWidth;
@@ -67,12 +69,14 @@ void recordComposition(Viewer& v) {
     g.shownVersion = v.con.pageVersion(0);
 }
 
-// The curves alone on the layer page, every other pixel clear.
+// The curves alone on the layer page, with the axis labels drawn over them as drawCurves
+// draws them, every other pixel clear.
 void drawLayer(Viewer& v) {
     Console& con = v.con;
     con.setPages(Console::kLayerPage, con.visiblePage());
     con.fillBox(0, 0, Console::kWidth - 1, Console::kHeight - 1, kClear);
     drawCurveLines(v);
+    drawAxisLabels(v);
     v.graphPages.layered = true;
     v.graphPages.layerVersion = con.pageVersion(Console::kLayerPage);
     v.graphPages.layerKey = curveKey(v);

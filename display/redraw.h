@@ -7,9 +7,9 @@
 void drawPanel(Viewer& v);          // page 2 cleared around the graph area, the panel on it
 void drawGraphGrid(Viewer& v);      // frame and grid on page 2, then page 2 copied to page 1
 void drawMarkerReadout(Viewer& v);  // the readout values on page 1
-void drawCurves(Viewer& v);         // marker lines and curves on page 1, then page 1 to page 0
-void drawMarkerLines(Viewer& v);    // the marker lines on the work page, each on the ones before
-void drawCurveLines(Viewer& v);     // the curves alone on the work page
+void drawCurves(Viewer& v);  // marker lines, curves and axis labels on page 1, then page 1 to 0
+void drawMarkerLines(Viewer& v);  // the marker lines on the work page, each on the ones before
+void drawCurveLines(Viewer& v);   // the curves alone on the work page
 
 // The whole graph screen in the view shown (display/graph_views.h).
 void fullRedraw(Viewer& v);

@@ -83,10 +83,11 @@ struct Option {
     bool takesValue;
 };
 const Option kOptions[] = {
-    {"--help", false},      {"--version", false}, {"--export", true},      {"--mode", true},
-    {"--param", true},      {"--scale1", true},   {"--scale2", true},      {"--markers", true},
-    {"--aperture", true},   {"--smith", false},   {"--autoscale", false},  {"--peak", false},
-    {"--bandwidth", false}, {"--memory", true},   {"--difference", false},
+    {"--help", false},        {"--version", false}, {"--export", true},      {"--mode", true},
+    {"--param", true},        {"--scale1", true},   {"--scale2", true},      {"--markers", true},
+    {"--aperture", true},     {"--smith", false},   {"--autoscale", false},  {"--peak", false},
+    {"--bandwidth", false},   {"--memory", true},   {"--difference", false}, {"--labels", false},
+    {"--no-settings", false},
 };
 
 // The one short form: "-h", as "--help" is commonly asked for.
@@ -201,6 +202,8 @@ class Reader {
             out_.action = CommandAction::Version;
         } else if (name == "--export") {
             exportOutput(value);
+        } else if (name == "--no-settings") {
+            out_.readSettings = false;
         } else if (once(name)) {
             if (name == "--smith") {
                 out_.settings.smith = true;
@@ -214,6 +217,8 @@ class Reader {
                 out_.settings.memoryPath = value;
             } else if (name == "--difference") {
                 out_.settings.difference = true;
+            } else if (name == "--labels") {
+                out_.settings.labels = true;
             } else {
                 values_.push_back({name, value});
             }
@@ -296,6 +301,7 @@ class Reader {
         static const char* const kClashes[][2] = {
             {"--autoscale", "--scale1"}, {"--autoscale", "--scale2"},  {"--autoscale", "--smith"},
             {"--peak", "--markers"},     {"--bandwidth", "--markers"}, {"--peak", "--bandwidth"},
+            {"--labels", "--smith"},
         };
         for (const auto& c : kClashes)
             if (given(c[0]) && given(c[1])) {
@@ -465,6 +471,9 @@ std::string usageText(const CommandLineProgram& prog) {
              std::string(max) + ",\n                    to the nearest whole number of points\n";
     }
     if (prog.hasSmith) t += "  --smith           the Smith chart instead of the curves\n";
+    t += "  --labels          the values of the grid lines written on the graph, as the\n"
+         "                    key L shows them";
+    t += prog.hasSmith ? "; not with --smith, which has its own\n" : "\n";
     t += "  --autoscale       both scales of the display mode to round limits that hold\n"
          "                    every value shown, as the key a does; not with --scale1";
     t += prog.hasSmith ? ",\n                    --scale2 or --smith\n"
@@ -487,6 +496,11 @@ std::string usageText(const CommandLineProgram& prog) {
     t += "  Settings left out take the program's defaults after a load. OUT and FILE are\n"
          "  relative to the current folder; each output is written whole or not at all,\n"
          "  and never over FILE itself (a usage error, under whatever name).\n\n";
+    t += "Settings: the window and the export read the settings file\n"
+         "$XDG_CONFIG_HOME/vna-viewers/settings (by default in ~/.config), lines of\n"
+         "key = value and # comments: autoscale = on presses a after every load,\n"
+         "labels = on turns the labels on (as the key L); on or off, off by default.\n"
+         "  --no-settings     reads no settings file: the run starts from the defaults\n\n";
     t += "Other options:\n"
          "  -h, --help        shows this text\n"
          "  --version         shows the program's version\n"

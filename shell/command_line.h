@@ -2,9 +2,13 @@
 //
 //   PROGRAM [FILE [FILE]... | FOLDER]
 //   PROGRAM --export OUT [--export OUT]... [--mode N] [--param P] [--scale1 MIN:MAX]
-//           [--scale2 MIN:MAX] [--markers F1,F2] [--aperture P] [--smith]
-//           [--autoscale] [--peak | --bandwidth] FILE [FILE]...
+//           [--scale2 MIN:MAX] [--markers F1,F2] [--aperture P] [--smith] [--labels]
+//           [--autoscale] [--peak | --bandwidth] [--memory MFILE [--difference]]
+//           FILE [FILE]...
 //   PROGRAM -h | --help | --version
+//
+// and --no-settings with either of the first two forms: no settings file is read
+// (shell/settings_file.h).
 //
 // parseCommandLine turns the arguments into a CommandLine record or a one-line usage error.
 // It touches nothing: what a path is (file, folder or nothing) is asked of the function
@@ -20,7 +24,8 @@
 // there are distinct outputs. Settings without "--export" are a usage error, and so is an
 // export without a measurement FILE. --autoscale sets both scales, so neither --scale1 nor
 // --scale2 goes with it, nor --smith, which shows no scales; --peak and --bandwidth place the
-// markers, so neither goes with --markers nor with the other.
+// markers, so neither goes with --markers nor with the other; --labels writes the values of the
+// curves' grid lines, so it does not go with --smith either.
 #pragma once
 
 #include <functional>
@@ -103,6 +108,7 @@ struct ExportSettings {
     std::optional<MarkerFrequencies> markers;
     std::optional<double> aperturePercent;  // 0 < P <= apertureMaxPercent
     bool smith = false;
+    bool labels = false;  // the axis labels of the curves (the key L)
     // The graph screen's keys, taken after the load and the settings above, in this order:
     // `a` (both scales of the mode to round limits), then `p` (the active marker, marker 1,
     // to the largest value of the first quantity) or `b` (markers 1 and 2 to the -3 dB band).
@@ -123,8 +129,9 @@ struct CommandLine {
     PathKind pathKind = PathKind::Missing;  // of `path`
     std::vector<ExportOutput> exports;
     ExportSettings settings;
-    std::string message;  // UsageError: one line, the program's name first, no line break
-    int exitStatus = 0;   // 2 for a usage error, else 0
+    bool readSettings = true;  // false with --no-settings
+    std::string message;       // UsageError: one line, the program's name first, no line break
+    int exitStatus = 0;        // 2 for a usage error, else 0
 };
 
 constexpr int kUsageExitStatus = 2;

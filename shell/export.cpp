@@ -30,6 +30,7 @@
 #include "shell/graph_keys.h"
 #include "shell/load_progress.h"
 #include "shell/load_sweep.h"
+#include "shell/settings_file.h"
 #include "shell/several_files.h"
 #include "shell/shell.h"
 #include "ui/page_picture.h"
@@ -307,12 +308,13 @@ std::vector<uint8_t> exportBmp(const Viewer& v) {
 }
 
 int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
-              std::string& errors) {
+              std::string& errors, const Preferences& prefs) {
     const std::string name = prog.name;
     Console con;
     NullDevice dev;
     auto viewer = std::make_unique<Viewer>(prog, con, dev);
     Viewer& v = *viewer;
+    v.prefs = prefs;
     ViewerState& st = v.st;
     SweepData& sd = v.sd;
 
@@ -417,6 +419,7 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
             st.difference = 1;
         }
     }
+    if (s.labels) st.axisLabels = 1;
     if (s.smith) {
         const int view = viewForOption(prog, "--smith");
         if (view >= 0) st.graphView = view;
@@ -424,6 +427,7 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
 
     // As the graph screen's recompute after a change in the panel.
     recomputeAllPoints(prog, st, sd);
+    if (!s.scale1 && !s.scale2 && !s.autoscale) autoscaleAfterLoad(v);
     const bool keys = s.autoscale || s.peak || s.bandwidth;
     if (keys) pressKeys(v, s, name, errors);
     clearHoverFlags(st);

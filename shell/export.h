@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/preferences.h"
 #include "core/program.h"
 #include "shell/command_line.h"
 
@@ -22,8 +23,12 @@ struct Viewer;
 // choice of that name, as clicks on the field would. Each problem is one line appended to
 // `errors`, the program's name first. An output that cannot be written leaves no part of it
 // behind, and a file of that name as it was.
+//
+// `prefs` are the settings file's: `labels` as --labels; `autoscale` as the key a once the
+// settings of the command line are in (shell/settings_file.h: the readout is not marked), but
+// not with --scale1, --scale2 or --autoscale, whose limits come first, nor on the Smith chart.
 int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
-              std::string& errors);
+              std::string& errors, const Preferences& prefs = Preferences());
 
 // The CSV text of the loaded sweep in the viewer's display mode and parameter choice: the
 // header line "freq_Hz,<first>,<second>" (with both parameters shown each name is preceded by

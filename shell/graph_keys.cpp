@@ -164,6 +164,15 @@ GraphKeyEffect differenceKey(Viewer& v) {
     return GraphKeyEffect::Scales;
 }
 
+// The labels change no marker and no scale, so the readout does not mark the active marker
+// for them.
+GraphKeyEffect labelsKey(Viewer& v) {
+    if (!graphView(v.st).axisLabels) return GraphKeyEffect::None;
+    v.st.axisLabels = v.st.axisLabels == 0 ? 1 : 0;
+    v.st.recalc = 1;
+    return GraphKeyEffect::Labels;
+}
+
 // A key: a character, or 0 and the scan code of a cursor key.
 struct GraphKey {
     char first;
@@ -195,6 +204,7 @@ constexpr GraphKey kGraphKeys[] = {
     {'m', 0, memoryKey},
     {'M', 0, forgetMemoryKey},
     {'d', 0, differenceKey},
+    {'L', 0, labelsKey},
 };
 
 // --- Autoscale's rules from the program's tables -------------------------------------------
@@ -238,7 +248,7 @@ GraphKeyEffect graphKey(Viewer& v, const std::string& key) {
     for (const GraphKey& k : kGraphKeys) {
         if (!k.is(key)) continue;
         const GraphKeyEffect e = k.act(v);
-        if (e != GraphKeyEffect::None) v.st.markerKeysUsed = 1;
+        if (e == GraphKeyEffect::Markers || e == GraphKeyEffect::Scales) v.st.markerKeysUsed = 1;
         return e;
     }
     return GraphKeyEffect::NotOurs;

@@ -9,8 +9,9 @@
 // the last point the search goes on from the first); `b` puts the first and second marker on
 // the edges of the mode's -3 dB band; `a` sets both scales of the mode to round limits that
 // hold the values shown, `A` gives them back their defaults (neither acts in a view without
-// scales, the Smith chart). Letters are read as the characters they type, so Caps Lock turns
-// `p` into `P`.
+// scales, the Smith chart); `L` turns the axis labels of the curves view on and off
+// (display/axis_labels.h; it does nothing in a view without them, the Smith chart). Letters are
+// read as the characters they type, so Caps Lock turns `p` into `P`.
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ enum class GraphKeyEffect {
     NotOurs,  // not one of these keys
     Markers,  // markers, the readout or the note changed: a marker redraw shows them
     Scales,   // the scales changed and were checked: a recompute and full redraw follow
+    Labels,   // the axis labels were turned on or off: the same recompute and redraw show it
     None,     // a key of these that does nothing here
 };
 

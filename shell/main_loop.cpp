@@ -646,9 +646,12 @@ class GraphScreen {
         if (key.empty()) return NextScreen::MainLoop;
         const bool noteEnded = endMarkerNote();
         const GraphKeyEffect effect = graphKey(v_, key);
-        // A change of scales is drawn by the recompute that follows, once they are in order.
+        // A change of scales or labels is drawn by the recompute that follows, once the scales
+        // are in order.
+        const bool recomputeFollows =
+            effect == GraphKeyEffect::Scales || effect == GraphKeyEffect::Labels;
         if (effect == GraphKeyEffect::Markers ||
-            (noteEnded && (effect != GraphKeyEffect::Scales || !noErrors(st_))))
+            (noteEnded && (!recomputeFollows || !noErrors(st_))))
             redrawMarkers(v_);
         if (effect != GraphKeyEffect::NotOurs) return NextScreen::MainLoop;
         if (key == " " && noErrors(st_)) {

@@ -6,11 +6,20 @@
 #include "platform/files.h"
 #include "shell/export.h"
 #include "shell/run_viewer.h"
+#include "shell/settings_file.h"
 
 int programMain(const Program& prog, const CommandLineProgram& cl,
                 const std::vector<std::string>& args, const WindowOpener& openWindow,
-                std::ostream& out, std::ostream& err) {
+                std::ostream& out, std::ostream& err, const std::string& settingsPath) {
     const CommandLine cmd = parseCommandLine(cl, args, pathKindOnDisk);
+    // Read before anything is drawn, its problems named once, whatever the run shows.
+    auto settings = [&]() {
+        std::string problems;
+        const Preferences prefs =
+            cmd.readSettings ? loadSettingsFile(settingsPath, problems) : Preferences();
+        err << problems;
+        return prefs;
+    };
     switch (cmd.action) {
         case CommandAction::Help:
             out << usageText(cl);
@@ -22,14 +31,16 @@ int programMain(const Program& prog, const CommandLineProgram& cl,
             err << cmd.message << "\n";
             return cmd.exitStatus;
         case CommandAction::Export: {
+            const Preferences prefs = settings();
             std::string errors;
-            const int status = runExport(prog, cl, cmd, errors);
+            const int status = runExport(prog, cl, cmd, errors, prefs);
             err << errors;
             return status;
         }
         case CommandAction::Interactive:
             break;
     }
+    const Preferences prefs = settings();
     Console con;
     std::string error;
     std::unique_ptr<Device> dev = openWindow(con, prog.name, error);
@@ -38,5 +49,6 @@ int programMain(const Program& prog, const CommandLineProgram& cl,
         return 1;
     }
     auto viewer = std::make_unique<Viewer>(prog, con, *dev);
+    viewer->prefs = prefs;
     return runViewer(*viewer, StartRequest{cmd.path, cmd.morePaths});
 }

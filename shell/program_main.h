@@ -20,7 +20,11 @@ using WindowOpener = std::function<std::unique_ptr<Device>(const Console& con, c
 
 // `args` are the arguments after the program's own name. Nothing is opened for --help,
 // --version, a usage error or an export; the usage text and the version go to `out`, every
-// message to `err`. Returns the exit status.
+// message to `err`. The window and the export take the settings of the file at
+// `settingsPath` (shell/settings_file.h; the programs pass the user's, userSettingsPath),
+// unless --no-settings is given; with none (the tests) they read no settings at all.
+// Returns the exit status.
 int programMain(const Program& prog, const CommandLineProgram& cl,
                 const std::vector<std::string>& args, const WindowOpener& openWindow,
-                std::ostream& out, std::ostream& err);
+                std::ostream& out, std::ostream& err,
+                const std::string& settingsPath = std::string());

@@ -13,7 +13,7 @@
 enum class NextScreen { StartScreen, MainLoop, Exit, AddFile };
 
 // Opens the screen for the program: pointer at (1, 1), fileName "noname", the palette,
-// panelCol.
+// panelCol, and the axis labels as the settings want them (v.prefs).
 void startUp(Viewer& v);
 // Markers back at 100 and 200 pixels, every mode's default scales, a cleared screen, the
 // first parameter.

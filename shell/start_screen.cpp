@@ -20,6 +20,7 @@
 #include "quantities/derive_sweep.h"
 #include "shell/load_progress.h"
 #include "shell/load_sweep.h"
+#include "shell/settings_file.h"
 #include "shell/several_files.h"
 #include "shell/shell.h"
 #include "shell/shell_tables.h"
@@ -619,6 +620,7 @@ NextScreen showFile(Viewer& v, const std::string& path, const PathParts& where) 
     // What follows is drawn on the screen the load began with.
     if (progress.shown()) v.con.clearScreen();
     if (!load.ok) return showRefusal(v, load.reason);
+    autoscaleAfterLoad(v);
 
     // A folder that held a readable file can be entered; should it fail all the same, the
     // file is shown and the program stays where it was.

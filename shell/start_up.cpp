@@ -22,6 +22,7 @@ void startUp(Viewer& v) {
     for (int i = 0; i < 17; ++i)
         v.con.setPaletteEntry(i, kViewerPalette[i].r, kViewerPalette[i].g, kViewerPalette[i].b);
     v.st.panelCol = static_cast<int32_t>((v.st.graphWidth + v.st.graphOrigin) / 8) + 1;
+    v.st.axisLabels = v.prefs.labels ? 1 : 0;
 }
 
 void enterStartScreen(Viewer& v) {

@@ -374,7 +374,7 @@ TEST(CommandLine, TableOfCases) {
 // The options a text names, as "--name" words.
 std::set<std::string> optionsIn(const std::string& text) {
     std::set<std::string> found;
-    const std::regex word("--[a-z][a-z0-9]+");
+    const std::regex word("--[a-z][a-z0-9-]*[a-z0-9]");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), word);
          it != std::sregex_iterator(); ++it)
         found.insert(it->str());
@@ -383,9 +383,10 @@ std::set<std::string> optionsIn(const std::string& text) {
 
 // Every option the parser reads is in --help, and nothing else is.
 TEST(CommandLine, HelpNamesEveryOptionOfEachProgram) {
-    const std::set<std::string> both = {
-        "--export",  "--mode",      "--param", "--scale1",    "--scale2", "--markers",   "--help",
-        "--version", "--autoscale", "--peak",  "--bandwidth", "--memory", "--difference"};
+    const std::set<std::string> both = {"--export",     "--mode",    "--param",      "--scale1",
+                                        "--scale2",     "--markers", "--help",       "--version",
+                                        "--autoscale",  "--peak",    "--bandwidth",  "--memory",
+                                        "--difference", "--labels",  "--no-settings"};
     std::set<std::string> refl = both, trans = both;
     refl.insert("--smith");
     trans.insert("--aperture");

@@ -106,10 +106,8 @@ TEST(HelpPage, ReflviewTextReadsWhole) {
         {24, 4, "With display, you can choose to display only the yellow curve"},
         {25, 4, "To get a copy of the screen (a bmp file), use Copy Screen to File"},
         {26, 1, ""},
-        {27, 4,
-         "Keys: Tab other marker; arrows PgUp PgDn Home End move it; p/v max/min; P/V next "
-         "peak/valley; b -3 dB; a/A scale auto/default"},
-        {28, 1, ""},
+        // Rows 27 ... 33 list the keys (help_keys_test.cpp).
+        {34, 1, ""},
         {44, 1, ""},
         {45, 4, "Exit Help (Esc)"},
         {46, 1, ""},
@@ -150,17 +148,13 @@ TEST(HelpPage, TransviewTextReadsWhole) {
         {21, 1, ""},
         {22, 4, "To get a copy of the screen (a bmp file), use Copy Screen to File"},
         {23, 1, ""},
-        {24, 4,
-         "Keys: Tab other marker; arrows PgUp PgDn Home End move it; p/v max/min; P/V next "
-         "peak/valley; b -3 dB; a/A scale auto/default"},
-        {25, 1, ""},
+        // Rows 24 ... 30 list the keys (help_keys_test.cpp).
+        {31, 1, ""},
         {45, 4, "Exit Help (Esc)"},
     };
     expectRows(r.con, rows, sizeof rows / sizeof rows[0]);
-    // The longest line of the mouse's help ends in column 120; the keys' line reaches the
-    // last column.
+    // The longest line of the mouse's help ends in column 120.
     EXPECT_EQ(cellChar(r.con, 0, 18, 120), ')');
-    EXPECT_EQ(cellChar(r.con, 0, 24, 128), 't');
 }
 
 // Colour of every non-blank cell of a run of columns on one row.

@@ -37,8 +37,24 @@ const HelpLine kTransHelp[] = {
     {22, 4, 15, "To get a copy of the screen (a bmp file), use "},
     {22, 50, 6, "Copy Screen to File"},
     {24, 4, 15,
-     "Keys: Tab other marker; arrows PgUp PgDn Home End move it; p/v max/min; P/V next "
-     "peak/valley; b -3 dB; a/A scale auto/default"},
+     "Keys on the graph:  Tab other marker   Left/Right one point   PgUp/PgDn a tenth of the sweep "
+     "  Home/End first/last point"},
+    {24, 4, 6, "Keys"},
+    {25, 4, 15,
+     "                    p/v max/min of the yellow curve   P/V next peak/valley   b -3 dB band   "
+     "a/A scales auto/default"},
+    {26, 4, 15,
+     "                    L grid values on/off   Space steps the points (again: stops)   F1 "
+     "Help"},
+    {27, 4, 15,
+     "                    digits - . over Max or MIN type a number: Enter ends it, Backspace "
+     "corrects, Escape cancels"},
+    {28, 4, 15,
+     "                    Escape quits the program; in Help and Save As it only closes them"},
+    {30, 4, 15,
+     "Keys in the file list:  Up/Down move the highlight, Enter opens, a letter jumps to the next "
+     "name, Escape quits"},
+    {30, 4, 6, "Keys"},
 };
 }  // namespace
 

@@ -120,6 +120,7 @@ std::string dumpState(const Viewer& v) {
     w.put("delayAperture", (long long)s.delayAperture);
     w.put("delayTrim", (long long)s.delayTrim);
     w.put("smithView", (long long)(s.graphView == kSmithView ? 1 : 0));
+    w.put("axisLabels", (long long)s.axisLabels);
     w.put("marker1Offset", (long long)s.markers[0].offset);
     w.put("marker2Offset", (long long)s.markers[1].offset);
     w.put("marker1Index", (long long)s.markers[0].index);
