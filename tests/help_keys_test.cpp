@@ -80,7 +80,9 @@ TEST(HelpKeys, EveryKeyOnTheHelpPage) {
                 "digits - . over Max or MIN type a number: Enter ends it, Backspace corrects, "
                 "Escape cancels",
             pad + "Escape quits the program; in Help and Save As it only closes them",
-            "",
+            pad +
+                "o adds a file   Del removes the active one   m/M memory store/forget   d "
+                "difference",
             "   Keys in the file list:  Up/Down move the highlight, Enter opens, a letter jumps to "
             "the next name, Escape quits",
         };
@@ -158,6 +160,7 @@ TEST(HelpKeys, EveryKeyInTheManualPages) {
     for (const CommandLineProgram* p : {&reflviewCommandLine(), &transviewCommandLine()}) {
         std::vector<std::string> want = graph;
         if (p->hasSmith) want.push_back("s");
+        for (const char* k : {"o", "Delete", "m, M", "d"}) want.push_back(k);
         want.insert(want.end(), rest.begin(), rest.end());
         const std::string page =
             fileText(std::string(VIEWER_SOURCE_DIR "/man/") + p->name + ".1.in");

@@ -55,6 +55,9 @@ const HelpLine kReflHelp[] = {
      "corrects, Escape cancels"},
     {31, 4, 15,
      "                    Escape quits the program; in Help and Save As it only closes them"},
+    {32, 4, 15,
+     "                    o adds a file   Del removes the active one   m/M memory store/forget   d "
+     "difference"},
     {33, 4, 15,
      "Keys in the file list:  Up/Down move the highlight, Enter opens, a letter jumps to the next "
      "name, Escape quits"},

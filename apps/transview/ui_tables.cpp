@@ -51,6 +51,9 @@ const HelpLine kTransHelp[] = {
      "corrects, Escape cancels"},
     {28, 4, 15,
      "                    Escape quits the program; in Help and Save As it only closes them"},
+    {29, 4, 15,
+     "                    o adds a file   Del removes the active one   m/M memory store/forget   d "
+     "difference"},
     {30, 4, 15,
      "Keys in the file list:  Up/Down move the highlight, Enter opens, a letter jumps to the next "
      "name, Escape quits"},
