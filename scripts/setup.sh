@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Installs what the viewers need to build, run and test on Debian 12, if it is missing.
+# Installs what the viewers need on Debian 12, if it is missing.
+#   setup.sh --run    what building and running them needs: the compiler, CMake, SDL2, libpng,
+#                     the console font the screen font is made from, the number parser
+#   setup.sh --test   that and the tools of the tests (GoogleTest, Google Benchmark, the
+#                     virtual display and what drives and photographs it, clang-format, the
+#                     desktop and packaging tools the installed files are checked with)
+#   setup.sh          the same as --test
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libbenchmark-dev
-          console-setup-linux xvfb xdotool imagemagick x11-apps libfast-float-dev python3-pil
-          libpng-dev dpkg-dev file groff-base man-db shared-mime-info libglib2.0-bin desktop-file-utils
-          clang-format)
+run_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev console-setup-linux
+              libfast-float-dev)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-apps python3-pil
+               dpkg-dev file groff-base man-db shared-mime-info libglib2.0-bin desktop-file-utils
+               lintian clang-format)
+case "${1:---test}" in
+    --run) packages=("${run_packages[@]}") ;;
+    --test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 [--run|--test]" >&2; exit 2 ;;
+esac
 
 # On a fresh machine another package manager (the boot-time update, an unattended upgrade)
 # often holds the lock for a while: apt-get then ends at once with exit code 100 and "Could not

@@ -1,6 +1,8 @@
 // The SDL2 window device.
 //
-// The window is resizable. At the program's own size of 1024 x 768 the pixels go straight
+// The window opens at the largest whole multiple of the program's size that fits the screen's
+// usable area (1024 x 768 on all but large screens), and is resizable. At the program's own
+// size of 1024 x 768 the pixels go straight
 // into the window's surface, and only the strips that changed are sent to the display. At any
 // other size a renderer takes over (a window has either, so the one is made when the other is
 // dropped, as the size changes): the picture is scaled to the largest size of its shape that
@@ -200,6 +202,16 @@ int buttonBit(uint8_t sdlButton) {
         default:
             return 0;
     }
+}
+
+// The size the window opens at, in page sizes: the largest whole number of them that fits the
+// display's usable area (the screen less the desktop's panels) both ways, and 1 where even one
+// does not fit or the area is unknown. A whole number keeps every pixel a square of equal
+// window pixels, as scaling by nearest pixel to any other size would not.
+int openingScale(int display) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
+    return std::max(1, std::min(usable.w / kW, usable.h / kH));
 }
 
 // Where the picture goes in a window output of ow x oh pixels: the largest rectangle of the
@@ -477,7 +489,11 @@ bool WindowDevice::open(const char* title, std::string& error) {
                 "\", which shows nothing); set DISPLAY or run it under xvfb-run";
         return false;
     }
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW, kH,
+    // On a screen with room for it the window opens at a whole multiple of the page's size,
+    // each pixel a square of window pixels: 1024 x 768 is a small part of a large screen.
+    const int scale = openingScale(0);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                               SDL_WINDOWPOS_CENTERED_DISPLAY(0), kW * scale, kH * scale,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();

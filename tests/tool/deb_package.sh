@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# `cpack -G DEB` builds the Debian package: named and versioned after the project, declaring
-# its runtime packages (SDL2, libpng), holding under /usr exactly the files that
+# `cpack -G DEB` builds the Debian package: named and versioned after the project (its first
+# Debian revision, -1), declaring
+# its runtime packages (SDL2, libpng), holding the licence and the changelog where Debian keeps
+# them and the icon among the desktop's icons, under /usr exactly the files that
 # `cmake --install` puts under a prefix, with the same contents (the programs stripped), and
 # installing them with dpkg.
 # A build without the window programs has no package and is skipped.
@@ -21,7 +23,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 (cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
-deb="$work/out/vna-viewers_${version}_${arch}.deb"
+deb="$work/out/vna-viewers_${version}-1_${arch}.deb"
 if [ ! -f "$deb" ]; then
     fail "no $deb; made: $(ls "$work/out")"
     exit 1
@@ -29,7 +31,7 @@ fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vna-viewers ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
+[ "$(field Version)" = "$version-1" ] || fail "Version: $(field Version), not $version-1"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 depends=$(field Depends)
 grep -Eq '(^|, )libsdl2-2\.0-0( |,|$)' <<<"$depends" || fail "Depends lacks SDL2: $depends"
@@ -40,6 +42,12 @@ want="./usr/bin/reflview
 ./usr/bin/transview
 ./usr/share/applications/reflview.desktop
 ./usr/share/applications/transview.desktop
+./usr/share/doc/vna-viewers/changelog.Debian.gz
+./usr/share/doc/vna-viewers/copyright
+./usr/share/icons/hicolor/256x256/apps/vna-viewers.png
+./usr/share/icons/hicolor/48x48/apps/vna-viewers.png
+./usr/share/icons/hicolor/scalable/apps/vna-viewers.svg
+./usr/share/lintian/overrides/vna-viewers
 ./usr/share/man/man1/reflview.1.gz
 ./usr/share/man/man1/transview.1.gz
 ./usr/share/mime/packages/vna-viewers.xml"
@@ -64,8 +72,7 @@ installed=$(cd "$root" && find . -type f | sort)
 [ "$installed" = "$want" ] || fail "dpkg -i installed:
 $installed"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null 2>&1 || fail "cmake --install failed"
-for f in share/applications/reflview.desktop share/applications/transview.desktop \
-    share/man/man1/reflview.1.gz share/man/man1/transview.1.gz share/mime/packages/vna-viewers.xml; do
+for f in $(sed -n 's|^\./usr/||p' <<<"$want" | grep -v '^bin/'); do
     cmp -s "$work/prefix/$f" "$root/usr/$f" || fail "$f differs between the package and the install"
 done
 for prog in reflview transview; do

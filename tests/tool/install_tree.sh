@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix puts exactly the two programs, their manual pages
-# (found by `man` under the prefix), their desktop entries and the Touchstone MIME type in
-# the standard places; a build without the window programs installs nothing and is skipped.
+# (found by `man` under the prefix), their desktop entries, their icon, the Touchstone MIME
+# type, the licence and the changelog in the standard places; a build without the window programs installs nothing and is skipped.
 # Arguments: build directory, source directory.
 set -u
 build=$1
@@ -24,6 +24,12 @@ want="bin/reflview
 bin/transview
 share/applications/reflview.desktop
 share/applications/transview.desktop
+share/doc/vna-viewers/changelog.Debian.gz
+share/doc/vna-viewers/copyright
+share/icons/hicolor/256x256/apps/vna-viewers.png
+share/icons/hicolor/48x48/apps/vna-viewers.png
+share/icons/hicolor/scalable/apps/vna-viewers.svg
+share/lintian/overrides/vna-viewers
 share/man/man1/reflview.1.gz
 share/man/man1/transview.1.gz
 share/mime/packages/vna-viewers.xml"

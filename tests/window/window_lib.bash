@@ -13,6 +13,10 @@ WL_PID=""
 WL_WID=""
 WL_TMP=""
 WL_FAILED=0
+# Window pixels per program pixel along each side: a window opened larger than the program's
+# 1024 x 768 shows each pixel as a square of WL_SCALE x WL_SCALE. The pointer helpers take the
+# program's pixels and the pictures compared are enlarged to match.
+WL_SCALE=1
 
 wl_log() { echo "[$(date +%H:%M:%S.%N | cut -c1-12)] $*"; }
 wl_fail() { echo "FAIL: $*"; WL_FAILED=1; }
@@ -45,13 +49,14 @@ wl_init() {
     trap 'exit 1' INT TERM
 }
 
-# wl_start_xvfb: an Xvfb of our own on a free display number; exports DISPLAY.
+# wl_start_xvfb [WIDTHxHEIGHT]: an Xvfb of our own on a free display number, with a screen of
+# that size (1280x1024 by default); exports DISPLAY.
 wl_start_xvfb() {
-    local n tries
+    local n tries screen=${1:-1280x1024}
     for tries in $(seq 1 40); do
         n=$((90 + RANDOM % 110))
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WL_TMP/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >"$WL_TMP/xvfb.log" 2>&1 &
         WL_XVFB_PID=$!
         local i
         for i in $(seq 1 100); do
@@ -106,8 +111,11 @@ wl_start_program() {
 # wl_focus: gives the window the keyboard focus again (no window manager does it for us).
 wl_focus() { timeout 5 xdotool windowfocus --sync "$WL_WID" >/dev/null 2>&1 || xdotool windowfocus "$WL_WID"; }
 
-# wl_move X Y: pointer to window pixel (X, Y).
-wl_move() { xdotool mousemove --window "$WL_WID" "$1" "$2"; }
+# wl_move X Y: pointer to the program's pixel (X, Y): window pixel (X, Y) times WL_SCALE, at
+# the middle of its square.
+wl_move() {
+    xdotool mousemove --window "$WL_WID" $(($1 * WL_SCALE + WL_SCALE / 2)) $(($2 * WL_SCALE + WL_SCALE / 2))
+}
 
 # wl_settle [SECONDS]: lets the program's loop see the last input (it polls every 10 ms).
 wl_settle() { sleep "${1:-0.25}"; }
@@ -182,6 +190,12 @@ EOF
 # mismatch with the number of differing pixels and keeps both pictures as PNG.
 wl_expect_window() {
     local name=$1 want=$2 i diff=""
+    if [ "$WL_SCALE" -ne 1 ]; then
+        # Each of the program's pixels as a square of WL_SCALE x WL_SCALE window pixels.
+        "$WL_CONVERT" -size 1024x768 -depth 8 "rgb:$want" -sample "$((1024 * WL_SCALE))x$((768 * WL_SCALE))" \
+            -depth 8 "rgb:$want.x$WL_SCALE" || wl_die "could not enlarge $want"
+        want="$want.x$WL_SCALE"
+    fi
     for i in $(seq 1 30); do
         wl_shot "$name" || { sleep 0.1; continue; }
         if cmp -s "$WL_TMP/$name.rgb" "$want"; then
@@ -191,7 +205,7 @@ wl_expect_window() {
         sleep 0.15
     done
     diff=$(wl_pixels_differ "$WL_TMP/$name.rgb" "$want")
-    "$WL_CONVERT" -size 1024x768 -depth 8 "rgb:$want" "png:$WL_TMP/$name.expected.png" 2>/dev/null
+    "$WL_CONVERT" -size "$((1024 * WL_SCALE))x$((768 * WL_SCALE))" -depth 8 "rgb:$want" "png:$WL_TMP/$name.expected.png" 2>/dev/null
     wl_fail "$name: the window differs from the replay's picture in $diff pixels (see $WL_TMP/$name.png and $name.expected.png)"
     return 1
 }
