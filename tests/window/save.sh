@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The screen copy in a real window: "Copy Screen to File", then "save" at once, writes
-# noname.bmp in the program's folder; the file equals the replay tool's picture of the same
-# steps (and the window shows the same). "Exit" ends the program with exit code 0, Escape in
-# the main loop too, and a SIGTERM while the Save As dialog is open as well.
+# noname.bmp in the program's folder; the file equals the picture the replay tool saves for the
+# same steps, and the window shows what the replay shows (the graph with the note of the picture
+# saved). "Exit" ends the program with exit code 0, Escape in the main loop too, and a SIGTERM
+# while the Save As dialog is open as well.
 source "$(dirname "$0")/window_lib.bash"
 wl_init "$@"
 wl_start_xvfb
@@ -31,11 +32,17 @@ wl_checkpoint saved
 if [ -f "$ex/noname.bmp" ]; then
     size=$(stat -c %s "$ex/noname.bmp")
     [ "$size" = 787510 ] || wl_fail "noname.bmp has $size bytes, not 787510"
-    if cmp -s "$ex/noname.bmp" "$WL_TMP/saved.replay.bmp"; then
-        wl_log "noname.bmp equals the replay's picture byte for byte"
-    else
+    # The picture saved is the graph without the note that then says it was saved: the same
+    # steps replayed save it too, into the replay's own folder.
+    replayed="$WL_TMP/replay-dir.saved/noname.bmp"
+    if cmp -s "$ex/noname.bmp" "$replayed"; then
+        wl_log "noname.bmp equals the replay's saved picture byte for byte"
+    elif [ -f "$replayed" ]; then
         wl_bmp_rgb "$ex/noname.bmp" "$WL_TMP/noname.rgb"
-        wl_fail "noname.bmp differs from the replay's picture ($(wl_pixels_differ "$WL_TMP/noname.rgb" "$WL_TMP/saved.replay.rgb") pixels)"
+        wl_bmp_rgb "$replayed" "$WL_TMP/noname.replay.rgb"
+        wl_fail "noname.bmp differs from the replay's saved picture ($(wl_pixels_differ "$WL_TMP/noname.rgb" "$WL_TMP/noname.replay.rgb") pixels)"
+    else
+        wl_fail "the replay saved no noname.bmp"
     fi
 else
     wl_fail "no noname.bmp was written in the program's folder"
