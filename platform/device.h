@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Console;
 
@@ -54,4 +55,7 @@ class Device {
     // The path of the last file or folder dropped on the window since the previous call, or
     // empty. Each drop is returned once; one that a screen does not take is gone.
     virtual std::string pollDrop() { return {}; }
+    // The paths dropped together with the one pollDrop gave last, after it, in order (several
+    // files dragged onto the window at once); each set is returned once.
+    virtual std::vector<std::string> pollDropMore() { return {}; }
 };

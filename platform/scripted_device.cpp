@@ -51,8 +51,10 @@ ScriptTimeline& ScriptTimeline::snap(std::string name) {
     return textEvent(ScriptEvent::Kind::Snap, std::move(name));
 }
 
-ScriptTimeline& ScriptTimeline::drop(std::string path) {
-    return textEvent(ScriptEvent::Kind::Drop, std::move(path));
+ScriptTimeline& ScriptTimeline::drop(std::string path, std::vector<std::string> more) {
+    textEvent(ScriptEvent::Kind::Drop, std::move(path));
+    events.back().more = std::move(more);
+    return *this;
 }
 
 ScriptedDevice::ScriptedDevice(ScriptTimeline timeline)
@@ -83,6 +85,7 @@ void ScriptedDevice::apply(const ScriptEvent& e) {
             break;
         case ScriptEvent::Kind::Drop:
             drop_ = e.text;
+            dropMore_ = e.more;
             break;
     }
 }
@@ -200,5 +203,13 @@ double ScriptedDevice::seconds() {
 std::string ScriptedDevice::pollDrop() {
     std::string d;
     d.swap(drop_);
+    dropMoreTaken_.clear();
+    dropMoreTaken_.swap(dropMore_);
     return d;
+}
+
+std::vector<std::string> ScriptedDevice::pollDropMore() {
+    std::vector<std::string> more;
+    more.swap(dropMoreTaken_);
+    return more;
 }

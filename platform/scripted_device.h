@@ -37,6 +37,7 @@ struct ScriptEvent {
     int x = 0, y = 0, buttons = 0;  // Mouse
     int wheel = 0;                  // Wheel: added to the running count
     std::string text;               // Key: one key text; Snap: the snapshot's name; Drop: a path
+    std::vector<std::string> more;  // Drop: the paths dropped with it
     int line = 0;                   // script line it came from (0 when built in code)
 };
 
@@ -54,7 +55,7 @@ struct ScriptTimeline {
     ScriptTimeline& wait(int64_t ms);
     ScriptTimeline& snap(std::string name);
     // A file or folder dropped on the window (built in code only; scripts have no such line).
-    ScriptTimeline& drop(std::string path);
+    ScriptTimeline& drop(std::string path, std::vector<std::string> more = {});
 
   private:
     ScriptTimeline& textEvent(ScriptEvent::Kind kind, std::string text);
@@ -94,6 +95,7 @@ class ScriptedDevice : public Device {
     // Neither moves the clock nor applies events: a program that asks changes no timing.
     void setTitle(const std::string& title) override { title_ = title; }
     std::string pollDrop() override;
+    std::vector<std::string> pollDropMore() override;
 
     // For tests and the replay tool.
     const std::string& title() const { return title_; }
@@ -136,4 +138,5 @@ class ScriptedDevice : public Device {
     SnapHandler onSnap_;
     std::string title_;
     std::string drop_;  // the last drop not yet taken
+    std::vector<std::string> dropMore_, dropMoreTaken_;
 };

@@ -406,8 +406,13 @@ class GraphScreen {
     std::optional<NextScreen> takeDrop() {
         const std::string path = v_.dev.pollDrop();
         if (path.empty()) return std::nullopt;
+        const std::vector<std::string> more = absolutePaths(v_.dev.pollDropMore());
         const std::optional<NextScreen> next = openPath(v_, path);
-        if (next == NextScreen::MainLoop) press_ = Press::heldByNobody();
+        if (next == NextScreen::MainLoop) {
+            press_ = Press::heldByNobody();
+            // Files dropped together are shown together.
+            if (!more.empty()) addFilesShown(v_, more);
+        }
         return next;
     }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "core/markers.h"
@@ -257,6 +259,16 @@ void addFilesShown(Viewer& v, const std::vector<std::string>& paths) {
     fullRedraw(v);
     drawMarkerNote(v);
     setWindowTitle(v, filesTitle(v));
+}
+
+std::vector<std::string> absolutePaths(const std::vector<std::string>& paths) {
+    std::vector<std::string> out;
+    for (const std::string& p : paths) {
+        std::error_code error;
+        const std::filesystem::path a = std::filesystem::absolute(p, error);
+        out.push_back(error ? p : a.string());
+    }
+    return out;
 }
 
 std::string filesTitle(const Viewer& v) {

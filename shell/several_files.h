@@ -42,5 +42,8 @@ void forgetMemory(Viewer& v);
 // parameter of the "Parameter:" choice, as a file beside the others would show it.
 LoadOutcome loadMemory(Viewer& v, const std::string& path);
 
+// The paths made absolute from the current folder, so that they hold when it changes.
+std::vector<std::string> absolutePaths(const std::vector<std::string>& paths);
+
 // What the window title shows of the files: the active file's name, and "(+N)" for the others.
 std::string filesTitle(const Viewer& v);

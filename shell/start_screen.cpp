@@ -285,7 +285,11 @@ void printExitButton(Console& con, bool highlighted) {
 std::optional<NextScreen> takeDrop(Viewer& v) {
     const std::string path = v.dev.pollDrop();
     if (path.empty()) return std::nullopt;
-    return openPath(v, path);
+    const std::vector<std::string> more = absolutePaths(v.dev.pollDropMore());
+    const std::optional<NextScreen> next = openPath(v, path);
+    // Files dropped together are shown together.
+    if (next == NextScreen::MainLoop && !more.empty()) addFilesShown(v, more);
+    return next;
 }
 
 // The refusal of a file: the message with its reason for three seconds, or until the user

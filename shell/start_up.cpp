@@ -56,9 +56,7 @@ int runViewer(Viewer& v, const StartRequest& start) {
     NextScreen next = NextScreen::StartScreen;
     if (!start.path.empty()) {
         // The files after the first keep the folder they were named from.
-        std::vector<std::string> more;
-        std::error_code error;
-        for (const std::string& p : start.more) more.push_back(std::filesystem::absolute(p, error));
+        const std::vector<std::string> more = absolutePaths(start.more);
         next = openPath(v, start.path).value_or(NextScreen::StartScreen);
         if (next == NextScreen::MainLoop && !more.empty()) addFilesShown(v, more);
     }

@@ -585,3 +585,31 @@ TEST(SeveralFiles, WithEightFilesShownOOpensNothing) {
     EXPECT_TRUE(noted);
     EXPECT_EQ(legendEntry(*s, 7), " 8 series_rlc.s~");
 }
+
+// Files dropped on the window together open together, on the list and on the graph.
+TEST(SeveralFiles, FilesDroppedTogetherOpenTogether) {
+    TempDir dir;
+    for (const char* n : {"capacitor_esr.s1p", "series_rlc.s1p", "inductor_srf.s1p"})
+        std::filesystem::copy_file(kExamples + n, dir.file(n));
+    ScriptTimeline t;
+    t.wait(100).drop(dir.file("series_rlc.s1p"), {dir.file("capacitor_esr.s1p")}).wait(200);
+    t.mouse(kRestX, kRestY).wait(100).snap("list drop");
+    t.drop(dir.file("inductor_srf.s1p"),
+           {dir.file("series_rlc.s1p"), dir.file("capacitor_esr.s1p")})
+        .wait(200)
+        .mouse(kRestX + 1, kRestY)
+        .wait(100)
+        .snap("graph drop")
+        .key("\x1b");
+    const ReplayRun run = replayTimeline(reflviewProgram(), dir.path(), t, "", ReplayOptions());
+    ASSERT_EQ(run.exitStatus, 0) << run.error;
+    const ReplaySnap* a = snap(run, "list drop");
+    const ReplaySnap* b = snap(run, "graph drop");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->title, "reflview" + kDash + "series_rlc.s1p (+1)");
+    EXPECT_EQ(legendEntry(*a, 1), " 2 capacitor_es~");
+    // A drop on the graph opens its files in place of those shown.
+    EXPECT_EQ(b->title, "reflview" + kDash + "inductor_srf.s1p (+2)");
+    EXPECT_EQ(legendEntry(*b, 0), ">1 inductor_srf~");
+    EXPECT_EQ(legendEntry(*b, 2), " 3 capacitor_es~");
+}

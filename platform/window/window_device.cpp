@@ -371,6 +371,7 @@ class WindowDevice : public Device {
     void workedOn(uint64_t bytes) override;
     void setTitle(const std::string& title) override;
     std::string pollDrop() override;
+    std::vector<std::string> pollDropMore() override;
 
   private:
     void pump();
@@ -423,6 +424,10 @@ class WindowDevice : public Device {
     int wheel_ = 0;
     bool quit_ = false;
     std::string drop_;  // the last path dropped on the window and not yet taken
+    // The paths dropped together with it, and those of the drop pollDrop gave last.
+    std::vector<std::string> dropMore_, dropMoreTaken_;
+    bool dropping_ = false;     // between the start and the end of a drop of several
+    bool dropStarted_ = false;  // the drop under way has given its first path
 };
 
 WindowDevice::~WindowDevice() {
@@ -511,6 +516,8 @@ bool WindowDevice::open(const char* title, std::string& error) {
     SDL_ShowCursor(SDL_ENABLE);
     SDL_StartTextInput();
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
+    SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
     catchQuitSignals();
     showIfChanged();
     return true;
@@ -551,9 +558,24 @@ void WindowDevice::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             heldButtons_ |= buttonBit(e.button.button);
             break;
+        case SDL_DROPBEGIN:
+            dropping_ = true;
+            dropStarted_ = false;
+            break;
+        case SDL_DROPCOMPLETE:
+            dropping_ = false;
+            break;
         case SDL_DROPFILE:
             if (e.drop.file) {
-                drop_ = e.drop.file;
+                // The files of one drop come one after the other: the first is the drop, the
+                // others go with it.
+                if (dropping_ && dropStarted_) {
+                    dropMore_.push_back(e.drop.file);
+                } else {
+                    drop_ = e.drop.file;
+                    dropMore_.clear();
+                    dropStarted_ = dropping_;
+                }
                 SDL_free(e.drop.file);
             }
             break;
@@ -862,7 +884,15 @@ std::string WindowDevice::pollDrop() {
     pump();
     std::string d;
     d.swap(drop_);
+    dropMoreTaken_.clear();
+    dropMoreTaken_.swap(dropMore_);
     return d;
+}
+
+std::vector<std::string> WindowDevice::pollDropMore() {
+    std::vector<std::string> more;
+    more.swap(dropMoreTaken_);
+    return more;
 }
 
 double WindowDevice::seconds() {
