@@ -74,14 +74,15 @@ struct Export {
     std::vector<std::vector<std::string>> rows;  // of the CSV, the header first
 };
 
-Export exportOf(const std::vector<std::string>& args) {
+Export exportWith(const Program& prog, const CommandLineProgram& cl,
+                  const std::vector<std::string>& args) {
     support::ScratchDir dir;
     Export e;
     std::ostringstream out, err;
     const std::string here = std::filesystem::current_path();
     EXPECT_EQ(chdir(dir.path().c_str()), 0);
     e.status = programMain(
-        reflviewProgram(), reflviewCommandLine(), args,
+        prog, cl, args,
         [](const Console&, const char*, std::string& error) {
             ADD_FAILURE() << "an export opened a window";
             error = "no window in this test";
@@ -99,6 +100,10 @@ Export exportOf(const std::vector<std::string>& args) {
         e.rows.push_back(cells);
     }
     return e;
+}
+
+Export exportOf(const std::vector<std::string>& args) {
+    return exportWith(reflviewProgram(), reflviewCommandLine(), args);
 }
 
 // The index of a frequency among a file's (to a part in 10^12), or -1.
@@ -373,33 +378,6 @@ double wrap(double d) {
     while (d > 180) d -= 360;
     while (d <= -180) d += 360;
     return d;
-}
-
-Export exportWith(const Program& prog, const CommandLineProgram& cl,
-                  const std::vector<std::string>& args) {
-    support::ScratchDir dir;
-    Export e;
-    std::ostringstream out, err;
-    const std::string here = std::filesystem::current_path();
-    EXPECT_EQ(chdir(dir.path().c_str()), 0);
-    e.status = programMain(
-        prog, cl, args,
-        [](const Console&, const char*, std::string& error) {
-            error = "no window in this test";
-            return std::unique_ptr<Device>();
-        },
-        out, err);
-    EXPECT_EQ(chdir(here.c_str()), 0);
-    e.err = err.str();
-    std::ifstream in(dir.file("out.csv"));
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> cells;
-        std::istringstream s(line);
-        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
-        if (!line.empty() && line.back() == ',') cells.push_back("");
-        e.rows.push_back(cells);
-    }
-    return e;
 }
 
 }  // namespace difference_test
