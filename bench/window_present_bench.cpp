@@ -131,6 +131,9 @@ void BM_WindowPresent_EveryPixel(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_WindowPresent_PageCopy);
-BENCHMARK(BM_WindowPresent_MarkerDrag)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WindowPresent_ModeChange)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WindowPresent_EveryPixel)->Unit(benchmark::kMicrosecond);
+// A fixed number of presents a repetition: the time of a present depends on the display
+// server, and a repetition whose own estimate came out otherwise than the first's made the
+// library's statistics abort the whole run (their iteration counts must agree).
+BENCHMARK(BM_WindowPresent_MarkerDrag)->Iterations(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowPresent_ModeChange)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowPresent_EveryPixel)->Iterations(1000)->Unit(benchmark::kMicrosecond);
