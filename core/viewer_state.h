@@ -131,6 +131,8 @@ struct ViewerState {
     int32_t hoverFileAccess = 0;
     int32_t hoverExit = 0;
     int32_t hoverAperture = 0;
+    int32_t hoverFreqMax = 0;
+    int32_t hoverFreqMin = 0;
 
     // Wheel counts each wheel-driven field saw last.
     int32_t wheelSeenMode = 0;
@@ -138,6 +140,9 @@ struct ViewerState {
     int32_t wheelSeen1Min = 0;
     int32_t wheelSeen2Max = 0;
     int32_t wheelSeen2Min = 0;
+    int32_t wheelSeenFreqMax = 0;
+    int32_t wheelSeenFreqMin = 0;
+    int32_t wheelSeenGraph = 0;
     double wheelStep = 0.0;
 
     // Marker dragging: the pointer's x of the last drag step.

@@ -14,6 +14,7 @@
 #include "quantities/autoscale.h"
 #include "quantities/difference.h"
 #include "quantities/marker_search.h"
+#include "shell/frequency_span.h"
 #include "shell/several_files.h"
 #include "shell/shell.h"
 #include "ui/field_tables.h"
@@ -173,6 +174,28 @@ GraphKeyEffect labelsKey(Viewer& v) {
     return GraphKeyEffect::Labels;
 }
 
+// x: the whole sweep (or files) again, on the axis's law.
+GraphKeyEffect wholeSweepKey(Viewer& v) {
+    if (!graphView(v.st).scaleKeys) return GraphKeyEffect::None;
+    FrequencyAxis axis = wholeSweepAxis(v.sd);
+    axis.log = v.st.axis.log && axis.lo > 0;
+    if (axis == v.st.axis) return GraphKeyEffect::None;
+    showAxis(v, axis);
+    return GraphKeyEffect::Scales;
+}
+
+// l: the frequency axis linear or logarithmic; a span from 0 Hz stays linear.
+GraphKeyEffect axisLawKey(Viewer& v) {
+    if (!graphView(v.st).scaleKeys) return GraphKeyEffect::None;
+    FrequencyAxis axis;
+    if (!otherAxisLaw(v.st.axis, axis)) {
+        setNote(v.st, "no log axis from 0 Hz");
+        return GraphKeyEffect::Markers;
+    }
+    showAxis(v, axis);
+    return GraphKeyEffect::Scales;
+}
+
 // A key: a character, or 0 and the scan code of a cursor key.
 struct GraphKey {
     char first;
@@ -205,6 +228,8 @@ constexpr GraphKey kGraphKeys[] = {
     {'M', 0, forgetMemoryKey},
     {'d', 0, differenceKey},
     {'L', 0, labelsKey},
+    {'x', 0, wholeSweepKey},
+    {'l', 0, axisLawKey},
 };
 
 // --- Autoscale's rules from the program's tables -------------------------------------------
