@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/markers.h"
 #include "core/rounding.h"
@@ -292,9 +293,38 @@ void moveMarker(ViewerState& st, const SweepData& sd, int marker, int k) {
     st.activeMarker = marker;
 }
 
+namespace {
+
+// The points of the first n of a sweep inside the axis's span.
+void sweepPointsInSpan(const ViewerState& st, const SweepData& sd, const Sweep& sweep, int n,
+                       int& from, int& to) {
+    from = 0;
+    to = n - 1;
+    if (n < 1) return;
+    // The whole sweep shown: every point, whatever the rounding of the frequencies shown.
+    const FrequencyAxis whole = wholeSweepAxis(sd);
+    if (st.axis.lo == whole.lo && st.axis.hi == whole.hi) return;
+    const std::vector<double>& f = sweep.plot;
+    if (f.size() < static_cast<size_t>(n)) return;
+    from = static_cast<int>(std::lower_bound(f.begin(), f.begin() + n, st.axis.lo) - f.begin());
+    to = static_cast<int>(std::upper_bound(f.begin(), f.begin() + n, st.axis.hi) - f.begin()) - 1;
+}
+
+}  // namespace
+
+void pointsInSpan(const ViewerState& st, const SweepData& sd, int n, int& from, int& to) {
+    from = 0;
+    to = n - 1;
+    if (sd.shownCount < 1 || sd.active().sweep == nullptr) return;
+    sweepPointsInSpan(st, sd, *sd.active().sweep, n, from, to);
+}
+
 bool searchMarker(ViewerState& st, const SweepData& sd, MarkerSearch search) {
-    const int n = shownPointCount(st, sd);
-    const double* values = n > 0 ? sd.active().q1.data() : nullptr;
+    int from = 0, to = 0;
+    pointsInSpan(st, sd, shownPointCount(st, sd), from, to);
+    const int n = to - from + 1;
+    const double* values = n > 0 ? sd.active().q1.data() + from : nullptr;
+    const int at = activeIndex(st) - from;
     int k = -1;
     switch (search) {
         case MarkerSearch::Largest:
@@ -304,12 +334,13 @@ bool searchMarker(ViewerState& st, const SweepData& sd, MarkerSearch search) {
             k = smallestPoint(values, n);
             break;
         case MarkerSearch::NextPeak:
-            k = nextPeak(values, n, activeIndex(st));
+            k = nextPeak(values, n, at);
             break;
         case MarkerSearch::NextValley:
-            k = nextValley(values, n, activeIndex(st));
+            k = nextValley(values, n, at);
             break;
     }
+    if (k >= 0) k += from;
     if (k < 0) {
         setNote(st, kNoFiniteValue);
         return false;
@@ -325,8 +356,12 @@ bool placeBandMarkers(const Program& prog, ViewerState& st, const SweepData& sd)
         setNote(st, note[0] ? note[0] : "no -3 dB band here", note[1] ? note[1] : "");
         return false;
     }
-    const int n = shownPointCount(st, sd);
-    const BandEdges b = bandEdges(n > 0 ? sd.active().q1.data() : nullptr, n, kind);
+    int from = 0, to = 0;
+    pointsInSpan(st, sd, shownPointCount(st, sd), from, to);
+    const int n = to - from + 1;
+    BandEdges b = bandEdges(n > 0 ? sd.active().q1.data() + from : nullptr, n, kind);
+    for (int* k : {&b.centre, &b.lower, &b.upper})
+        if (*k >= 0) *k += from;
     if (b.centre < 0) {
         setNote(st, kNoFiniteValue);
         return false;
@@ -345,25 +380,30 @@ bool autoscaleScales(const Program& prog, ViewerState& st, const SweepData& sd) 
     const int m = st.displayMode;
     if (m < 0 || m >= prog.modeCount || m >= kMaxModes) return false;
     const DisplayMode& md = prog.modes[m];
-    const int last = shownPointCount(st, sd) - 1;
+    const int shown = shownPointCount(st, sd);
+    int first = 0, last = 0;
+    pointsInSpan(st, sd, shown, first, last);
 
-    // Only the values that are defined are taken.
+    // Only the values that are defined are taken, of the points inside the span.
     ValueSpan left, right;
-    for (int i = 0; i < sd.shownCount && last >= 0; ++i) {
+    for (int i = 0; i < sd.shownCount && last >= first; ++i) {
         const Trace& t = sd.shown(i);
-        left.take(t.q1.data(), 0, std::min(last, t.count() - 1));
+        left.take(t.q1.data(), first, std::min(last, t.count() - 1));
         int from = 0, to = 0;
-        t.q2Stretch(last, from, to);
-        right.take(t.q2.data(), from, to);
+        t.q2Stretch(shown - 1, from, to);
+        right.take(t.q2.data(), std::max(from, first), std::min(to, last));
     }
-    // Every file shown beside the active one, whole.
+    // Every file shown beside the active one, whole, as far as the span shows it.
     for (const auto& f : sd.others) {
         const Trace* t = f->shown();
         if (t == nullptr || t->count() < 1 || t->q1.size() != t->db.size()) continue;
-        left.take(t->q1.data(), 0, t->count() - 1);
+        int a = 0, b = 0;
+        sweepPointsInSpan(st, sd, f->sweep, t->count(), a, b);
+        if (a > b) continue;
+        left.take(t->q1.data(), a, b);
         int from = 0, to = 0;
         t->q2Stretch(t->count() - 1, from, to);
-        right.take(t->q2.data(), from, to);
+        right.take(t->q2.data(), std::max(from, a), std::min(to, b));
     }
 
     const bool leftFound =

@@ -32,6 +32,10 @@ GraphKeyEffect graphKey(Viewer& v, const std::string& key);
 // The points the curves show now: every point of the sweep once it has all been read.
 int shownPointCount(const ViewerState& st, const SweepData& sd);
 
+// The points of the active trace that lie inside the frequency axis's span, from .. to, of the
+// first n (from > to: none); every one of them while the axis spans the whole sweep. The
+// searches, the band and autoscale look at these only.
+void pointsInSpan(const ViewerState& st, const SweepData& sd, int n, int& from, int& to);
 // Puts the marker of the list at index `marker` on point k (held within the sweep) and makes it
 // the active marker.
 void moveMarker(ViewerState& st, const SweepData& sd, int marker, int k);
