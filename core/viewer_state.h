@@ -17,8 +17,9 @@ constexpr int kMaxMarkers = 8;
 // The markers there are after a load, at these offsets.
 constexpr int kDefaultMarkers = 2;
 constexpr int32_t kDefaultMarkerOffsets[kDefaultMarkers] = {100, 200};
-// The default markers' colours.
-constexpr int kMarkerColours[kDefaultMarkers] = {12, 13};
+// The markers' colours, in the order they are added: the default markers' two, then six
+// palette entries of their own, set when a third marker appears.
+constexpr int kMarkerColours[kMaxMarkers] = {12, 13, 33, 34, 35, 36, 37, 38};
 
 // One frequency marker: the point it stands on (of the active trace) and where its line is.
 struct Marker {

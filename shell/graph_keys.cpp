@@ -12,6 +12,8 @@
 #include "display/display_tables.h"
 #include "display/graph_views.h"
 #include "display/panel.h"
+#include "platform/console.h"
+#include "platform/device.h"
 #include "quantities/autoscale.h"
 #include "quantities/difference.h"
 #include "quantities/marker_search.h"
@@ -57,6 +59,102 @@ void putOn(ViewerState& st, const SweepData& sd, int marker, int k) {
 }
 
 // --- What each key does --------------------------------------------------------------------
+
+// The colours of markers 3 to 8 (palette entries kMarkerColours[2] on): none a curve's, a
+// file's or the first two markers' hue.
+struct MarkerRgb {
+    int r, g, b;
+};
+constexpr MarkerRgb kMarkerPalette[kMaxMarkers - kDefaultMarkers] = {
+    {255, 120, 200},  // pink
+    {255, 215, 0},    // gold
+    {0, 128, 255},    // azure
+    {190, 100, 40},   // sienna
+    {150, 40, 255},   // purple
+    {0, 190, 150},    // teal
+};
+
+// n: a marker more, on the active marker's point, in the next colour; it becomes the active one.
+GraphKeyEffect addMarkerKey(Viewer& v) {
+    ViewerState& st = v.st;
+    if (st.markerCount >= kMaxMarkers) {
+        setNote(st, "8 markers at most");
+        return GraphKeyEffect::Markers;
+    }
+    if (st.markerCount == kDefaultMarkers) setMarkerPalette(v.con);
+    const int i = st.markerCount;
+    Marker& m = st.markers[i];
+    m = Marker{};
+    m.colour = kMarkerColours[i];
+    putMarkerOnPoint(st, v.sd, activeIndex(st), m);
+    st.markerCount = i + 1;
+    st.activeMarker = i;
+    return GraphKeyEffect::Markers;
+}
+
+// N: the active marker goes (one always stays); the one after it takes its place and becomes
+// active, or the one before it when it was the last. The markers keep their colours.
+GraphKeyEffect removeMarkerKey(Viewer& v) {
+    ViewerState& st = v.st;
+    if (st.markerCount <= 1) return GraphKeyEffect::None;
+    for (int i = st.activeMarker; i + 1 < st.markerCount; ++i) st.markers[i] = st.markers[i + 1];
+    --st.markerCount;
+    if (st.activeMarker >= st.markerCount) st.activeMarker = st.markerCount - 1;
+    return GraphKeyEffect::Markers;
+}
+
+// The point of the active trace nearest frequency f (the lower of two as near).
+int nearestPoint(const SweepData& sd, double f) {
+    if (sd.shownCount < 1 || sd.active().sweep == nullptr) return -1;
+    const std::vector<double>& p = sd.active().sweep->plot;
+    const int n = std::min<int>(sd.pointCount, static_cast<int>(p.size()));
+    if (n < 1) return -1;
+    const int k = static_cast<int>(std::lower_bound(p.begin(), p.begin() + n, f) - p.begin());
+    if (k >= n) return n - 1;
+    if (k > 0 && f - p[k - 1] <= p[k] - f) return k - 1;
+    return k;
+}
+
+// g: the active marker to a typed frequency, echoed in the note's rows: digits and a point,
+// ended by Enter (hertz) or a unit letter (k, M or m, G or g); Backspace corrects, Escape
+// cancels. The marker goes to the nearest point.
+GraphKeyEffect gotoFrequencyKey(Viewer& v) {
+    ViewerState& st = v.st;
+    std::string typed;
+    auto echo = [&] {
+        setNote(st, "go to frequency (Hz):", typed + "_");
+        drawMarkerNote(v);
+    };
+    echo();
+    for (;;) {
+        std::string key;
+        do {
+            key = v.dev.pollKey();
+            v.dev.sleepMs(2);
+        } while (key.empty());
+        const char c = key[0];
+        if (c == keys::kEscape) break;
+        if (c == keys::kBackspace) {
+            if (!typed.empty()) typed.pop_back();
+            echo();
+            continue;
+        }
+        if ((c >= '0' && c <= '9') || c == '.') {
+            if (typed.size() < 16) typed += c;
+            echo();
+            continue;
+        }
+        double f = 0;
+        const std::string text = c == keys::kEnter ? typed : typed + c;
+        if (!parseFrequency(text.c_str(), f)) continue;
+        const int k = nearestPoint(v.sd, f);
+        if (k >= 0) moveMarker(st, v.sd, st.activeMarker, k);
+        break;
+    }
+    st.markerNote[0].clear();
+    st.markerNote[1].clear();
+    return GraphKeyEffect::Markers;
+}
 
 // Tab: the next marker of the list, after the last the first.
 GraphKeyEffect otherMarker(Viewer& v) {
@@ -230,6 +328,9 @@ constexpr GraphKey kGraphKeys[] = {
     {'d', 0, differenceKey},
     {'L', 0, labelsKey},
     {'x', 0, wholeSweepKey},
+    {'n', 0, addMarkerKey},
+    {'N', 0, removeMarkerKey},
+    {'g', 0, gotoFrequencyKey},
     {'l', 0, axisLawKey},
 };
 
@@ -269,6 +370,12 @@ bool storeTyped(const Program& prog, int m, FieldId maxField, FieldId minField,
 }
 
 }  // namespace
+
+void setMarkerPalette(Console& con) {
+    for (int i = 0; i < kMaxMarkers - kDefaultMarkers; ++i)
+        con.setPaletteEntry(kMarkerColours[kDefaultMarkers + i], kMarkerPalette[i].r,
+                            kMarkerPalette[i].g, kMarkerPalette[i].b);
+}
 
 GraphKeyEffect graphKey(Viewer& v, const std::string& key) {
     for (const GraphKey& k : kGraphKeys) {

@@ -26,6 +26,9 @@ enum class GraphKeyEffect {
     None,     // a key of these that does nothing here
 };
 
+class Console;
+// The palette entries of markers 3 to 8.
+void setMarkerPalette(Console& con);
 // Acts on one key of the graph screen.
 GraphKeyEffect graphKey(Viewer& v, const std::string& key);
 
