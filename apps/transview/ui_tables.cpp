@@ -58,9 +58,12 @@ const HelpLine kTransHelp[] = {
      "                    x whole sweep   l log axis   wheel over the graph zooms   freq Max/Min "
      "typed: k M G end it"},
     {31, 4, 15,
+     "                    n/N add/remove a marker (8 at most)   g active marker to a typed "
+     "frequency (Enter or k M G ends it)"},
+    {32, 4, 15,
      "Keys in the file list:  Up/Down move the highlight, Enter opens, a letter jumps to the next "
      "name, Escape quits"},
-    {31, 4, 6, "Keys"},
+    {32, 4, 6, "Keys"},
 };
 }  // namespace
 
