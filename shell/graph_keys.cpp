@@ -3,6 +3,7 @@
 #include "shell/graph_keys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -456,6 +457,34 @@ bool searchMarker(ViewerState& st, const SweepData& sd, MarkerSearch search) {
     return true;
 }
 
+bool bandFigures(const Program& prog, const ViewerState& st, const SweepData& sd,
+                 BandFigures& out) {
+    const BandSearch kind = prog.mode(st.displayMode).band;
+    if (kind == BandSearch::None || sd.shownCount < 1) return false;
+    int from = 0, to = 0;
+    pointsInSpan(st, sd, shownPointCount(st, sd), from, to);
+    const int n = to - from + 1;
+    if (n < 2) return false;
+    const double* values = sd.active().q1.data() + from;
+    const double* freqs = sd.active().sweep->plot.data() + from;
+    const BandEdges b = bandEdges(values, n, kind);
+    double lo = 0, hi = 0;
+    if (!bandCrossings(values, freqs, b, kind, lo, hi)) return false;
+    out.lower = lo;
+    out.upper = hi;
+    out.bandwidth = hi - lo;
+    out.centre = lo > 0 ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
+    out.q = out.centre / out.bandwidth;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "BW %.1f Hz", out.bandwidth);
+    out.bandwidthNote = buf;
+    // Four significant digits.
+    const int whole = out.q >= 1 ? static_cast<int>(std::floor(std::log10(out.q))) + 1 : 1;
+    std::snprintf(buf, sizeof buf, "Q %.*f", std::max(0, 4 - whole), out.q);
+    out.qNote = buf;
+    return true;
+}
+
 bool placeBandMarkers(const Program& prog, ViewerState& st, const SweepData& sd) {
     const BandSearch kind = prog.mode(st.displayMode).band;
     if (kind == BandSearch::None) {
@@ -475,7 +504,11 @@ bool placeBandMarkers(const Program& prog, ViewerState& st, const SweepData& sd)
     }
     if (b.lower >= 0) putOn(st, sd, 0, b.lower);
     if (b.upper >= 0) putOn(st, sd, 1, b.upper);
-    if (b.lower >= 0 && b.upper >= 0) return true;
+    if (b.lower >= 0 && b.upper >= 0) {
+        BandFigures band;
+        if (bandFigures(prog, st, sd, band)) setNote(st, band.bandwidthNote.c_str(), band.qNote);
+        return true;
+    }
     const char* side = b.lower >= 0   ? "no -3 dB point above"
                        : b.upper >= 0 ? "no -3 dB point below"
                                       : "no -3 dB point around";
