@@ -204,6 +204,16 @@ TEST(FrequencySpan, LSwitchesTheAxisToLogarithmicExceptFromZero) {
     EXPECT_EQ(state(zero, "axisLo"), 0);
     EXPECT_EQ(state(zero, "axisLog"), 0);
     EXPECT_EQ(stateText(zero, "markerNote1"), "no log axis from 0 Hz");
+    // The log axis of 1 .. 3 MHz has a subdivision line (grey, 8) at 2 MHz, 800 log 2 / log 3
+    // pixels in; the linear axis had its tenths there instead (x 483 and 563).
+    const ReplaySnap& log = snapOf(r, "log");
+    const int at2M = 3 + static_cast<int>(std::floor(800 * std::log(2.0) / std::log(3.0) + 0.5));
+    int grey = 0;
+    for (int y = 3; y <= 693; ++y) grey += pixel(log, at2M, y) == 8 ? 1 : 0;
+    EXPECT_GT(grey, 600);
+    // The panel's linear rows are left out on the log axis.
+    EXPECT_EQ(cells(log, 16, 108, 5), "     ");
+    EXPECT_EQ(cells(snapOf(r, "linear"), 16, 108, 5), "/div:");
     // On the log axis marker 2 (1.5 MHz) lies at 800 log(1.5) / log(3) pixels.
     EXPECT_EQ(state(snapOf(r, "log"), "marker2Offset"),
               std::floor(800 * std::log(1.5) / std::log(3.0) + 0.5));
