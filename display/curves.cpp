@@ -358,11 +358,17 @@ void drawScaleCurves(Console& con, PageCurves& gathered, const PointColumns& xs,
 void drawMarkerLines(Viewer& v) {
     const ViewerState& st = v.st;
     const double x0 = st.graphOrigin, y0 = st.graphOrigin, h = st.graphHeight;
+    // The lines set together, row by row: the pixels of one drawLine after another.
+    double xs[kMaxMarkers];
+    int colours[kMaxMarkers];
+    int n = 0;
     for (int i = 0; i < st.markerCount; ++i) {
         const Marker& m = st.markers[i];
         if (m.offset < 0 || m.offset > st.graphWidth) continue;  // outside the span
-        v.con.drawLine(x0 + m.offset, y0, x0 + m.offset, y0 + h, m.colour);
+        xs[n] = x0 + m.offset;
+        colours[n++] = m.colour;
     }
+    v.con.drawVerticalLines(xs, colours, n, y0, y0 + h);
 }
 
 namespace {
