@@ -178,7 +178,12 @@ class PointColumns {
     }
 
   private:
-    int64_t placeColumn(int k) const { return static_cast<int64_t>(std::floor(places_[k] + 0.5)); }
+    // floor(place + 0.5), without the call: the truncation corrected by one below zero.
+    int64_t placeColumn(int k) const {
+        const double t = places_[k] + 0.5;
+        const int64_t i = static_cast<int64_t>(t);
+        return i - (static_cast<double>(i) > t ? 1 : 0);
+    }
 
     int64_t origin_, den_, stepQuot_, stepRem_;
     int width_, intervals_;
