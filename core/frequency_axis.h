@@ -18,6 +18,14 @@ struct FrequencyAxis {
         return width * (f - lo) / (hi - lo);
     }
 
+    // The frequency at `x` pixels from the left edge of a graph `width` pixels wide.
+    double frequencyAt(double width, double x) const {
+        if (log) return lo * std::pow(hi / lo, x / width);
+        return lo + (hi - lo) * x / width;
+    }
+    // Whether frequency f lies on the axis, between its edges.
+    bool holds(double f) const { return f >= lo && f <= hi; }
+
     // Equal bit for bit (limits that are not a number equal when their bits do).
     bool operator==(const FrequencyAxis& o) const {
         return std::memcmp(&lo, &o.lo, sizeof lo) == 0 && std::memcmp(&hi, &o.hi, sizeof hi) == 0 &&

@@ -17,8 +17,9 @@ constexpr int kMaxMarkers = 8;
 // The markers there are after a load, at these offsets.
 constexpr int kDefaultMarkers = 2;
 constexpr int32_t kDefaultMarkerOffsets[kDefaultMarkers] = {100, 200};
-// The default markers' colours.
-constexpr int kMarkerColours[kDefaultMarkers] = {12, 13};
+// The markers' colours, in the order they are added: the default markers' two, then six
+// palette entries of their own, set when a third marker appears.
+constexpr int kMarkerColours[kMaxMarkers] = {12, 13, 33, 34, 35, 36, 37, 38};
 
 // One frequency marker: the point it stands on (of the active trace) and where its line is.
 struct Marker {
@@ -131,6 +132,8 @@ struct ViewerState {
     int32_t hoverFileAccess = 0;
     int32_t hoverExit = 0;
     int32_t hoverAperture = 0;
+    int32_t hoverFreqMax = 0;
+    int32_t hoverFreqMin = 0;
 
     // Wheel counts each wheel-driven field saw last.
     int32_t wheelSeenMode = 0;
@@ -138,6 +141,9 @@ struct ViewerState {
     int32_t wheelSeen1Min = 0;
     int32_t wheelSeen2Max = 0;
     int32_t wheelSeen2Min = 0;
+    int32_t wheelSeenFreqMax = 0;
+    int32_t wheelSeenFreqMin = 0;
+    int32_t wheelSeenGraph = 0;
     double wheelStep = 0.0;
 
     // Marker dragging: the pointer's x of the last drag step.

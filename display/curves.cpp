@@ -178,7 +178,12 @@ class PointColumns {
     }
 
   private:
-    int64_t placeColumn(int k) const { return static_cast<int64_t>(std::floor(places_[k] + 0.5)); }
+    // floor(place + 0.5), without the call: the truncation corrected by one below zero.
+    int64_t placeColumn(int k) const {
+        const double t = places_[k] + 0.5;
+        const int64_t i = static_cast<int64_t>(t);
+        return i - (static_cast<double>(i) > t ? 1 : 0);
+    }
 
     int64_t origin_, den_, stepQuot_, stepRem_;
     int width_, intervals_;
@@ -358,13 +363,53 @@ void drawScaleCurves(Console& con, PageCurves& gathered, const PointColumns& xs,
 void drawMarkerLines(Viewer& v) {
     const ViewerState& st = v.st;
     const double x0 = st.graphOrigin, y0 = st.graphOrigin, h = st.graphHeight;
+    // The lines set together, row by row: the pixels of one drawLine after another.
+    double xs[kMaxMarkers];
+    int colours[kMaxMarkers];
+    int n = 0;
     for (int i = 0; i < st.markerCount; ++i) {
         const Marker& m = st.markers[i];
-        v.con.drawLine(x0 + m.offset, y0, x0 + m.offset, y0 + h, m.colour);
+        if (m.offset < 0 || m.offset > st.graphWidth) continue;  // outside the span
+        xs[n] = x0 + m.offset;
+        colours[n++] = m.colour;
     }
+    v.con.drawVerticalLines(xs, colours, n, y0, y0 + h);
 }
 
 namespace {
+
+// The points of a sweep whose columns lie on the graph, from .. to (from > to: none), where
+// the points have places of their own on the axis: the places rise with the frequencies.
+void pointsInside(const double* places, int last, double width, int& from, int& to) {
+    // A place rounds onto the graph's columns 0 .. width when -0.5 <= place < width + 0.5.
+    from = static_cast<int>(std::lower_bound(places, places + last + 1, -0.5) - places);
+    to = static_cast<int>(std::lower_bound(places, places + last + 1, width + 0.5) - places) - 1;
+}
+
+// The segment from point a to point b = a + 1 where it crosses an edge of the graph, cut at
+// the edge(s); the end inside stands at its column, as the curves draw it.
+void edgeSegment(Console& con, const ViewerState& st, const double* places, const double* values,
+                 const ScaleMap& map, int colour, int a) {
+    const float ya = map.y(values[a]), yb = map.y(values[a + 1]);
+    if (!(ya == ya && yb == yb)) return;
+    const double width = st.graphWidth;
+    auto column = [&](double p) { return p >= -0.5 && p < width + 0.5 ? std::floor(p + 0.5) : p; };
+    double xa = column(places[a]), xb = column(places[a + 1]);
+    double fa = ya, fb = yb;
+    if (!(xb > xa)) return;
+    auto at = [&](double x) { return fa + (fb - fa) * (x - xa) / (xb - xa); };
+    double ca = xa, cb = xb, ta = fa, tb = fb;
+    if (ca < 0) {
+        ta = at(0);
+        ca = 0;
+    }
+    if (cb > width) {
+        tb = at(width);
+        cb = width;
+    }
+    if (ca > cb) return;
+    con.drawLine(st.graphOrigin + ca, ta, st.graphOrigin + cb, tb, colour);
+}
 
 // The curves of traces of one sweep (at most kMaxShownTraces), points 0 .. last of a sweep
 // spread over intervals + 1 points.
@@ -376,9 +421,23 @@ void drawTraceCurves(Console& con, const ViewerState& st, const DisplayMode& md,
     const ScaleMap left(st, st.scale1Max[m], st.scale1Min[m], md.logLeft);
     const ScaleMap right(st, st.scale2Max[m], st.scale2Min[m], false);
 
-    const PointColumns xs(
-        st.graphOrigin, static_cast<int>(st.graphWidth), intervals,
-        sweep.byIndex(st.axis) ? nullptr : sweep.places(st.axis, st.graphWidth).data());
+    const double* places =
+        sweep.byIndex(st.axis) ? nullptr : sweep.places(st.axis, st.graphWidth).data();
+    const PointColumns xs(st.graphOrigin, static_cast<int>(st.graphWidth), intervals, places);
+    // On an axis narrower than the sweep only the points inside are drawn, and the segments
+    // that cross an edge are cut at it.
+    int inFrom = 0, inTo = last;
+    if (places != nullptr) pointsInside(places, last, st.graphWidth, inFrom, inTo);
+    auto edges = [&](const double* const* vals, const int* cols, const ScaleMap& map, int lo,
+                     int hi) {
+        if (places == nullptr) return;
+        const int crossing[2] = {inFrom - 1, inTo};
+        for (int j = 0; j < (inFrom - 1 == inTo ? 1 : 2); ++j) {
+            const int a = crossing[j];
+            if (a < lo || a + 1 > hi) continue;
+            for (int i = 0; i < chains; ++i) edgeSegment(con, st, places, vals[i], map, cols[i], a);
+        }
+    };
     const int width = static_cast<int>(st.graphWidth);
     const bool columnsOnPage = st.graphOrigin >= 0 && width >= 0 &&
                                static_cast<int64_t>(st.graphOrigin) + width < Console::kWidth;
@@ -399,8 +458,9 @@ void drawTraceCurves(Console& con, const ViewerState& st, const DisplayMode& md,
         values[i] = traces[i]->q1.data();
         colours[i] = traces[i]->leftColour;
     }
-    drawScaleCurves(con, gathered, xs, cols.data(), left, leftFast, values, colours, chains, 0,
-                    last);
+    drawScaleCurves(con, gathered, xs, cols.data(), left, leftFast, values, colours, chains, inFrom,
+                    inTo);
+    edges(values, colours, left, 0, last);
 
     if (st.showMode == 0) {
         for (int i = 0; i < chains; ++i) {
@@ -417,7 +477,8 @@ void drawTraceCurves(Console& con, const ViewerState& st, const DisplayMode& md,
             to = std::max(to, b);
         }
         drawScaleCurves(con, gathered, xs, cols.data(), right, rightFast, values, colours, chains,
-                        from, to);
+                        std::max(from, inFrom), std::min(to, inTo));
+        edges(values, colours, right, from, to);
     }
     gathered.draw(con);
 }

@@ -9,8 +9,10 @@
 
 namespace {
 
-// The pointer within 6 pixels of the marker's line, inside the graph's rows.
+// The pointer within 6 pixels of the marker's line, inside the graph's rows. A marker whose
+// point lies outside the span has no line to catch.
 bool lineHit(const ViewerState& st, const Marker& m) {
+    if (m.offset < 0 || m.offset > st.graphWidth) return false;
     const int markerX = st.graphOrigin + m.offset;
     return std::abs(st.mouseX - markerX) <= 6 && st.mouseY >= st.graphOrigin &&
            st.mouseY < st.graphOrigin + st.graphHeight + 1;

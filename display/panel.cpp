@@ -86,7 +86,7 @@ void frequencyBlock(Console& con, const ViewerState& st, int pointCount) {
     numberAt(con, 14, kFreqValueCol, kFreqPattern, st.freqMax);
     at(con, 15, kPanelTitleCol, "(Hz)  Min:");
     numberAt(con, 15, kFreqValueCol, kFreqPattern, st.freqMin);
-    if (st.sweepLog == 0) {
+    if (!st.axis.log) {
         at(con, 16, kDivCol, "/div:");
         numberAt(con, 16, kFreqValueCol, kFreqPattern, (st.freqMax - st.freqMin) / 10);
         at(con, 17, 106, "center:");
@@ -98,6 +98,15 @@ void frequencyBlock(Console& con, const ViewerState& st, int pointCount) {
     at(con, 21, kPanelTitleCol, "meas/scan:");
     con.printText(" " + std::to_string(pointCount));
 }
+
+}  // namespace
+
+void drawFrequencyValue(Viewer& v, int row, double value, bool lit) {
+    rowColours(v.con, lit, kTextColour, 15);
+    numberAt(v.con, row, kFreqValueCol, kFreqPattern, value);
+}
+
+namespace {
 
 void apertureRow(Viewer& v) {
     v.con.setTextColour(kTextColour, 0);

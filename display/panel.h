@@ -41,6 +41,8 @@ constexpr MenuEntry kMenuExit = {42, " Exit           ", 160};
 void drawPanelTitle(Viewer& v, bool lit);
 // A scale value in the panel's pattern at column kPanelValueCol of the row, 0 on 15 when lit.
 void drawScaleValue(Viewer& v, int row, double value, bool lit);
+// A frequency limit in the frequency rows' pattern on row 14 (Max) or 15 (Min), 0 on 15 when lit.
+void drawFrequencyValue(Viewer& v, int row, double value, bool lit);
 // The group-delay aperture in percent of the sweep after "delay aper:".
 void drawApertureValue(Viewer& v, bool lit);
 // The parameter choice after "Parameter:".

@@ -1,5 +1,7 @@
-// The marker readout values on the composition page 1: frequency and both quantities at each
-// marker (rows 45 and 46) and their difference, marker 2 minus marker 1 (row 47).
+// The marker readout values on the composition page 1: frequency and both quantities at two
+// markers (rows 45 and 46) and their difference, the second minus the first (row 47). The two
+// are the active marker and the one before it in the list (markers 1 and 2 while the first is
+// active); with more than two markers a table in the panel lists every one.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,6 +21,13 @@ constexpr const char* kActiveMark = ">";
 constexpr int kFirstMarkerRow = 45;
 // The rows for markers; the row after them holds the difference.
 constexpr int kMarkerRows = 2;
+// The column of the marker's number in "marker   1:" (and of the first one in "marker 2-1:").
+constexpr int kLabelDigitCol = 11;
+// The marker table: from panel row 29, a row per marker, from column 102.
+constexpr int kTableRow = kMarkerTableRow;
+constexpr int kTableCol = 102;
+constexpr const char* kTableFreqPattern = "##########.#";
+constexpr const char* kTableValuePattern = "####.##";
 // Of several files, where the active one's number stands: right after the readout's values.
 constexpr int kFileNumberCol = 65;
 
@@ -38,17 +47,67 @@ class Readout {
         con_.setTextColour(15, 0);
         int points[kMarkerRows];
         const int rows = std::min<int>(st_.markerCount, kMarkerRows);
+        first_ = firstShown();
         bool delayMissing = false;
         for (int i = 0; i < rows; ++i) {
-            points[i] = pointIndex(st_.markers[i].index);
+            points[i] = pointIndex(st_.markers[first_ + i].index);
             markerRow(kFirstMarkerRow + i, points[i], delayMissing);
         }
         if (rows == kMarkerRows) differenceRow(points[0], points[1], delayMissing);
+        if (first_ != 0) labels();
         if (st_.markerKeysUsed == 1) activeMark();
         if (sd_.fileCount() > 1) fileNumber();
+        if (st_.markerCount > kMarkerRows) table();
     }
 
   private:
+    // The list's index of the marker on the first readout row: the one before the active one.
+    int firstShown() const {
+        const int a = st_.activeMarker;
+        if (st_.markerCount <= kMarkerRows || a <= 0) return 0;
+        return std::min<int>(a - 1, st_.markerCount - kMarkerRows);
+    }
+
+    // The numbers of the two markers shown in the labels, in their colours, over the
+    // background's "1" and "2".
+    void labels() {
+        const int a = first_, b = first_ + 1;
+        auto digit = [&](int row, int col, int i) {
+            con_.setTextColour(st_.markers[i].colour, 0);
+            con_.moveTextCursor(row, col);
+            con_.printText(std::to_string(i + 1));
+        };
+        digit(kFirstMarkerRow, kLabelDigitCol, a);
+        digit(kFirstMarkerRow + 1, kLabelDigitCol, b);
+        digit(kFirstMarkerRow + 2, kLabelDigitCol, a);
+        digit(kFirstMarkerRow + 2, kLabelDigitCol - 2, b);
+        con_.setTextColour(15, 0);
+    }
+
+    // Every marker's number, frequency and first quantity in its colour, a row each, in the
+    // panel's free rows; the rows are set from the background first.
+    void table() {
+        int box[4];
+        markerTableBox(st_, box);
+        con_.copyBox(2, 1, box[0], box[1], box[2], box[3]);
+        for (int i = 0; i < st_.markerCount; ++i) {
+            const int row = kTableRow + i, m = pointIndex(st_.markers[i].index);
+            con_.setTextColour(st_.markers[i].colour, 0);
+            con_.moveTextCursor(row, kTableCol);
+            con_.printText(std::to_string(i + 1));
+            if (!present(m)) continue;
+            con_.moveTextCursor(row, kTableCol + 2);
+            con_.printNumber(kTableFreqPattern, trace_->sweep->plot[m]);
+            con_.moveTextCursor(row, kTableCol + 16);
+            const double v = q1(m);
+            if (std::isfinite(v))
+                con_.printNumber(kTableValuePattern, v);
+            else
+                con_.printText(v != v ? "undef" : "over");
+        }
+        con_.setTextColour(15, 0);
+    }
+
     static int pointIndex(int m) { return m < 0 ? 0 : (m > kMaxPoints ? kMaxPoints : m); }
 
     bool present(int m) const {
@@ -72,9 +131,9 @@ class Readout {
     // The marker the keys move, in its colour before its row; the other rows' cells are left
     // blank.
     void activeMark() {
-        const int i = st_.activeMarker;
+        const int i = st_.activeMarker - first_;
         if (i < 0 || i >= std::min<int>(st_.markerCount, kMarkerRows)) return;
-        con_.setTextColour(st_.markers[i].colour, 0);
+        con_.setTextColour(st_.markers[st_.activeMarker].colour, 0);
         con_.moveTextCursor(kFirstMarkerRow + i, kActiveCol);
         con_.printText(kActiveMark);
         con_.setTextColour(15, 0);
@@ -158,6 +217,7 @@ class Readout {
     const DisplayTables& t_;
     const DisplayMode& md_;
     const ReadoutLayout& r_;
+    int first_ = 0;
 };
 
 }  // namespace

@@ -136,6 +136,11 @@ void moveMarkers(Viewer& v, int top, int bottom) {
     int boxes[2 * kMaxMarkers][2];
     const int n = markerBoxes(v, boxes);
     con.copyBox(2, 1, 0, below, right, last);
+    // The marker table, when it is shown or was: set again from the background.
+    const bool table = v.st.markerCount > 2 || v.graphPages.markerCount > 2;
+    int tableBox[4];
+    markerTableBox(v.st, tableBox);
+    if (table) con.copyBox(2, 1, tableBox[0], tableBox[1], tableBox[2], tableBox[3]);
     drawMarkerReadout(v);
     for (int i = 0; i < n; ++i) con.copyBox(2, 1, boxes[i][0], top, boxes[i][1], bottom);
     con.setPages(1, 0);
@@ -149,6 +154,7 @@ void moveMarkers(Viewer& v, int top, int bottom) {
         return;
     }
     con.copyBox(1, 0, 0, below, right, last);
+    if (table) con.copyBox(1, 0, tableBox[0], tableBox[1], tableBox[2], tableBox[3]);
     for (int i = 0; i < n; ++i) con.copyBox(1, 0, boxes[i][0], top, boxes[i][1], bottom);
 }
 

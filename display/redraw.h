@@ -7,6 +7,15 @@
 void drawPanel(Viewer& v);          // page 2 cleared around the graph area, the panel on it
 void drawGraphGrid(Viewer& v);      // frame and grid on page 2, then page 2 copied to page 1
 void drawMarkerReadout(Viewer& v);  // the readout values on page 1
+// With more than two markers the readout lists every one in the panel, in this box of pixels
+// (left, top, right, bottom), which it sets from the background before.
+constexpr int kMarkerTableRow = 29;
+inline void markerTableBox(const ViewerState& st, int box[4]) {
+    box[0] = st.panelCol * 8;
+    box[1] = 16 * (kMarkerTableRow - 1);
+    box[2] = 1023;
+    box[3] = box[1] + 16 * kMaxMarkers - 1;
+}
 void drawCurves(Viewer& v);  // marker lines, curves and axis labels on page 1, then page 1 to 0
 void drawMarkerLines(Viewer& v);  // the marker lines on the work page, each on the ones before
 void drawCurveLines(Viewer& v);   // the curves alone on the work page

@@ -94,6 +94,40 @@ int nextValley(const double* values, int count, int from) {
     return nextExtreme(values, count, from, Lower());
 }
 
+namespace {
+
+double bandLimit(double c, BandSearch kind) {
+    switch (kind) {
+        case BandSearch::PeakDb:
+            return c - 3.0;
+        case BandSearch::PeakRatio:
+            return c / kRootTwo;
+        case BandSearch::DipDb:
+            return c + 3.0;
+        default:
+            return c * kRootTwo;
+    }
+}
+
+// The frequency where the values cross `limit` between points a and b, taken linearly.
+bool crossing(const double* values, const double* freqs, int a, int b, double limit, double& f) {
+    const double va = values[a], vb = values[b];
+    if (!(std::isfinite(va) && std::isfinite(vb)) || va == vb) return false;
+    const double t = (limit - va) / (vb - va);
+    f = freqs[a] + (freqs[b] - freqs[a]) * t;
+    return std::isfinite(f);
+}
+
+}  // namespace
+
+bool bandCrossings(const double* values, const double* freqs, const BandEdges& b, BandSearch kind,
+                   double& lower, double& upper) {
+    if (b.centre < 0 || b.lower < 0 || b.upper < 0 || kind == BandSearch::None) return false;
+    const double limit = bandLimit(values[b.centre], kind);
+    return crossing(values, freqs, b.lower, b.lower + 1, limit, lower) &&
+           crossing(values, freqs, b.upper - 1, b.upper, limit, upper) && upper > lower;
+}
+
 BandEdges bandEdges(const double* values, int count, BandSearch kind) {
     BandEdges b;
     if (kind == BandSearch::None) return b;

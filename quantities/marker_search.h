@@ -32,3 +32,11 @@ struct BandEdges {
     int upper = -1;
 };
 BandEdges bandEdges(const double* values, int count, BandSearch kind);
+
+// The -3 dB crossings of a band found by bandEdges: on each side the frequency where the curve
+// meets the band's limit, taken linearly between the edge point and its neighbour towards the
+// centre (the values as they are: dB, or a ratio in a ratio mode). freqs holds the points'
+// frequencies, values and freqs indexed as for bandEdges. False when a side has no edge or
+// cannot be crossed.
+bool bandCrossings(const double* values, const double* freqs, const BandEdges& b, BandSearch kind,
+                   double& lower, double& upper);

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "core/viewer_state.h"
 #include "formats/touchstone.h"
+#include "shell/frequency_span.h"
 
 #ifndef VIEWER_VERSION
 #define VIEWER_VERSION "0.0.0"
@@ -87,7 +89,7 @@ const Option kOptions[] = {
     {"--param", true},        {"--scale1", true},   {"--scale2", true},      {"--markers", true},
     {"--aperture", true},     {"--smith", false},   {"--autoscale", false},  {"--peak", false},
     {"--bandwidth", false},   {"--memory", true},   {"--difference", false}, {"--labels", false},
-    {"--no-settings", false},
+    {"--no-settings", false}, {"--span", true},     {"--logf", false},
 };
 
 // The one short form: "-h", as "--help" is commonly asked for.
@@ -219,6 +221,8 @@ class Reader {
                 out_.settings.difference = true;
             } else if (name == "--labels") {
                 out_.settings.labels = true;
+            } else if (name == "--logf") {
+                out_.settings.logAxis = true;
             } else {
                 values_.push_back({name, value});
             }
@@ -287,6 +291,7 @@ class Reader {
             if (name == "--scale2") scaleValue(name, value, 2, out_.settings.scale2);
             if (name == "--markers") markersValue(value);
             if (name == "--aperture") apertureValue(value);
+            if (name == "--span") spanValue(value);
         }
     }
 
@@ -384,17 +389,31 @@ class Reader {
 
     void markersValue(const std::string& value) {
         const std::string head = "--markers " + quoted(value) + ": ";
-        const size_t comma = value.find(',');
-        if (comma == std::string::npos || value.find(',', comma + 1) != std::string::npos)
-            return fail(head + "two frequencies in Hz expected, F1,F2");
-        const std::string texts[2] = {value.substr(0, comma), value.substr(comma + 1)};
-        double f[2];
-        for (int k = 0; k < 2; ++k) {
-            const std::optional<double> x = unsignedNumber(texts[k]);
-            if (!x) return fail(head + quoted(texts[k]) + " is not a frequency in Hz");
-            f[k] = *x;
+        std::vector<std::string> texts;
+        for (size_t start = 0;;) {
+            const size_t comma = value.find(',', start);
+            texts.push_back(
+                value.substr(start, comma == std::string::npos ? comma : comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
         }
-        out_.settings.markers = MarkerFrequencies{{f[0], f[1]}};
+        if (texts.size() < 2 || texts.size() > static_cast<size_t>(kMaxMarkers))
+            return fail(head + "two to eight frequencies in Hz expected, F1,F2,...");
+        MarkerFrequencies m;
+        for (const std::string& t : texts) {
+            const std::optional<double> x = unsignedNumber(t);
+            if (!x) return fail(head + quoted(t) + " is not a frequency in Hz");
+            m.hz.push_back(*x);
+        }
+        out_.settings.markers = m;
+    }
+
+    void spanValue(const std::string& value) {
+        double lo = 0, hi = 0;
+        if (!parseSpan(value.c_str(), lo, hi))
+            return fail("--span " + quoted(value) +
+                        ": MIN:MAX in Hz expected (k, M, G may follow each), MIN below MAX");
+        out_.settings.span = std::make_pair(lo, hi);
     }
 
     void apertureValue(const std::string& value) {
@@ -461,8 +480,12 @@ std::string usageText(const CommandLineProgram& prog) {
          "                    exponent (1e3, -2.5E-1), and must be values it accepts\n"
          "                    in the display mode, MIN below MAX.\n";
     if (prog.scaleNote) t += std::string(prog.scaleNote) + "\n";
-    t += "  --markers F1,F2   the two marker frequencies in Hz; each marker goes to the\n"
-         "                    point nearest its frequency\n";
+    t += "  --markers F1,F2   two to eight marker frequencies in Hz (F1,F2,...); each\n"
+         "                    marker goes to the point nearest its frequency\n"
+         "  --span MIN:MAX    the frequencies the graph spans, in Hz, each perhaps with\n"
+         "                    k, M or G (--span 4M:6M), MIN below MAX; a CSV holds the\n"
+         "                    points inside only\n"
+         "  --logf            a logarithmic frequency axis\n";
     if (prog.apertureMaxPercent > 0) {
         char max[32];
         std::snprintf(max, sizeof max, "%g", prog.apertureMaxPercent);
@@ -484,7 +507,8 @@ std::string usageText(const CommandLineProgram& prog) {
          "                    of the band, as the key b does; not with --markers or\n"
          "                    --peak. A side that never gets 3 dB from the centre's\n"
          "                    value keeps its marker and is named on standard error\n"
-         "                    as a warning.\n"
+         "                    as a warning. A band found is printed on standard\n"
+         "                    output: bandwidth_Hz=... center_Hz=... Q=...\n"
          "  --memory FILE     stores that file's parameter as the memory trace, drawn\n"
          "                    under the files in a dim colour\n"
          "  --difference      shows every file as its difference with the memory\n"

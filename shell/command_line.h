@@ -31,6 +31,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -109,6 +110,9 @@ struct ExportSettings {
     std::optional<double> aperturePercent;  // 0 < P <= apertureMaxPercent
     bool smith = false;
     bool labels = false;  // the axis labels of the curves (the key L)
+    // --span MIN:MAX: the frequency axis's span in hertz (MIN < MAX); --logf: a logarithmic axis.
+    std::optional<std::pair<double, double>> span;
+    bool logAxis = false;
     // The graph screen's keys, taken after the load and the settings above, in this order:
     // `a` (both scales of the mode to round limits), then `p` (the active marker, marker 1,
     // to the largest value of the first quantity) or `b` (markers 1 and 2 to the -3 dB band).

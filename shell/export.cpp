@@ -27,6 +27,7 @@
 #include "platform/null_device.h"
 #include "quantities/derive_sweep.h"
 #include "quantities/difference.h"
+#include "shell/frequency_span.h"
 #include "shell/graph_keys.h"
 #include "shell/load_progress.h"
 #include "shell/load_sweep.h"
@@ -148,7 +149,8 @@ std::string noteLine(const std::string (&note)[2]) {
 // The graph screen's keys the settings ask for, each as the screen takes it: the note of one
 // key ends with the next, and a change of scales is followed by the recompute the screen
 // makes once they are in order. Each note a key leaves is a warning on `errors`.
-void pressKeys(Viewer& v, const ExportSettings& s, const std::string& name, std::string& errors) {
+void pressKeys(Viewer& v, const ExportSettings& s, const std::string& name, std::string& errors,
+               std::string* report) {
     ViewerState& st = v.st;
     struct Key {
         bool wanted;
@@ -169,6 +171,18 @@ void pressKeys(Viewer& v, const ExportSettings& s, const std::string& name, std:
         if (st.recalc == 1 && st.scale1Error == 0 && st.scale2Error == 0 && st.freqError == 0) {
             recomputeAllPoints(v.prog, st, v.sd);
             st.recalc = 0;
+        }
+        // A band found is a line of the report, not a warning.
+        BandFigures band;
+        if (s.bandwidth && k.key[0] == 'b' && bandFigures(v.prog, st, v.sd, band) &&
+            st.markerNote[0] == band.bandwidthNote) {
+            if (report != nullptr) {
+                char line[160];
+                std::snprintf(line, sizeof line, "bandwidth_Hz=%.1f center_Hz=%.1f Q=%s\n",
+                              band.bandwidth, band.centre, band.qNote.substr(2).c_str());
+                *report += line;
+            }
+            continue;
         }
         const std::string note = noteLine(st.markerNote);
         if (!note.empty())
@@ -210,6 +224,13 @@ std::string csvParameterName(int row, int col) {
     return n;
 }
 
+// Whether a frequency is inside the span the axis shows: every one while it spans the sweep.
+bool inSpan(const Viewer& v, double hz) {
+    const FrequencyAxis whole = wholeSweepAxis(v.sd);
+    if (v.st.axis.lo == whole.lo && v.st.axis.hi == whole.hi) return true;
+    return hz >= v.st.axis.lo && hz <= v.st.axis.hi;
+}
+
 // The CSV of several files: the frequencies of every file, each once in rising order, and each
 // file's two quantities under "fileN_", empty where the file has no point at a frequency.
 std::string exportCsvOfFiles(const Viewer& v, const CommandLineProgram& cl, int m) {
@@ -237,6 +258,7 @@ std::string exportCsvOfFiles(const Viewer& v, const CommandLineProgram& cl, int 
     // Each file's next point: its frequencies rise, so one pass over the union finds them.
     std::vector<size_t> next(traces.size(), 0);
     for (const double hz : freqs) {
+        if (!inSpan(v, hz)) continue;
         appendFrequency(out, hz);
         for (size_t f = 0; f < traces.size(); ++f) {
             const Trace* t = traces[f];
@@ -288,6 +310,7 @@ std::string exportCsv(const Viewer& v, const CommandLineProgram& cl) {
     const std::vector<double>& freq = sd.sweep.read;
     out.reserve(out.size() + static_cast<size_t>(n) * (traces > 1 ? 100 : 60));
     for (int k = 0; k < n; ++k) {
+        if (!inSpan(v, freq[k])) continue;
         appendFrequency(out, freq[k]);
         for (int p = 0; p < traces; ++p) {
             const Trace& t = sd.shown(p);
@@ -308,7 +331,7 @@ std::vector<uint8_t> exportBmp(const Viewer& v) {
 }
 
 int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
-              std::string& errors, const Preferences& prefs) {
+              std::string& errors, const Preferences& prefs, std::string* report) {
     const std::string name = prog.name;
     Console con;
     NullDevice dev;
@@ -397,10 +420,28 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
         st.scale2Min[m] = s.scale2->min;
         st.scale2Max[m] = s.scale2->max;
     }
+    if (s.span || s.logAxis) {
+        FrequencyAxis axis = st.axis;
+        if (s.span) axis = {s.span->first, s.span->second, axis.log};
+        if (s.logAxis) axis.log = true;
+        if (axis.log && !(axis.lo > 0)) {
+            errors += name + ": --logf: the span reaches 0 Hz, where a logarithmic axis has no " +
+                      "place; --span can start above it\n";
+            return kUsageExitStatus;
+        }
+        showAxis(v, axis);
+    }
     if (s.markers) {
         const std::vector<double>& hz = s.markers->hz;
-        for (size_t i = 0; i < hz.size() && i < static_cast<size_t>(st.markerCount); ++i)
+        if (hz.size() > static_cast<size_t>(kDefaultMarkers)) setMarkerPalette(v.con);
+        for (size_t i = 0; i < hz.size() && i < static_cast<size_t>(kMaxMarkers); ++i) {
+            if (i >= static_cast<size_t>(st.markerCount)) {
+                st.markers[i] = Marker{};
+                st.markers[i].colour = kMarkerColours[i];
+                st.markerCount = static_cast<int32_t>(i + 1);
+            }
             putMarker(st, sd, hz[i], st.markers[i]);
+        }
     }
     if (s.aperturePercent) st.delayAperture = apertureFor(*s.aperturePercent, sd.pointCount);
     if (!s.memoryPath.empty()) {
@@ -429,7 +470,7 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     recomputeAllPoints(prog, st, sd);
     if (!s.scale1 && !s.scale2 && !s.autoscale) autoscaleAfterLoad(v);
     const bool keys = s.autoscale || s.peak || s.bandwidth;
-    if (keys) pressKeys(v, s, name, errors);
+    if (keys) pressKeys(v, s, name, errors, report);
     clearHoverFlags(st);
     fullRedraw(v);
     st.recalc = 0;

@@ -27,8 +27,10 @@ struct Viewer;
 // `prefs` are the settings file's: `labels` as --labels; `autoscale` as the key a once the
 // settings of the command line are in (shell/settings_file.h: the readout is not marked), but
 // not with --scale1, --scale2 or --autoscale, whose limits come first, nor on the Smith chart.
+// What a run has to say on standard output (the band of --bandwidth) goes to `report`.
 int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
-              std::string& errors, const Preferences& prefs = Preferences());
+              std::string& errors, const Preferences& prefs = Preferences(),
+              std::string* report = nullptr);
 
 // The CSV text of the loaded sweep in the viewer's display mode and parameter choice: the
 // header line "freq_Hz,<first>,<second>" (with both parameters shown each name is preceded by

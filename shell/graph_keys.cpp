@@ -3,17 +3,22 @@
 #include "shell/graph_keys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/markers.h"
 #include "core/rounding.h"
 #include "display/display_tables.h"
 #include "display/graph_views.h"
 #include "display/panel.h"
+#include "platform/console.h"
+#include "platform/device.h"
 #include "quantities/autoscale.h"
 #include "quantities/difference.h"
 #include "quantities/marker_search.h"
+#include "shell/frequency_span.h"
 #include "shell/several_files.h"
 #include "shell/shell.h"
 #include "ui/field_tables.h"
@@ -55,6 +60,102 @@ void putOn(ViewerState& st, const SweepData& sd, int marker, int k) {
 }
 
 // --- What each key does --------------------------------------------------------------------
+
+// The colours of markers 3 to 8 (palette entries kMarkerColours[2] on): none a curve's, a
+// file's or the first two markers' hue.
+struct MarkerRgb {
+    int r, g, b;
+};
+constexpr MarkerRgb kMarkerPalette[kMaxMarkers - kDefaultMarkers] = {
+    {255, 120, 200},  // pink
+    {255, 215, 0},    // gold
+    {0, 128, 255},    // azure
+    {190, 100, 40},   // sienna
+    {150, 40, 255},   // purple
+    {0, 190, 150},    // teal
+};
+
+// n: a marker more, on the active marker's point, in the next colour; it becomes the active one.
+GraphKeyEffect addMarkerKey(Viewer& v) {
+    ViewerState& st = v.st;
+    if (st.markerCount >= kMaxMarkers) {
+        setNote(st, "8 markers at most");
+        return GraphKeyEffect::Markers;
+    }
+    if (st.markerCount == kDefaultMarkers) setMarkerPalette(v.con);
+    const int i = st.markerCount;
+    Marker& m = st.markers[i];
+    m = Marker{};
+    m.colour = kMarkerColours[i];
+    putMarkerOnPoint(st, v.sd, activeIndex(st), m);
+    st.markerCount = i + 1;
+    st.activeMarker = i;
+    return GraphKeyEffect::Markers;
+}
+
+// N: the active marker goes (one always stays); the one after it takes its place and becomes
+// active, or the one before it when it was the last. The markers keep their colours.
+GraphKeyEffect removeMarkerKey(Viewer& v) {
+    ViewerState& st = v.st;
+    if (st.markerCount <= 1) return GraphKeyEffect::None;
+    for (int i = st.activeMarker; i + 1 < st.markerCount; ++i) st.markers[i] = st.markers[i + 1];
+    --st.markerCount;
+    if (st.activeMarker >= st.markerCount) st.activeMarker = st.markerCount - 1;
+    return GraphKeyEffect::Markers;
+}
+
+// The point of the active trace nearest frequency f (the lower of two as near).
+int nearestPoint(const SweepData& sd, double f) {
+    if (sd.shownCount < 1 || sd.active().sweep == nullptr) return -1;
+    const std::vector<double>& p = sd.active().sweep->plot;
+    const int n = std::min<int>(sd.pointCount, static_cast<int>(p.size()));
+    if (n < 1) return -1;
+    const int k = static_cast<int>(std::lower_bound(p.begin(), p.begin() + n, f) - p.begin());
+    if (k >= n) return n - 1;
+    if (k > 0 && f - p[k - 1] <= p[k] - f) return k - 1;
+    return k;
+}
+
+// g: the active marker to a typed frequency, echoed in the note's rows: digits and a point,
+// ended by Enter (hertz) or a unit letter (k, M or m, G or g); Backspace corrects, Escape
+// cancels. The marker goes to the nearest point.
+GraphKeyEffect gotoFrequencyKey(Viewer& v) {
+    ViewerState& st = v.st;
+    std::string typed;
+    auto echo = [&] {
+        setNote(st, "go to frequency (Hz):", typed + "_");
+        drawMarkerNote(v);
+    };
+    echo();
+    for (;;) {
+        std::string key;
+        do {
+            key = v.dev.pollKey();
+            v.dev.sleepMs(2);
+        } while (key.empty());
+        const char c = key[0];
+        if (c == keys::kEscape) break;
+        if (c == keys::kBackspace) {
+            if (!typed.empty()) typed.pop_back();
+            echo();
+            continue;
+        }
+        if ((c >= '0' && c <= '9') || c == '.') {
+            if (typed.size() < 16) typed += c;
+            echo();
+            continue;
+        }
+        double f = 0;
+        const std::string text = c == keys::kEnter ? typed : typed + c;
+        if (!parseFrequency(text.c_str(), f)) continue;
+        const int k = nearestPoint(v.sd, f);
+        if (k >= 0) moveMarker(st, v.sd, st.activeMarker, k);
+        break;
+    }
+    st.markerNote[0].clear();
+    st.markerNote[1].clear();
+    return GraphKeyEffect::Markers;
+}
 
 // Tab: the next marker of the list, after the last the first.
 GraphKeyEffect otherMarker(Viewer& v) {
@@ -173,6 +274,28 @@ GraphKeyEffect labelsKey(Viewer& v) {
     return GraphKeyEffect::Labels;
 }
 
+// x: the whole sweep (or files) again, on the axis's law.
+GraphKeyEffect wholeSweepKey(Viewer& v) {
+    if (!graphView(v.st).scaleKeys) return GraphKeyEffect::None;
+    FrequencyAxis axis = wholeSweepAxis(v.sd);
+    axis.log = v.st.axis.log && axis.lo > 0;
+    if (axis == v.st.axis) return GraphKeyEffect::None;
+    showAxis(v, axis);
+    return GraphKeyEffect::Scales;
+}
+
+// l: the frequency axis linear or logarithmic; a span from 0 Hz stays linear.
+GraphKeyEffect axisLawKey(Viewer& v) {
+    if (!graphView(v.st).scaleKeys) return GraphKeyEffect::None;
+    FrequencyAxis axis;
+    if (!otherAxisLaw(v.st.axis, axis)) {
+        setNote(v.st, "no log axis from 0 Hz");
+        return GraphKeyEffect::Markers;
+    }
+    showAxis(v, axis);
+    return GraphKeyEffect::Scales;
+}
+
 // A key: a character, or 0 and the scan code of a cursor key.
 struct GraphKey {
     char first;
@@ -205,6 +328,11 @@ constexpr GraphKey kGraphKeys[] = {
     {'M', 0, forgetMemoryKey},
     {'d', 0, differenceKey},
     {'L', 0, labelsKey},
+    {'x', 0, wholeSweepKey},
+    {'n', 0, addMarkerKey},
+    {'N', 0, removeMarkerKey},
+    {'g', 0, gotoFrequencyKey},
+    {'l', 0, axisLawKey},
 };
 
 // --- Autoscale's rules from the program's tables -------------------------------------------
@@ -244,6 +372,12 @@ bool storeTyped(const Program& prog, int m, FieldId maxField, FieldId minField,
 
 }  // namespace
 
+void setMarkerPalette(Console& con) {
+    for (int i = 0; i < kMaxMarkers - kDefaultMarkers; ++i)
+        con.setPaletteEntry(kMarkerColours[kDefaultMarkers + i], kMarkerPalette[i].r,
+                            kMarkerPalette[i].g, kMarkerPalette[i].b);
+}
+
 GraphKeyEffect graphKey(Viewer& v, const std::string& key) {
     for (const GraphKey& k : kGraphKeys) {
         if (!k.is(key)) continue;
@@ -267,9 +401,38 @@ void moveMarker(ViewerState& st, const SweepData& sd, int marker, int k) {
     st.activeMarker = marker;
 }
 
+namespace {
+
+// The points of the first n of a sweep inside the axis's span.
+void sweepPointsInSpan(const ViewerState& st, const SweepData& sd, const Sweep& sweep, int n,
+                       int& from, int& to) {
+    from = 0;
+    to = n - 1;
+    if (n < 1) return;
+    // The whole sweep shown: every point, whatever the rounding of the frequencies shown.
+    const FrequencyAxis whole = wholeSweepAxis(sd);
+    if (st.axis.lo == whole.lo && st.axis.hi == whole.hi) return;
+    const std::vector<double>& f = sweep.plot;
+    if (f.size() < static_cast<size_t>(n)) return;
+    from = static_cast<int>(std::lower_bound(f.begin(), f.begin() + n, st.axis.lo) - f.begin());
+    to = static_cast<int>(std::upper_bound(f.begin(), f.begin() + n, st.axis.hi) - f.begin()) - 1;
+}
+
+}  // namespace
+
+void pointsInSpan(const ViewerState& st, const SweepData& sd, int n, int& from, int& to) {
+    from = 0;
+    to = n - 1;
+    if (sd.shownCount < 1 || sd.active().sweep == nullptr) return;
+    sweepPointsInSpan(st, sd, *sd.active().sweep, n, from, to);
+}
+
 bool searchMarker(ViewerState& st, const SweepData& sd, MarkerSearch search) {
-    const int n = shownPointCount(st, sd);
-    const double* values = n > 0 ? sd.active().q1.data() : nullptr;
+    int from = 0, to = 0;
+    pointsInSpan(st, sd, shownPointCount(st, sd), from, to);
+    const int n = to - from + 1;
+    const double* values = n > 0 ? sd.active().q1.data() + from : nullptr;
+    const int at = activeIndex(st) - from;
     int k = -1;
     switch (search) {
         case MarkerSearch::Largest:
@@ -279,17 +442,46 @@ bool searchMarker(ViewerState& st, const SweepData& sd, MarkerSearch search) {
             k = smallestPoint(values, n);
             break;
         case MarkerSearch::NextPeak:
-            k = nextPeak(values, n, activeIndex(st));
+            k = nextPeak(values, n, at);
             break;
         case MarkerSearch::NextValley:
-            k = nextValley(values, n, activeIndex(st));
+            k = nextValley(values, n, at);
             break;
     }
+    if (k >= 0) k += from;
     if (k < 0) {
         setNote(st, kNoFiniteValue);
         return false;
     }
     moveMarker(st, sd, st.activeMarker, k);
+    return true;
+}
+
+bool bandFigures(const Program& prog, const ViewerState& st, const SweepData& sd,
+                 BandFigures& out) {
+    const BandSearch kind = prog.mode(st.displayMode).band;
+    if (kind == BandSearch::None || sd.shownCount < 1) return false;
+    int from = 0, to = 0;
+    pointsInSpan(st, sd, shownPointCount(st, sd), from, to);
+    const int n = to - from + 1;
+    if (n < 2) return false;
+    const double* values = sd.active().q1.data() + from;
+    const double* freqs = sd.active().sweep->plot.data() + from;
+    const BandEdges b = bandEdges(values, n, kind);
+    double lo = 0, hi = 0;
+    if (!bandCrossings(values, freqs, b, kind, lo, hi)) return false;
+    out.lower = lo;
+    out.upper = hi;
+    out.bandwidth = hi - lo;
+    out.centre = lo > 0 ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
+    out.q = out.centre / out.bandwidth;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "BW %.1f Hz", out.bandwidth);
+    out.bandwidthNote = buf;
+    // Four significant digits.
+    const int whole = out.q >= 1 ? static_cast<int>(std::floor(std::log10(out.q))) + 1 : 1;
+    std::snprintf(buf, sizeof buf, "Q %.*f", std::max(0, 4 - whole), out.q);
+    out.qNote = buf;
     return true;
 }
 
@@ -300,15 +492,23 @@ bool placeBandMarkers(const Program& prog, ViewerState& st, const SweepData& sd)
         setNote(st, note[0] ? note[0] : "no -3 dB band here", note[1] ? note[1] : "");
         return false;
     }
-    const int n = shownPointCount(st, sd);
-    const BandEdges b = bandEdges(n > 0 ? sd.active().q1.data() : nullptr, n, kind);
+    int from = 0, to = 0;
+    pointsInSpan(st, sd, shownPointCount(st, sd), from, to);
+    const int n = to - from + 1;
+    BandEdges b = bandEdges(n > 0 ? sd.active().q1.data() + from : nullptr, n, kind);
+    for (int* k : {&b.centre, &b.lower, &b.upper})
+        if (*k >= 0) *k += from;
     if (b.centre < 0) {
         setNote(st, kNoFiniteValue);
         return false;
     }
     if (b.lower >= 0) putOn(st, sd, 0, b.lower);
     if (b.upper >= 0) putOn(st, sd, 1, b.upper);
-    if (b.lower >= 0 && b.upper >= 0) return true;
+    if (b.lower >= 0 && b.upper >= 0) {
+        BandFigures band;
+        if (bandFigures(prog, st, sd, band)) setNote(st, band.bandwidthNote.c_str(), band.qNote);
+        return true;
+    }
     const char* side = b.lower >= 0   ? "no -3 dB point above"
                        : b.upper >= 0 ? "no -3 dB point below"
                                       : "no -3 dB point around";
@@ -320,25 +520,30 @@ bool autoscaleScales(const Program& prog, ViewerState& st, const SweepData& sd) 
     const int m = st.displayMode;
     if (m < 0 || m >= prog.modeCount || m >= kMaxModes) return false;
     const DisplayMode& md = prog.modes[m];
-    const int last = shownPointCount(st, sd) - 1;
+    const int shown = shownPointCount(st, sd);
+    int first = 0, last = 0;
+    pointsInSpan(st, sd, shown, first, last);
 
-    // Only the values that are defined are taken.
+    // Only the values that are defined are taken, of the points inside the span.
     ValueSpan left, right;
-    for (int i = 0; i < sd.shownCount && last >= 0; ++i) {
+    for (int i = 0; i < sd.shownCount && last >= first; ++i) {
         const Trace& t = sd.shown(i);
-        left.take(t.q1.data(), 0, std::min(last, t.count() - 1));
+        left.take(t.q1.data(), first, std::min(last, t.count() - 1));
         int from = 0, to = 0;
-        t.q2Stretch(last, from, to);
-        right.take(t.q2.data(), from, to);
+        t.q2Stretch(shown - 1, from, to);
+        right.take(t.q2.data(), std::max(from, first), std::min(to, last));
     }
-    // Every file shown beside the active one, whole.
+    // Every file shown beside the active one, whole, as far as the span shows it.
     for (const auto& f : sd.others) {
         const Trace* t = f->shown();
         if (t == nullptr || t->count() < 1 || t->q1.size() != t->db.size()) continue;
-        left.take(t->q1.data(), 0, t->count() - 1);
+        int a = 0, b = 0;
+        sweepPointsInSpan(st, sd, f->sweep, t->count(), a, b);
+        if (a > b) continue;
+        left.take(t->q1.data(), a, b);
         int from = 0, to = 0;
         t->q2Stretch(t->count() - 1, from, to);
-        right.take(t->q2.data(), from, to);
+        right.take(t->q2.data(), std::max(from, a), std::min(to, b));
     }
 
     const bool leftFound =

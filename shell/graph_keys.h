@@ -26,12 +26,19 @@ enum class GraphKeyEffect {
     None,     // a key of these that does nothing here
 };
 
+class Console;
+// The palette entries of markers 3 to 8.
+void setMarkerPalette(Console& con);
 // Acts on one key of the graph screen.
 GraphKeyEffect graphKey(Viewer& v, const std::string& key);
 
 // The points the curves show now: every point of the sweep once it has all been read.
 int shownPointCount(const ViewerState& st, const SweepData& sd);
 
+// The points of the active trace that lie inside the frequency axis's span, from .. to, of the
+// first n (from > to: none); every one of them while the axis spans the whole sweep. The
+// searches, the band and autoscale look at these only.
+void pointsInSpan(const ViewerState& st, const SweepData& sd, int n, int& from, int& to);
 // Puts the marker of the list at index `marker` on point k (held within the sweep) and makes it
 // the active marker.
 void moveMarker(ViewerState& st, const SweepData& sd, int marker, int k);
@@ -45,7 +52,18 @@ bool searchMarker(ViewerState& st, const SweepData& sd, MarkerSearch search);
 // -3 dB band.
 // A side the curve never reaches keeps its marker, and the note says which it is; in a mode
 // without a band the note says which modes have one. False when either edge was not found.
+// On success the note reads the bandwidth and the Q of bandFigures.
 bool placeBandMarkers(const Program& prog, ViewerState& st, const SweepData& sd);
+
+// The -3 dB band of the active trace inside the span, its crossings taken linearly between the
+// points around each (quantities/marker_search.h bandCrossings): the bandwidth, the centre (the
+// geometric mean of the crossings) and Q = centre / bandwidth, with the note's two rows
+// ("BW 53300000.0 Hz", "Q 73.73": four significant digits). False when either side has none.
+struct BandFigures {
+    double lower = 0, upper = 0, bandwidth = 0, centre = 0, q = 0;
+    std::string bandwidthNote, qNote;
+};
+bool bandFigures(const Program& prog, const ViewerState& st, const SweepData& sd, BandFigures& out);
 
 // Sets both scales of the current mode to round limits that hold every finite value shown
 // (quantities/autoscale.h), each stored as a typed entry would be: only where the field takes

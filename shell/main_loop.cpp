@@ -27,6 +27,7 @@
 #include "platform/files.h"
 #include "quantities/derive_sweep.h"
 #include "quantities/difference.h"
+#include "shell/frequency_span.h"
 #include "shell/graph_keys.h"
 #include "shell/load_sweep.h"
 #include "shell/several_files.h"
@@ -165,10 +166,11 @@ NextScreen pressScale(Viewer& v, int) {
     ViewerState& st = v.st;
     v.con.moveTextCursor(fieldRow(f), st.panelCol + 12);
     v.con.setTextColour(0, shellTexts(v.prog).promptBackground);
-    v.con.printText(fieldTables(v.prog).fields[f].prompt);
+    v.con.printText(fieldShape(v, f).prompt);
     v.con.setTextColour(15, 0);
     editScaleField(v, f);
     validateScales(v);
+    if (isFrequencyField(f)) applyFrequencyRows(v);
     fieldHoverFlag(st, f) = 0;
     st.recalc = 1;
     return NextScreen::MainLoop;
@@ -178,13 +180,24 @@ NextScreen pressScale(Viewer& v, int) {
 // clear the error box and let the recompute run.
 template <FieldId f>
 WheelTurn wheelScale(Viewer& v, int direction) {
-    if (wheelStepField(v, f, direction)) validateScales(v);
+    if (wheelStepField(v, f, direction)) {
+        validateScales(v);
+        if (isFrequencyField(f)) applyFrequencyRows(v);
+    }
     return WheelTurn::Taken;
 }
 
 template <FieldId f>
 void drawScale(Viewer& v, bool lit) {
-    drawScaleValue(v, fieldRow(f), fieldValue(v.st, f), lit);
+    if (isFrequencyField(f))
+        drawFrequencyValue(v, fieldRow(f), fieldValue(v.st, f), lit);
+    else
+        drawScaleValue(v, fieldRow(f), fieldValue(v.st, f), lit);
+}
+
+// The frequency rows are fields of the curves, whose x axis they set.
+bool frequencyShown(const Viewer& v) {
+    return graphView(v.st).scaleKeys;
 }
 
 NextScreen pressAperture(Viewer& v, int button) {
@@ -268,6 +281,8 @@ enum ControlId : int {
     kScale1MinControl,
     kScale2MaxControl,
     kScale2MinControl,
+    kFreqMaxControl,
+    kFreqMinControl,
     kApertureControl,
     kParameterControl,
     kDisplayControl,
@@ -293,6 +308,12 @@ const Control kControls[kControlCount] = {
      kLeft, pressScale<kField2Max>, wheelScale<kField2Max>, &ViewerState::wheelSeen2Max},
     {rowBox(kPanelScale2Row + 1), &ViewerState::hoverS2Min, nullptr, drawScale<kField2Min>, false,
      kLeft, pressScale<kField2Min>, wheelScale<kField2Min>, &ViewerState::wheelSeen2Min},
+    {rowBox(kPanelFreqMaxRow), &ViewerState::hoverFreqMax, frequencyShown,
+     drawScale<kFieldFreqMax>, false, kLeft, pressScale<kFieldFreqMax>,
+     wheelScale<kFieldFreqMax>, &ViewerState::wheelSeenFreqMax},
+    {rowBox(kPanelFreqMaxRow + 1), &ViewerState::hoverFreqMin, frequencyShown,
+     drawScale<kFieldFreqMin>, false, kLeft, pressScale<kFieldFreqMin>,
+     wheelScale<kFieldFreqMin>, &ViewerState::wheelSeenFreqMin},
     {rowBox(kPanelApertureRow), &ViewerState::hoverAperture, apertureShown, drawApertureValue,
      false, kBoth, pressAperture, nullptr, nullptr},
     {rowBox(kPanelParamRow), &ViewerState::hoverParam, paramShown, drawParameterValue, false,
@@ -459,7 +480,19 @@ class GraphScreen {
                 turn = c.wheel(v_, st_.mouseWheel > seen ? +1 : -1);
             if (turn != WheelTurn::Waiting) seen = st_.mouseWheel;
         }
+        if (st_.mouseWheel != st_.wheelSeenGraph) {
+            if (under == kNoOwner && overGraph() && graphView(st_).scaleKeys &&
+                zoomAxis(v_, st_.mouseX - st_.graphOrigin,
+                         st_.mouseWheel > st_.wheelSeenGraph ? +1 : -1))
+                v_.dev.sleepMs(kWheelWaitMs);
+            st_.wheelSeenGraph = st_.mouseWheel;
+        }
         return NextScreen::MainLoop;
+    }
+
+    bool overGraph() const {
+        const int x = st_.mouseX - st_.graphOrigin, y = st_.mouseY - st_.graphOrigin;
+        return x >= 0 && x <= st_.graphWidth && y >= 0 && y <= st_.graphHeight;
     }
 
     // The left button alone drags the marker that owns the press, along x within the plot;
@@ -639,6 +672,7 @@ class GraphScreen {
         forgetDrops();
         press_.consume();
         validateScales(v_);
+        if (isFrequencyField(field)) applyFrequencyRows(v_);
         st_.recalc = 1;
         fieldHoverFlag(st_, field) = 0;
         return NextScreen::MainLoop;
@@ -682,6 +716,10 @@ class GraphScreen {
                 return typedEntry(kField2Max);
             case kScale2MinControl:
                 return typedEntry(kField2Min);
+            case kFreqMaxControl:
+                return typedEntry(kFieldFreqMax);
+            case kFreqMinControl:
+                return typedEntry(kFieldFreqMin);
             case kParameterControl:
                 // A number typed over the parameter row opens no entry.
                 st_.recalc = 1;

@@ -32,8 +32,9 @@ int programMain(const Program& prog, const CommandLineProgram& cl,
             return cmd.exitStatus;
         case CommandAction::Export: {
             const Preferences prefs = settings();
-            std::string errors;
-            const int status = runExport(prog, cl, cmd, errors, prefs);
+            std::string errors, report;
+            const int status = runExport(prog, cl, cmd, errors, prefs, &report);
+            out << report;
             err << errors;
             return status;
         }

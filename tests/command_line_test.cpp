@@ -335,7 +335,7 @@ std::vector<Case> cases() {
 
         // Markers and the delay aperture.
         {"one marker", false, ex({"--markers", "1e6"}), A::UsageError,
-         "reflview: --markers '1e6': two frequencies in Hz expected, F1,F2"},
+         "reflview: --markers '1e6': two to eight frequencies in Hz expected, F1,F2,..."},
         {"a negative frequency", false, ex({"--markers", "-5,1e6"}), A::UsageError,
          "reflview: --markers '-5,1e6': '-5' is not a frequency in Hz"},
         {"an infinite frequency", false, ex({"--markers", "1e6,inf"}), A::UsageError,
@@ -383,10 +383,10 @@ std::set<std::string> optionsIn(const std::string& text) {
 
 // Every option the parser reads is in --help, and nothing else is.
 TEST(CommandLine, HelpNamesEveryOptionOfEachProgram) {
-    const std::set<std::string> both = {"--export",     "--mode",    "--param",      "--scale1",
-                                        "--scale2",     "--markers", "--help",       "--version",
-                                        "--autoscale",  "--peak",    "--bandwidth",  "--memory",
-                                        "--difference", "--labels",  "--no-settings"};
+    const std::set<std::string> both = {
+        "--export",     "--mode",    "--param",       "--scale1", "--scale2",    "--markers",
+        "--help",       "--version", "--autoscale",   "--peak",   "--bandwidth", "--memory",
+        "--difference", "--labels",  "--no-settings", "--span",   "--logf"};
     std::set<std::string> refl = both, trans = both;
     refl.insert("--smith");
     trans.insert("--aperture");

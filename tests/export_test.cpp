@@ -79,7 +79,14 @@ Exported runMain(bool trans, const std::string& dir, const std::vector<std::stri
             return std::unique_ptr<Device>();
         },
         out, err);
-    EXPECT_EQ(out.str(), "");
+    // Only a band found by --bandwidth is printed on standard output (none when a side of it
+    // is missing or the run fails).
+    const bool band = std::find(args.begin(), args.end(), "--bandwidth") != args.end();
+    if (band) {
+        EXPECT_TRUE(out.str().empty() || out.str().rfind("bandwidth_Hz=", 0) == 0) << out.str();
+    } else {
+        EXPECT_EQ(out.str(), "");
+    }
     e.err = err.str();
     return e;
 }

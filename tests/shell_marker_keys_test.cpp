@@ -213,7 +213,10 @@ TEST(MarkerKeys, SearchesWalkThePeaksAndValleysOfTheYellowCurve) {
     }
     const ReplaySnap& band = snapOf(r, "band");
     EXPECT_EQ(readoutFrequency(band, 47), hertz(260e3));
-    EXPECT_EQ(stateText(band, "markerNote1"), "");
+    // The note reads the band between the points: 3 dB under the peak lies between 12 points
+    // (-2.88 dB) and 13 (-3.38 dB) from it, 0.24 of the way, on both sides: 2 x 12.24 points of
+    // 10 kHz.
+    EXPECT_EQ(stateText(band, "markerNote1"), "BW 244800.0 Hz");
 }
 
 // On the bundled band-pass filter `b` finds the edges a separate script found in the file

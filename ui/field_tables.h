@@ -16,7 +16,22 @@ struct OpenInterval {
 };
 
 // The fields in the order the loop visits them.
-enum FieldId : int { kField1Max = 0, kField1Min = 1, kField2Max = 2, kField2Min = 3 };
+enum FieldId : int {
+    kField1Max = 0,
+    kField1Min = 1,
+    kField2Max = 2,
+    kField2Min = 3,
+    // The frequency rows, the same in both programs: hertz, with the unit letters k, M and G.
+    kFieldFreqMax = 4,
+    kFieldFreqMin = 5,
+};
+
+inline bool isFrequencyField(int field) {
+    return field == kFieldFreqMax || field == kFieldFreqMin;
+}
+
+// The panel rows of the frequency fields.
+constexpr int kPanelFreqMaxRow = 14;
 
 struct FieldSpec {
     int maxTyped;
@@ -47,6 +62,7 @@ inline const FieldTables& fieldTables(const Program& p) {
 // Whether a value typed into a field in display mode `mode` is taken: inside the field's typed
 // interval and, on a logarithmic left scale, above its floor.
 inline bool typedValueAccepted(const Program& p, int mode, int field, double value) {
+    if (isFrequencyField(field)) return value >= 0 && value < 1e15;
     const FieldTables& t = *p.fields;
     const bool logScale = p.mode(mode).logLeft && (field == kField1Max || field == kField1Min);
     return t.fields[field].typed.contains(value) && (!logScale || value > t.logFloor);
@@ -54,6 +70,8 @@ inline bool typedValueAccepted(const Program& p, int mode, int field, double val
 
 // The panel row of a field: Max above MIN, the left scale's pair above the right one's.
 inline int fieldRow(FieldId field) {
+    if (isFrequencyField(field))
+        return field == kFieldFreqMax ? kPanelFreqMaxRow : kPanelFreqMaxRow + 1;
     const int max = field == kField1Max || field == kField1Min ? kPanelScale1Row : kPanelScale2Row;
     return field == kField1Min || field == kField2Min ? max + 1 : max;
 }

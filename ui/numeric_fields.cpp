@@ -10,6 +10,10 @@
 
 namespace {
 
+// The frequency fields' entry: twelve characters typed, echoed over the thirteen cells of the
+// value; a wheel step is the digit's power of ten.
+constexpr FieldSpec kFrequencyShape = {12, 13, "Hz?", {-1.0, 1e15}, {-1.0, 1e15}};
+
 bool inLogMode(const Viewer& v, FieldId field) {
     return v.prog.mode(v.st.displayMode).logLeft && (field == kField1Max || field == kField1Min);
 }
@@ -17,9 +21,10 @@ bool inLogMode(const Viewer& v, FieldId field) {
 void echo(Viewer& v, FieldId field, const std::string& text) {
     const int col = v.st.panelCol + 12;
     const int row = fieldRow(field);
+
     v.con.moveTextCursor(row, col);
     v.con.setTextColour(0, 14);
-    v.con.printText(std::string(fieldTables(v.prog).fields[field].echoWidth, ' '));
+    v.con.printText(std::string(fieldShape(v, field).echoWidth, ' '));
     v.con.moveTextCursor(row, col);
     v.con.printText(text);
 }
@@ -32,7 +37,7 @@ bool holdsDigit(const std::string& text) {
 
 void runEntry(Viewer& v, FieldId field) {
     ViewerState& st = v.st;
-    const FieldSpec& shape = fieldTables(v.prog).fields[field];
+    const FieldSpec& shape = fieldShape(v, field);
     std::string entryText;
     bool fromTypedKey = st.typedStart == 1;
     for (;;) {
@@ -89,6 +94,10 @@ void runEntry(Viewer& v, FieldId field) {
 
 }  // namespace
 
+const FieldSpec& fieldShape(const Viewer& v, FieldId field) {
+    return isFrequencyField(field) ? kFrequencyShape : fieldTables(v.prog).fields[field];
+}
+
 double numberInText(const std::string& text) {
     size_t i = 0;
     if (i < text.size() && text[i] == '-') ++i;
@@ -108,6 +117,10 @@ bool isNumberChar(char c) {
 
 int32_t& fieldHoverFlag(ViewerState& st, FieldId field) {
     switch (field) {
+        case kFieldFreqMax:
+            return st.hoverFreqMax;
+        case kFieldFreqMin:
+            return st.hoverFreqMin;
         case kField1Max:
             return st.hoverS1Max;
         case kField1Min:
@@ -122,6 +135,10 @@ int32_t& fieldHoverFlag(ViewerState& st, FieldId field) {
 double& fieldValue(ViewerState& st, FieldId field) {
     const int m = st.displayMode;
     switch (field) {
+        case kFieldFreqMax:
+            return st.freqMax;
+        case kFieldFreqMin:
+            return st.freqMin;
         case kField1Max:
             return st.scale1Max[m];
         case kField1Min:
@@ -138,12 +155,17 @@ double fieldValue(const ViewerState& st, FieldId field) {
 }
 
 bool typedValueAccepted(const Viewer& v, FieldId field, double value) {
+    if (isFrequencyField(field)) return typedValueAccepted(v.prog, v.st.displayMode, field, value);
     const FieldTables& t = fieldTables(v.prog);
     if (!t.fields[field].typed.contains(value)) return false;
     return !inLogMode(v, field) || value > t.logFloor;
 }
 
 bool steppedValueAccepted(const Viewer& v, FieldId field, double value) {
+    if (isFrequencyField(field)) {
+        if (!(value >= 0 && value < 1e15)) return false;
+        return field == kFieldFreqMax ? value > v.st.freqMin : value < v.st.freqMax;
+    }
     const FieldTables& t = fieldTables(v.prog);
     if (!t.fields[field].stepped.contains(value)) return false;
     if (inLogMode(v, field) && !(value > t.logFloor)) return false;
@@ -160,6 +182,20 @@ bool steppedValueAccepted(const Viewer& v, FieldId field, double value) {
 }
 
 double unitMultiplier(const Viewer& v, FieldId field, char letter) {
+    if (isFrequencyField(field)) {
+        switch (letter) {
+            case 'k':
+                return 1e3;
+            case 'M':
+            case 'm':
+                return 1e6;
+            case 'G':
+            case 'g':
+                return 1e9;
+            default:
+                return 0.0;
+        }
+    }
     const int m = v.st.displayMode;
     if (m < 0 || m >= v.prog.modeCount || letter == 0) return 0.0;
     const DisplayMode& md = v.prog.modes[m];
@@ -201,8 +237,23 @@ void wheelDigitStep(Viewer& v) {
     v.st.wheelStep = i < t.digitStepCount ? t.digitSteps[i] : 0.0;
 }
 
+// The frequency value's pattern "#########.##" from column panelCol + 13: the digit under the
+// pointer steps by its power of ten (the units at column panelCol + 21).
+double frequencyDigitStep(const ViewerState& st) {
+    const int column = static_cast<int>(std::floor(st.mouseX / 8.0)) + 1;
+    int d = column - (st.panelCol + 13);
+    if (d < 0) d = 0;
+    if (d > 11) d = 11;
+    const int power = d <= 8 ? 8 - d : 8 - d + 1;  // past the point at d = 9
+    if (d == 9) return 0.0;
+    return std::pow(10.0, power);
+}
+
 bool wheelStepField(Viewer& v, FieldId field, int direction) {
-    wheelDigitStep(v);
+    if (isFrequencyField(field))
+        v.st.wheelStep = frequencyDigitStep(v.st);
+    else
+        wheelDigitStep(v);
     if (direction < 0) v.st.wheelStep = -v.st.wheelStep;
     const double value = fieldValue(v.st, field) + v.st.wheelStep;
     if (!steppedValueAccepted(v, field, value)) return false;

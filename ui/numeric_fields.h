@@ -7,6 +7,9 @@
 #include "core/viewer.h"
 #include "ui/field_tables.h"
 
+// The entry's shape of a field: the program's table for the scales, one shape for the
+// frequency rows.
+const FieldSpec& fieldShape(const Viewer& v, FieldId field);
 void editScaleField(Viewer& v, FieldId field);  // the typed entry of one field
 void editScale1Field(Viewer& v);  // rows 6 and 7; which one by hoverS1Max / hoverS1Min
 void editScale2Field(Viewer& v);  // rows 10 and 11; which one by hoverS2Max / hoverS2Min

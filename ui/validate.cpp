@@ -19,7 +19,9 @@ void validateScales(Viewer& v) {
 
     st.scale1Error = st.scale1Min[m] >= st.scale1Max[m] ? 1 : 0;
     st.scale2Error = st.scale2Min[m] >= st.scale2Max[m] ? 1 : 0;
-    st.freqError = st.freqMin > st.freqMax ? 1 : 0;
+    // Typed frequency limits that meet are refused too once the axis has a width to lose.
+    st.freqError =
+        st.freqMin > st.freqMax || (st.freqMin == st.freqMax && st.axis.lo < st.axis.hi) ? 1 : 0;
     drawErrorBox(v);
 
     st.center = (st.freqMax + st.freqMin) / 2;

@@ -59,9 +59,15 @@ const HelpLine kReflHelp[] = {
      "                    o adds a file   Del removes the active one   m/M memory store/forget   d "
      "difference"},
     {33, 4, 15,
+     "                    x whole sweep   l log axis   wheel over the graph zooms   freq Max/Min "
+     "typed: k M G end it"},
+    {34, 4, 15,
+     "                    n/N add/remove a marker (8 at most)   g active marker to a typed "
+     "frequency (Enter or k M G ends it)"},
+    {35, 4, 15,
      "Keys in the file list:  Up/Down move the highlight, Enter opens, a letter jumps to the next "
      "name, Escape quits"},
-    {33, 4, 6, "Keys"},
+    {35, 4, 6, "Keys"},
 };
 }  // namespace
 

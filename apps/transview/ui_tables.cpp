@@ -55,9 +55,15 @@ const HelpLine kTransHelp[] = {
      "                    o adds a file   Del removes the active one   m/M memory store/forget   d "
      "difference"},
     {30, 4, 15,
+     "                    x whole sweep   l log axis   wheel over the graph zooms   freq Max/Min "
+     "typed: k M G end it"},
+    {31, 4, 15,
+     "                    n/N add/remove a marker (8 at most)   g active marker to a typed "
+     "frequency (Enter or k M G ends it)"},
+    {32, 4, 15,
      "Keys in the file list:  Up/Down move the highlight, Enter opens, a letter jumps to the next "
      "name, Escape quits"},
-    {30, 4, 6, "Keys"},
+    {32, 4, 6, "Keys"},
 };
 }  // namespace
 

@@ -104,6 +104,9 @@ std::string dumpState(const Viewer& v) {
     w.put("center", s.center);
     w.put("span", s.span);
     w.put("sweepLog", (long long)s.sweepLog);
+    w.put("axisLo", s.axis.lo);
+    w.put("axisHi", s.axis.hi);
+    w.put("axisLog", (long long)(s.axis.log ? 1 : 0));
     w.put("pointIdx", (long long)s.pointIdx);
     w.put("lastPoint", (long long)s.lastPoint);
     w.put("scanDone", (long long)s.scanDone);
@@ -125,6 +128,12 @@ std::string dumpState(const Viewer& v) {
     w.put("marker2Offset", (long long)s.markers[1].offset);
     w.put("marker1Index", (long long)s.markers[0].index);
     w.put("marker2Index", (long long)s.markers[1].index);
+    w.put("markerCount", (long long)s.markerCount);
+    for (int i = 2; i < s.markerCount; ++i) {
+        const std::string n = std::to_string(i + 1);
+        w.put(("marker" + n + "Offset").c_str(), (long long)s.markers[i].offset);
+        w.put(("marker" + n + "Index").c_str(), (long long)s.markers[i].index);
+    }
     w.put("activeMarker", (long long)s.activeMarker + 1);  // counted from 1 in the dump
     w.put("markerKeysUsed", (long long)s.markerKeysUsed);
     w.put("markerNote1", s.markerNote[0]);
