@@ -28,6 +28,10 @@ struct Marker {
     int colour = 0;
 };
 
+// The values the time view's velocity factor and window beta may take, lowest and highest.
+constexpr double kVelocityRange[2] = {0.1, 1.0};
+constexpr double kWindowRange[2] = {0.0, 20.0};
+
 // Which S-parameter the curves show: 1 first (s11 / s21), 2 second (s22 / s12), 3 both.
 enum ParameterChoice : int32_t { kParamFirst = 1, kParamSecond = 2, kParamBoth = 3 };
 
@@ -67,6 +71,9 @@ struct ViewerState {
     int32_t delayAperture = 2;  // group-delay aperture in points
     // The graph view shown (display/graph_views.h): the curves of the mode, or another view.
     int32_t graphView = 0;
+    // The time view's velocity factor of the line (distances) and its Kaiser window's beta.
+    double velocityFactor = 1.0;
+    double windowBeta = 6.0;
     // 1 while every file is shown as its difference with the memory trace.
     int32_t difference = 0;
     // 1 while the start screen's list adds a file to the graph instead of opening one.

@@ -108,6 +108,11 @@ struct ExportSettings {
     std::optional<MarkerFrequencies> markers;
     std::optional<double> aperturePercent;  // 0 < P <= apertureMaxPercent
     bool smith = false;
+    // --time step|impulse: the time view of that response; --velocity and --window its
+    // velocity factor (0.1 .. 1) and Kaiser window beta (0 .. 20).
+    std::string time;
+    std::optional<double> velocity;
+    std::optional<double> window;
     bool labels = false;  // the axis labels of the curves (the key L)
     // The graph screen's keys, taken after the load and the settings above, in this order:
     // `a` (both scales of the mode to round limits), then `p` (the active marker, marker 1,

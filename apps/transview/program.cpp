@@ -7,6 +7,7 @@
 #include "apps/transview/tables.h"
 #include "formats/touchstone.h"
 #include "quantities/transmission.h"
+#include "quantities/time_domain.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ const Program kTrans = {
     &transview::kHelp,
     &transview::kSaveAs,
     false,
+    timeResponse,
 };
 
 }  // namespace

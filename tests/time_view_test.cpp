@@ -1,0 +1,249 @@
+// The time view as a user meets it: its responses against numpy's and against circuit models
+// whose times are known, the key t going round the views of the graph screen (and back to the
+// very same curves), the CSV of each form of --time, and what the view says of a sweep it
+// cannot transform. The model files and numpy's response are made by
+// tests/time_models/make_models.py.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/programs.h"
+#include "quantities/time_domain.h"
+#include "shell/program_main.h"
+#include "tests/shell_replay.h"
+
+namespace {
+
+using namespace shelltest;
+
+const std::string kModels = VIEWER_SOURCE_DIR "/tests/time_models/";
+
+struct Export {
+    int status = 0;
+    std::string err;
+    std::vector<std::vector<std::string>> rows;  // of the CSV, the header first
+    double cell(size_t row, size_t col) const { return std::strtod(rows[row][col].c_str(), nullptr); }
+};
+
+Export exportWith(bool refl, const std::vector<std::string>& args) {
+    support::ScratchDir dir;
+    Export e;
+    std::ostringstream out, err;
+    const std::string here = std::filesystem::current_path();
+    EXPECT_EQ(chdir(dir.path().c_str()), 0);
+    e.status = programMain(
+        refl ? reflviewProgram() : transviewProgram(),
+        refl ? reflviewCommandLine() : transviewCommandLine(), args,
+        [](const Console&, const char*, std::string& error) {
+            ADD_FAILURE() << "an export opened a window";
+            error = "no window in this test";
+            return std::unique_ptr<Device>();
+        },
+        out, err);
+    EXPECT_EQ(chdir(here.c_str()), 0);
+    e.err = err.str();
+    std::ifstream in(dir.file("out.csv"));
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::istringstream s(line);
+        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
+        if (!line.empty() && line.back() == ',') cells.push_back("");
+        e.rows.push_back(cells);
+    }
+    return e;
+}
+
+Export timeCsv(bool refl, const std::string& kind, const std::string& file,
+               std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--no-settings", "--export", "out.csv", "--time", kind};
+    args.insert(args.end(), more.begin(), more.end());
+    args.push_back(kModels + file);
+    return exportWith(refl, args);
+}
+
+// The row whose time is nearest t.
+size_t rowAt(const Export& e, double t) {
+    size_t best = 1;
+    for (size_t r = 1; r < e.rows.size(); ++r)
+        if (std::fabs(e.cell(r, 0) - t) < std::fabs(e.cell(best, 0) - t)) best = r;
+    return best;
+}
+
+TEST(TimeView, ResponsesMatchNumpysOnTheSameGridWindowAndPadding) {
+    std::ifstream in(kModels + "section_odd_numpy.csv");
+    std::vector<double> t, step, impulse;
+    std::string line;
+    std::getline(in, line);
+    for (; std::getline(in, line);) {
+        double a = 0, b = 0, c = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf", &a, &b, &c), 3);
+        t.push_back(a);
+        step.push_back(b);
+        impulse.push_back(c);
+    }
+    ASSERT_EQ(t.size(), 2048u);  // 301 points padded to the power of two above 4 x 301
+    const Export s = timeCsv(true, "step", "section_odd.s1p");
+    const Export h = timeCsv(true, "impulse", "section_odd.s1p");
+    ASSERT_EQ(s.rows.size(), t.size() + 1);
+    ASSERT_EQ(h.rows.size(), t.size() + 1);
+    double stepMax = 0, impulseMax = 0;
+    for (size_t k = 0; k < t.size(); ++k) {
+        stepMax = std::max(stepMax, std::fabs(step[k]));
+        impulseMax = std::max(impulseMax, std::fabs(impulse[k]));
+    }
+    for (size_t k = 0; k < t.size(); ++k) {
+        EXPECT_NEAR(s.cell(k + 1, 0), t[k], 1e-9 * t.back()) << k;
+        EXPECT_NEAR(s.cell(k + 1, 3), step[k], 1e-6 * stepMax) << k;
+        EXPECT_NEAR(h.cell(k + 1, 3), impulse[k], 1e-6 * impulseMax) << k;
+    }
+}
+
+// The times where the impedance first rises through `level` and last falls back through it.
+void edges(const Export& e, double level, double& rise, double& fall) {
+    rise = fall = -1;
+    for (size_t r = 2; r < e.rows.size(); ++r) {
+        const double a = e.cell(r - 1, 2), b = e.cell(r, 2);
+        const double ta = e.cell(r - 1, 0), tb = e.cell(r, 0);
+        const double at = ta + (level - a) / (b - a) * (tb - ta);
+        if (a < level && b >= level && rise < 0) rise = at;
+        if (a >= level && b < level) fall = at;
+    }
+}
+
+TEST(TimeView, StepImpedanceOfA75OhmSectionReadsItsImpedanceBetweenItsRoundTripTimes) {
+    // 0.5 ns of 50 ohm line, then 1 ns of 75 ohm: the section lies from 1 ns to 3 ns of round
+    // trip, and reads (75 - 50) / (75 + 50) = 0.2 in between.
+    const Export e = timeCsv(true, "step", "section_75.s1p");
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.rows[0], (std::vector<std::string>{"time_s", "distance_m", "Z_ohm", "rho"}));
+    const size_t mid = rowAt(e, 2e-9);
+    EXPECT_NEAR(e.cell(mid, 2), 75.0, 0.015 * 75.0);
+    EXPECT_NEAR(e.cell(mid, 3), 0.2, 0.01);
+    // The distance of the round trip's middle: half of 2 ns at the speed of light.
+    EXPECT_NEAR(e.cell(mid, 1), e.cell(mid, 0) * 299792458.0 / 2, 1e-9);
+    double rise = 0, fall = 0;
+    edges(e, 62.5, rise, fall);
+    EXPECT_NEAR(rise, 1e-9, 100e-12);
+    EXPECT_NEAR(fall, 3e-9, 100e-12);
+    // A slower line: the same times, shorter distances.
+    const Export slow = timeCsv(true, "step", "section_75.s1p", {"--velocity", "0.66"});
+    ASSERT_EQ(slow.status, 0) << slow.err;
+    EXPECT_NEAR(slow.cell(mid, 1), slow.cell(mid, 0) * 299792458.0 * 0.66 / 2, 1e-9);
+}
+
+TEST(TimeView, StepOfAnOpenAndAShortAfterTheirRoundTrip) {
+    struct Case {
+        const char* file;
+        double rhoAtLeast, rhoAtMost;
+        bool zShown;
+    };
+    const Case cases[] = {{"open_end.s1p", 0.9, 2.0, false}, {"short_end.s1p", -2.0, -0.9, true}};
+    for (const Case& c : cases) {
+        const Export e = timeCsv(true, "step", c.file);
+        ASSERT_EQ(e.status, 0) << e.err;
+        // The line's round trip is 2 ns; half a nanosecond later the end is seen whole.
+        const size_t r = rowAt(e, 2.5e-9);
+        EXPECT_GE(e.cell(r, 3), c.rhoAtLeast) << c.file;
+        EXPECT_LE(e.cell(r, 3), c.rhoAtMost) << c.file;
+        // Where rho reaches 1 there is no impedance: its cell is empty.
+        if (e.cell(r, 3) >= 1) {
+            EXPECT_EQ(e.rows[r][2], "") << c.file;
+        }
+        if (c.zShown) {
+            EXPECT_LT(e.cell(r, 2), 5.0) << c.file;
+        }
+    }
+}
+
+TEST(TimeView, ImpulseOfADelayLinePeaksAtItsDelay) {
+    const Export e = timeCsv(false, "impulse", "delay_line.s2p");
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.rows[0], (std::vector<std::string>{"time_s", "distance_m", "h_dB", "h_re"}));
+    size_t peak = 1;
+    for (size_t r = 1; r < e.rows.size(); ++r)
+        if (e.cell(r, 2) > e.cell(peak, 2)) peak = r;
+    const double step = e.cell(2, 0) - e.cell(1, 0);
+    EXPECT_NEAR(e.cell(peak, 0), 2.5e-9, step);
+    // A through line's step ends at all of it passed.
+    const Export s = timeCsv(false, "step", "delay_line.s2p");
+    EXPECT_EQ(s.rows[0], (std::vector<std::string>{"time_s", "distance_m", "step"}));
+    EXPECT_NEAR(s.cell(rowAt(s, 5e-9), 2), 1.0, 0.02);
+    EXPECT_NEAR(s.cell(rowAt(s, 1.5e-9), 2), 0.0, 0.02);
+    // Transmission distances are one way.
+    EXPECT_NEAR(e.cell(peak, 1), e.cell(peak, 0) * 299792458.0, 1e-9);
+}
+
+TEST(TimeView, ValuesOutsideTheirRangesAreRefused) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--time", "later"}, {"--time", "step", "--velocity", "1.5"},
+        {"--time", "step", "--velocity", "0.05"}, {"--time", "step", "--window", "-1"},
+        {"--time", "step", "--window", "21"}, {"--time", "step", "--smith"}};
+    for (const auto& more : bad) {
+        std::vector<std::string> args = {"--no-settings", "--export", "out.csv"};
+        args.insert(args.end(), more.begin(), more.end());
+        args.push_back(kModels + "section_75.s1p");
+        const Export e = exportWith(true, args);
+        EXPECT_NE(e.status, 0) << more.back();
+        EXPECT_FALSE(e.err.empty()) << more.back();
+    }
+}
+
+TEST(TimeView, ASweepItCannotTransformIsNamed) {
+    struct Case {
+        std::vector<double> hz;
+        const char* note;
+    };
+    std::vector<double> few, wild, even;
+    for (int k = 1; k <= 10; ++k) few.push_back(k * 1e6);
+    for (int k = 1; k <= 40; ++k) wild.push_back(k <= 20 ? k * 1e6 : 1e9 + k * 1e6);
+    for (int k = 1; k <= 40; ++k) even.push_back(k * 1e6);
+    const Case cases[] = {{few, "fewer than 16 points"}, {wild, "sweep too irregular"},
+                          {even, ""}};
+    for (const Case& c : cases) {
+        TimeResponse r;
+        makeTimeResponse(c.hz, std::vector<std::complex<double>>(c.hz.size(), 0.5), 6, r);
+        EXPECT_EQ(r.note, c.note);
+    }
+    // On the screen, in place of the curves.
+    TempDir dir;
+    writeTouchstone(dir, "few.s1p", 10, false);
+    const ReplayRun run = shelltest::run(reflviewProgram(), dir,
+                                         pickFirst() + moveTo(520, 400) + "key t\nwait 60\n" +
+                                             snapAs("note") + "key Escape\nwait 50\n");
+    const ReplaySnap* s = snap(run, "note");
+    ASSERT_NE(s, nullptr);
+    bool found = false;
+    for (int row = 1; row <= 44; ++row)
+        found = found || cells(*s, row, 1, 100).find("fewer than 16 points") != std::string::npos;
+    EXPECT_TRUE(found);
+}
+
+TEST(TimeView, TheKeyTGoesRoundTheViewsAndBackToTheVeryCurves) {
+    TempDir dir;
+    std::filesystem::copy_file(kModels + "section_75.s1p", dir.file("section_75.s1p"));
+    const std::string t = "key t\nwait 60\n";
+    const std::string script = pickFirst() + moveTo(520, 400) + snapAs("curves") + t +
+                               snapAs("step") + t + snapAs("impulse") + t + snapAs("back") + t +
+                               "key s\nwait 60\n" + snapAs("smith") + t + snapAs("from_smith") +
+                               "key Escape\nwait 50\n";
+    const ReplayRun run = shelltest::run(reflviewProgram(), dir, script);
+    const char* order[] = {"curves", "step", "impulse", "back", "smith", "from_smith"};
+    for (const char* name : order) ASSERT_NE(snap(run, name), nullptr) << name;
+    EXPECT_EQ(snap(run, "back")->pixels, snap(run, "curves")->pixels);
+    EXPECT_NE(snap(run, "step")->pixels, snap(run, "curves")->pixels);
+    EXPECT_EQ(snap(run, "from_smith")->pixels, snap(run, "step")->pixels);
+    EXPECT_NE(cells(*snap(run, "step"), 1, 103, 25).find("step response"), std::string::npos);
+    EXPECT_NE(cells(*snap(run, "impulse"), 1, 103, 25).find("impulse response"),
+              std::string::npos);
+    EXPECT_NE(cells(*snap(run, "smith"), 1, 103, 25).find("step"), 0u);
+    EXPECT_NE(snap(run, "smith")->pixels, snap(run, "step")->pixels);
+}
+
+}  // namespace
