@@ -211,9 +211,14 @@ TEST(TimeView, ASweepItCannotTransformIsNamed) {
         makeTimeResponse(c.hz, std::vector<std::complex<double>>(c.hz.size(), 0.5), 6, r);
         EXPECT_EQ(r.note, c.note);
     }
-    // On the screen, in place of the curves.
+    // On the screen, in place of the curves (a file of fewer than 16 points is refused at
+    // its load): a sweep with a gap of a hundred steps in it.
     TempDir dir;
-    writeTouchstone(dir, "few.s1p", 10, false);
+    {
+        std::ofstream out(dir.file("gap.s1p"));
+        out << "# HZ S DB R 50\n";
+        for (int k = 1; k <= 60; ++k) out << (k <= 30 ? k : 3000 + k) * 1e6 << " -1 -20\n";
+    }
     const ReplayRun run = shelltest::run(reflviewProgram(), dir,
                                          pickFirst() + moveTo(520, 400) + "key t\nwait 60\n" +
                                              snapAs("note") + "key Escape\nwait 50\n");
@@ -221,7 +226,7 @@ TEST(TimeView, ASweepItCannotTransformIsNamed) {
     ASSERT_NE(s, nullptr);
     bool found = false;
     for (int row = 1; row <= 44; ++row)
-        found = found || cells(*s, row, 1, 100).find("fewer than 16 points") != std::string::npos;
+        found = found || cells(*s, row, 1, 100).find("sweep too irregular") != std::string::npos;
     EXPECT_TRUE(found);
 }
 
