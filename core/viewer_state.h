@@ -100,6 +100,11 @@ struct ViewerState {
     // The two panel rows of what the last search or autoscale has to say (empty: nothing),
     // kept until the next key or click.
     std::string markerNote[2];
+    // The markers on their frequency points while a time view shows them on time points
+    // (their index a point of the response): given back when the curves are shown again.
+    Marker frequencyMarkers[kMaxMarkers] = {};
+    int32_t frequencyMarkerCount = 0;
+    int32_t frequencyActiveMarker = 0;
 
     // Files.
     std::string fileName = "noname";

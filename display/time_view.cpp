@@ -222,7 +222,7 @@ void readout(Viewer& v, const TimeResponse& r, TimeKind kind) {
     const int rows = std::min<int>(v.st.markerCount, kReadoutRows);
     for (int i = 0; i < rows; ++i) {
         const Marker& m = v.st.markers[i];
-        const int k = timeMarkerPoint(v, r, m);
+        const int k = std::max(0, std::min(r.count() - 1, static_cast<int>(m.index)));
         const TimeValues tv = timeValues(v, r, kind, k);
         con.setTextColour(m.colour, 0);
         std::string row = (i == v.st.activeMarker && v.st.markerKeysUsed ? ">" : " ");

@@ -3,7 +3,7 @@
 // line beside it. reflview's step shows the impedance along the line Z = Z0 (1 + rho)/(1 - rho)
 // on the left scale and rho on the right; its impulse the magnitude in dB and the real part.
 // transview's step shows the transmission's step (1 = all of it passed); its impulse as
-// reflview's. The markers stand on time points: the point under a marker's line.
+// reflview's.
 #pragma once
 
 #include <string>
@@ -33,5 +33,6 @@ TimeValues timeValues(const Viewer& v, const TimeResponse& r, TimeKind kind, int
 // The distance in metres of a time in seconds: halved for a reflection (the round trip).
 double timeDistance(const Viewer& v, double seconds);
 
-// The point a marker's line stands on in the time view.
+// The time point under a marker's line (the readout reads the point of the marker's index,
+// which the keys keep on a time point while a time view is shown).
 int timeMarkerPoint(const Viewer& v, const TimeResponse& r, const Marker& m);

@@ -452,14 +452,16 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     }
     if (s.velocity) st.velocityFactor = *s.velocity;
     if (s.window) st.windowBeta = *s.window;
-    if (!s.time.empty()) {
-        const int view = viewForOption(prog, ("--time " + s.time).c_str());
-        if (view >= 0) st.graphView = view;
-    }
 
     // As the graph screen's recompute after a change in the panel.
     recomputeAllPoints(prog, st, sd);
     if (!s.scale1 && !s.scale2 && !s.autoscale) autoscaleAfterLoad(v);
+    // The time view's markers stand on the time points under their lines.
+    if (!s.time.empty()) {
+        const int view = viewForOption(prog, ("--time " + s.time).c_str());
+        if (view >= 0) showGraphView(v, view);
+    }
+
     const bool keys = s.autoscale || s.peak || s.bandwidth;
     if (keys) pressKeys(v, s, name, errors);
     clearHoverFlags(st);

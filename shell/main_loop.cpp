@@ -617,7 +617,7 @@ class GraphScreen {
     bool showViewOfKey(char key) {
         const int view = viewForKey(v_.prog, st_, key);
         if (view < 0) return false;
-        st_.graphView = view;
+        showGraphView(v_, view);
         press_.consume();
         redrawAll(v_);
         return true;
