@@ -118,6 +118,9 @@ struct ViewerState {
     int32_t scale1Error = 0;
     int32_t scale2Error = 0;
     int32_t freqError = 0;
+    // A value typed into the time view's velocity (1) or window (2) field was refused: the
+    // error box names its range until the next entry.
+    int32_t timeFieldError = 0;
     // The last screen copy could not be written: its note stays in the panel until the next.
     int32_t saveFailed = 0;
 
@@ -143,6 +146,8 @@ struct ViewerState {
     int32_t hoverFileAccess = 0;
     int32_t hoverExit = 0;
     int32_t hoverAperture = 0;
+    int32_t hoverVelocity = 0;  // the time view's velocity and window fields
+    int32_t hoverWindow = 0;
 
     // Wheel counts each wheel-driven field saw last.
     int32_t wheelSeenMode = 0;

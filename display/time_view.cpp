@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/graph_views.h"
 #include "display/panel.h"
 #include "display/redraw.h"
 #include "platform/console.h"
@@ -71,7 +72,8 @@ Scales timeScales(const Viewer& v, const TimeResponse& r, TimeKind kind) {
             hi = std::max(hi, r.step[k]);
         }
         const double pad = 0.1 * (hi - lo);
-        const double top = std::ceil((hi + pad) * 10) / 10, bottom = std::floor((lo - pad) * 10) / 10;
+        const double top = std::ceil((hi + pad) * 10) / 10,
+                     bottom = std::floor((lo - pad) * 10) / 10;
         return {top, bottom, top, bottom};
     }
     double peak = 0;
@@ -135,7 +137,8 @@ void panelRows(Viewer& v, const TimeResponse* r, TimeKind kind) {
     at(con, kPanelScale2Row, kPanelTitleCol, names.right);
     at(con, kPanelScale2Row + 1, kPanelTitleCol, names.rightUnit);
     con.setTextColour(kTextColour, 0);
-    const double blocks[2][3] = {{s.max1, s.min1, kPanelScale1Row}, {s.max2, s.min2, kPanelScale2Row}};
+    const double blocks[2][3] = {{s.max1, s.min1, kPanelScale1Row},
+                                 {s.max2, s.min2, kPanelScale2Row}};
     for (const auto& b : blocks) {
         const int row = static_cast<int>(b[2]);
         at(con, row, kPanelTitleCol + 6, "Max:" + cell(b[0], 3));
@@ -147,9 +150,11 @@ void panelRows(Viewer& v, const TimeResponse* r, TimeKind kind) {
     at(con, 14, kPanelTitleCol, std::string("time  Max:") + cell(r->range * u.scale, 3));
     at(con, 15, kPanelTitleCol, std::string("(") + u.name + ")  Min:" + cell(0, 3));
     at(con, 16, kPanelTitleCol + 5, "/div:" + cell(r->range * u.scale / 10, 3));
-    at(con, 17, kPanelTitleCol, "velocity:" + cell(v.st.velocityFactor, 3));
+    at(con, kTimeVelocityRow, kPanelTitleCol, "velocity:");
+    drawVelocityValue(v, false);
     at(con, 18, kPanelTitleCol, "range (m):" + cell(dist, 3));
-    at(con, 20, kPanelTitleCol, "window \xE1:" + cell(v.st.windowBeta, 1));
+    at(con, kTimeWindowRow, kPanelTitleCol, "window \xE1:");
+    drawWindowValue(v, false);
     at(con, 21, kPanelTitleCol, "meas/scan: " + std::to_string(v.sd.pointCount));
 }
 
@@ -227,9 +232,9 @@ void readout(Viewer& v, const TimeResponse& r, TimeKind kind) {
         con.setTextColour(m.colour, 0);
         std::string row = (i == v.st.activeMarker && v.st.markerKeysUsed ? ">" : " ");
         row += "marker " + std::to_string(i + 1) + "  t:" + number(r.time(k) * u.scale, 3) + " " +
-               u.name + "  d:" + number(timeDistance(v, r.time(k)), 4) + " m  " + names.left +
-               ":" + (tv.q1Defined ? number(tv.q1, 3) : std::string("---")) + "  " + names.right +
-               ":" + number(tv.q2, 4);
+               u.name + "  d:" + number(timeDistance(v, r.time(k)), 4) + " m  " + names.left + ":" +
+               (tv.q1Defined ? number(tv.q1, 3) : std::string("---")) + "  " + names.right + ":" +
+               number(tv.q2, 4);
         at(con, kReadoutRow + i, 1, row);
     }
     con.setTextColour(kTextColour, 0);
@@ -269,6 +274,22 @@ void timeFullRedraw(Viewer& v, TimeKind kind) {
 }
 
 }  // namespace
+
+bool timeViewShown(const ViewerState& st) {
+    return st.graphView == kStepView || st.graphView == kImpulseView;
+}
+
+void drawVelocityValue(Viewer& v, bool lit) {
+    v.con.setTextColour(lit ? 0 : kTextColour, lit ? kTextColour : 0);
+    at(v.con, kTimeVelocityRow, kTimeValueCol, cell(v.st.velocityFactor, 3));
+    v.con.setTextColour(kTextColour, 0);
+}
+
+void drawWindowValue(Viewer& v, bool lit) {
+    v.con.setTextColour(lit ? 0 : kTextColour, lit ? kTextColour : 0);
+    at(v.con, kTimeWindowRow, kTimeValueCol, cell(v.st.windowBeta, 1));
+    v.con.setTextColour(kTextColour, 0);
+}
 
 const TimeResponse* shownTimeResponse(Viewer& v) {
     if (v.sd.shownCount < 1 || v.prog.timeResponse == nullptr) return nullptr;

@@ -12,6 +12,18 @@
 
 enum class TimeKind { Step, Impulse };
 
+// The panel rows of the time view's two typed fields.
+constexpr int kTimeVelocityRow = 17;
+constexpr int kTimeWindowRow = 20;
+// Where their values stand: the cells from this column on.
+constexpr int kTimeValueCol = 113;
+
+// True while a time view is shown.
+bool timeViewShown(const ViewerState& st);
+// The fields' values on the panel, 0 on 15 when lit.
+void drawVelocityValue(Viewer& v, bool lit);
+void drawWindowValue(Viewer& v, bool lit);
+
 // The two redraws of each time view.
 void stepFullRedraw(Viewer& v);
 void impulseFullRedraw(Viewer& v);

@@ -81,8 +81,7 @@ void lowpass(const std::vector<double>& freq, const std::vector<Complex>& h, dou
         grid = h;
         grid[0] = grid[0].real();
     } else {
-        const Complex dc =
-            (h[0] - freq[0] * (h[1] - h[0]) / (freq[1] - freq[0])).real();
+        const Complex dc = (h[0] - freq[0] * (h[1] - h[0]) / (freq[1] - freq[0])).real();
         if (first == 1 && onGrid(freq, df, 1)) {
             grid.reserve(points + 1);
             grid.push_back(dc);

@@ -29,7 +29,9 @@ struct Export {
     int status = 0;
     std::string err;
     std::vector<std::vector<std::string>> rows;  // of the CSV, the header first
-    double cell(size_t row, size_t col) const { return std::strtod(rows[row][col].c_str(), nullptr); }
+    double cell(size_t row, size_t col) const {
+        return std::strtod(rows[row][col].c_str(), nullptr);
+    }
 };
 
 Export exportWith(bool refl, const std::vector<std::string>& args) {
@@ -181,10 +183,12 @@ TEST(TimeView, ImpulseOfADelayLinePeaksAtItsDelay) {
 }
 
 TEST(TimeView, ValuesOutsideTheirRangesAreRefused) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--time", "later"}, {"--time", "step", "--velocity", "1.5"},
-        {"--time", "step", "--velocity", "0.05"}, {"--time", "step", "--window", "-1"},
-        {"--time", "step", "--window", "21"}, {"--time", "step", "--smith"}};
+    const std::vector<std::vector<std::string>> bad = {{"--time", "later"},
+                                                       {"--time", "step", "--velocity", "1.5"},
+                                                       {"--time", "step", "--velocity", "0.05"},
+                                                       {"--time", "step", "--window", "-1"},
+                                                       {"--time", "step", "--window", "21"},
+                                                       {"--time", "step", "--smith"}};
     for (const auto& more : bad) {
         std::vector<std::string> args = {"--no-settings", "--export", "out.csv"};
         args.insert(args.end(), more.begin(), more.end());
@@ -204,8 +208,7 @@ TEST(TimeView, ASweepItCannotTransformIsNamed) {
     for (int k = 1; k <= 10; ++k) few.push_back(k * 1e6);
     for (int k = 1; k <= 40; ++k) wild.push_back(k <= 20 ? k * 1e6 : 1e9 + k * 1e6);
     for (int k = 1; k <= 40; ++k) even.push_back(k * 1e6);
-    const Case cases[] = {{few, "fewer than 16 points"}, {wild, "sweep too irregular"},
-                          {even, ""}};
+    const Case cases[] = {{few, "fewer than 16 points"}, {wild, "sweep too irregular"}, {even, ""}};
     for (const Case& c : cases) {
         TimeResponse r;
         makeTimeResponse(c.hz, std::vector<std::complex<double>>(c.hz.size(), 0.5), 6, r);
@@ -245,10 +248,73 @@ TEST(TimeView, TheKeyTGoesRoundTheViewsAndBackToTheVeryCurves) {
     EXPECT_NE(snap(run, "step")->pixels, snap(run, "curves")->pixels);
     EXPECT_EQ(snap(run, "from_smith")->pixels, snap(run, "step")->pixels);
     EXPECT_NE(cells(*snap(run, "step"), 1, 103, 25).find("step response"), std::string::npos);
-    EXPECT_NE(cells(*snap(run, "impulse"), 1, 103, 25).find("impulse response"),
-              std::string::npos);
+    EXPECT_NE(cells(*snap(run, "impulse"), 1, 103, 25).find("impulse response"), std::string::npos);
     EXPECT_NE(cells(*snap(run, "smith"), 1, 103, 25).find("step"), 0u);
     EXPECT_NE(snap(run, "smith")->pixels, snap(run, "step")->pixels);
+}
+
+}  // namespace
+
+namespace {
+
+// The number after `label` in a text row.
+double numberAfter(const std::string& row, const std::string& label) {
+    const size_t at = row.find(label);
+    return at == std::string::npos ? std::nan("")
+                                   : std::strtod(row.c_str() + at + label.size(), nullptr);
+}
+
+TEST(TimeView, MarkersStandOnTimePointsAndKeepTheirFrequencyPoints) {
+    TempDir dir;
+    std::filesystem::copy_file(kModels + "section_75.s1p", dir.file("section_75.s1p"));
+    const std::string t = "key t\nwait 60\n";
+    const std::string script = pickFirst() + moveTo(520, 400) + "key Right\nwait 40\n" +
+                               snapAs("curves") + t + snapAs("step") + "key Right\nwait 40\n" +
+                               snapAs("right") + "key p\nwait 40\n" + snapAs("peak") +
+                               "key b\nwait 40\n" + snapAs("band") + t + t + snapAs("back") +
+                               "key Escape\nwait 50\n";
+    const ReplayRun run = shelltest::run(reflviewProgram(), dir, script);
+    for (const char* name : {"curves", "step", "right", "peak", "band", "back"})
+        ASSERT_NE(snap(run, name), nullptr) << name;
+    // The response of 1000 points padded to 4096 over 100 ns: a point every 100 / 4096 ns.
+    const double before = numberAfter(cells(*snap(run, "step"), 45, 1, 100), "t:");
+    const double after = numberAfter(cells(*snap(run, "right"), 45, 1, 100), "t:");
+    EXPECT_NEAR(after - before, 100.0 / 4096, 1e-3);
+    // The largest impedance lies on the 75 ohm section, between its round-trip times.
+    const std::string peak = cells(*snap(run, "peak"), 45, 1, 100);
+    EXPECT_GT(numberAfter(peak, "t:"), 0.9) << peak;
+    EXPECT_LT(numberAfter(peak, "t:"), 3.1) << peak;
+    EXPECT_NEAR(numberAfter(peak, "Z:"), 75.0, 3.0) << peak;
+    EXPECT_EQ(snap(run, "band")->pixels, snap(run, "peak")->pixels);
+    EXPECT_EQ(snap(run, "back")->pixels, snap(run, "curves")->pixels);
+}
+
+TEST(TimeView, TheVelocityAndWindowFieldsTakeValuesInTheirRangesOnly) {
+    TempDir dir;
+    std::filesystem::copy_file(kModels + "section_75.s1p", dir.file("section_75.s1p"));
+    const std::string velocity = click(900, cellY(17));
+    const std::string window = click(900, cellY(20));
+    const std::string script = pickFirst() + moveTo(520, 400) + "key t\nwait 60\n" +
+                               snapAs("step") + velocity + "type 0.5\nkey Enter\nwait 60\n" +
+                               moveTo(520, 400) + snapAs("half") + velocity +
+                               "type 2\nkey Enter\nwait 60\n" + moveTo(520, 400) +
+                               snapAs("refused") + window + "type 0\nkey Enter\nwait 60\n" +
+                               moveTo(520, 400) + snapAs("rectangular") + "key Escape\nwait 50\n";
+    const ReplayRun run = shelltest::run(reflviewProgram(), dir, script);
+    for (const char* name : {"step", "half", "refused", "rectangular"})
+        ASSERT_NE(snap(run, name), nullptr) << name;
+    // 100 ns of round trip at the speed of light: 14.99 m; at half of it, half as far.
+    EXPECT_NEAR(numberAfter(cells(*snap(run, "step"), 18, 103, 25), ":"), 14.99, 0.01);
+    EXPECT_NEAR(numberAfter(cells(*snap(run, "half"), 17, 103, 25), ":"), 0.5, 1e-9);
+    EXPECT_NEAR(numberAfter(cells(*snap(run, "half"), 18, 103, 25), ":"), 7.495, 0.01);
+    const ReplaySnap& refused = *snap(run, "refused");
+    EXPECT_NEAR(numberAfter(cells(refused, 17, 103, 25), ":"), 0.5, 1e-9);
+    EXPECT_NE(cells(refused, 31, 103, 25).find("Error"), std::string::npos);
+    EXPECT_NE(cells(refused, 32, 103, 25).find("0.1 to 1"), std::string::npos);
+    const ReplaySnap& rect = *snap(run, "rectangular");
+    EXPECT_EQ(cells(rect, 31, 103, 25).find("Error"), std::string::npos);
+    EXPECT_NEAR(numberAfter(cells(rect, 20, 103, 25), ":"), 0.0, 1e-9);
+    EXPECT_NE(rect.pixels, snap(run, "half")->pixels);  // another window, other curves
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "apps/programs.h"
 #include "apps/transview/tables.h"
 #include "formats/touchstone.h"
-#include "quantities/transmission.h"
 #include "quantities/time_domain.h"
+#include "quantities/transmission.h"
 
 namespace {
 
