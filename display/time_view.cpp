@@ -188,6 +188,7 @@ void grid(Viewer& v) {
 void curve(Viewer& v, const TimeResponse& r, TimeKind kind, bool first, double lo, double hi,
            int colour) {
     Console& con = v.con;
+    con.setPages(2, 0);
     const ViewerState& st = v.st;
     const int n = r.count();
     const int width = static_cast<int>(st.graphWidth);
@@ -252,23 +253,51 @@ void note(Viewer& v, const std::string& text) {
     con.setTextColour(kTextColour, 0);
 }
 
+// Panel, grid and curves on the background page 2; the marker lines and the readout on page 1
+// over a copy of it; then page 1 shown. A marker redraw sets page 1 again from page 2 while
+// page 2 still holds what the last full redraw of this view left there.
 void timeFullRedraw(Viewer& v, TimeKind kind) {
     const TimeResponse* r = shownTimeResponse(v);
     drawPanel(v);
     panelRows(v, r, kind);
     grid(v);
     Console& con = v.con;
-    con.setPages(1, 0);
-    con.copyPage(2, 1);
-    if (r == nullptr || !r->note.empty()) {
-        note(v, r == nullptr ? "no parameter shown" : r->note + ": no time view");
-    } else {
+    const bool shown = r != nullptr && r->note.empty();
+    if (shown) {
         const Scales s = timeScales(v, *r, kind);
-        markerLines(v);
         curve(v, *r, kind, true, s.min1, s.max1, kLeftColour);
         if (v.st.showMode == 0) curve(v, *r, kind, false, s.min2, s.max2, kRightColour);
+    }
+    con.setPages(1, 0);
+    con.copyPage(2, 1);
+    if (!shown) {
+        note(v, r == nullptr ? "no parameter shown" : r->note + ": no time view");
+    } else {
+        markerLines(v);
         readout(v, *r, kind);
     }
+    con.setPages(0, 0);
+    con.copyPage(1, 0);
+    GraphPages& g = v.graphPages;
+    g.composed = shown;
+    g.settings = CurveKey();
+    g.settings.view = v.st.graphView;
+    g.backgroundVersion = con.pageVersion(2);
+}
+
+void timeMarkerRedraw(Viewer& v, TimeKind kind) {
+    const GraphPages& g = v.graphPages;
+    Console& con = v.con;
+    const TimeResponse* r = shownTimeResponse(v);
+    if (!(g.composed && g.settings.view == v.st.graphView &&
+          g.backgroundVersion == con.pageVersion(2) && r != nullptr && r->note.empty())) {
+        timeFullRedraw(v, kind);
+        return;
+    }
+    con.setPages(1, 0);
+    con.copyPage(2, 1);
+    markerLines(v);
+    readout(v, *r, kind);
     con.setPages(0, 0);
     con.copyPage(1, 0);
 }
@@ -335,8 +364,8 @@ void impulseFullRedraw(Viewer& v) {
     timeFullRedraw(v, TimeKind::Impulse);
 }
 void stepMarkerRedraw(Viewer& v) {
-    timeFullRedraw(v, TimeKind::Step);
+    timeMarkerRedraw(v, TimeKind::Step);
 }
 void impulseMarkerRedraw(Viewer& v) {
-    timeFullRedraw(v, TimeKind::Impulse);
+    timeMarkerRedraw(v, TimeKind::Impulse);
 }
