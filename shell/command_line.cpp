@@ -496,9 +496,11 @@ std::string usageText(const CommandLineProgram& prog) {
              std::string(max) + ",\n                    to the nearest whole number of points\n";
     }
     if (prog.hasSmith) t += "  --smith           the Smith chart instead of the curves\n";
-    t += "  --time step|impulse  the step or the impulse response over time instead of\n"
-         "                    the curves; not with --smith, --labels or --autoscale\n"
-         "  --velocity VF     the line's velocity factor for the distances, 0.1 to 1\n"
+    t += "  --time step|impulse  the step or the impulse response over time instead of\n";
+    t += prog.hasSmith
+             ? "                    the curves; not with --smith, --labels or --autoscale\n"
+             : "                    the curves; not with --labels or --autoscale\n";
+    t += "  --velocity VF     the line's velocity factor for the distances, 0.1 to 1\n"
          "                    (default 1)\n"
          "  --window BETA     the Kaiser window's beta of the time view, 0 (rectangular)\n"
          "                    to 20 (default 6)\n";

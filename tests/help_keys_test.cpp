@@ -49,7 +49,7 @@ KeyRows keyRowsOf(const Program& prog) {
     KeyRows k{0, {}};
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].find("   Keys on the graph:") == 0) k.first = static_cast<int>(i) + 1;
-    for (int r = k.first; r >= 1 && r < k.first + 7; ++r) k.text.push_back(rstrip(rows[r - 1]));
+    for (int r = k.first; r >= 1 && r < k.first + 8; ++r) k.text.push_back(rstrip(rows[r - 1]));
     return k;
 }
 
@@ -83,6 +83,9 @@ TEST(HelpKeys, EveryKeyOnTheHelpPage) {
             pad +
                 "o adds a file   Del removes the active one   m/M memory store/forget   d "
                 "difference",
+            pad +
+                "t step response, impulse response, curves in turn (velocity and window "
+                "beta typed on the panel)",
             "   Keys in the file list:  Up/Down move the highlight, Enter opens, a letter jumps to "
             "the next name, Escape quits",
         };
@@ -98,7 +101,7 @@ TEST(HelpKeys, TheWordKeysInOrange) {
         Viewer v(*prog, con, dev);
         ASSERT_TRUE(support::returnsBeforeScriptEnds([&] { showHelp(v); }));
         const int first = prog == &reflviewProgram() ? 27 : 24;
-        for (int row : {first, first + 6}) {
+        for (int row : {first, first + 7}) {
             for (int col = 4; col <= 7; ++col)
                 EXPECT_EQ(support::cellColours(con, row, col), std::set<int>({0, 6}))
                     << prog->name << " row " << row << " col " << col;
@@ -160,6 +163,7 @@ TEST(HelpKeys, EveryKeyInTheManualPages) {
     for (const CommandLineProgram* p : {&reflviewCommandLine(), &transviewCommandLine()}) {
         std::vector<std::string> want = graph;
         if (p->hasSmith) want.push_back("s");
+        want.push_back("t");
         for (const char* k : {"o", "Delete", "m, M", "d"}) want.push_back(k);
         want.insert(want.end(), rest.begin(), rest.end());
         const std::string page =

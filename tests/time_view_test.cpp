@@ -17,6 +17,7 @@
 #include "apps/programs.h"
 #include "quantities/time_domain.h"
 #include "shell/program_main.h"
+#include "shell/settings_file.h"
 #include "tests/shell_replay.h"
 
 namespace {
@@ -315,6 +316,33 @@ TEST(TimeView, TheVelocityAndWindowFieldsTakeValuesInTheirRangesOnly) {
     EXPECT_EQ(cells(rect, 31, 103, 25).find("Error"), std::string::npos);
     EXPECT_NEAR(numberAfter(cells(rect, 20, 103, 25), ":"), 0.0, 1e-9);
     EXPECT_NE(rect.pixels, snap(run, "half")->pixels);  // another window, other curves
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimeView, TheSettingsFileTakesVelocityAndWindowInTheirRanges) {
+    struct Case {
+        const char* text;
+        double velocity, window;
+        const char* problems;
+    } const cases[] = {
+        {"velocity = 0.66\nwindow = 0\n", 0.66, 0.0, ""},
+        {"velocity = 1.2\nwindow = 21\n", 1.0, 6.0,
+         "S:1: velocity: '1.2' is not a value it takes (a number from 0.1 to 1)\n"
+         "S:2: window: '21' is not a value it takes (a number from 0 to 20)\n"},
+        {"velocity = fast\n", 1.0, 6.0,
+         "S:1: velocity: 'fast' is not a value it takes (a number from 0.1 to 1)\n"},
+    };
+    for (const Case& c : cases) {
+        Preferences prefs;
+        std::string problems;
+        readSettings(c.text, "S", prefs, problems);
+        EXPECT_EQ(prefs.velocity, c.velocity) << c.text;
+        EXPECT_EQ(prefs.window, c.window) << c.text;
+        EXPECT_EQ(problems, c.problems) << c.text;
+    }
 }
 
 }  // namespace

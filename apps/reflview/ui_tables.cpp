@@ -59,9 +59,12 @@ const HelpLine kReflHelp[] = {
      "                    o adds a file   Del removes the active one   m/M memory store/forget   d "
      "difference"},
     {33, 4, 15,
+     "                    t step response, impulse response, curves in turn (velocity and window "
+     "beta typed on the panel)"},
+    {34, 4, 15,
      "Keys in the file list:  Up/Down move the highlight, Enter opens, a letter jumps to the next "
      "name, Escape quits"},
-    {33, 4, 6, "Keys"},
+    {34, 4, 6, "Keys"},
 };
 }  // namespace
 

@@ -55,9 +55,12 @@ const HelpLine kTransHelp[] = {
      "                    o adds a file   Del removes the active one   m/M memory store/forget   d "
      "difference"},
     {30, 4, 15,
+     "                    t step response, impulse response, curves in turn (velocity and window "
+     "beta typed on the panel)"},
+    {31, 4, 15,
      "Keys in the file list:  Up/Down move the highlight, Enter opens, a letter jumps to the next "
      "name, Escape quits"},
-    {30, 4, 6, "Keys"},
+    {31, 4, 6, "Keys"},
 };
 }  // namespace
 
