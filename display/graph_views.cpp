@@ -27,13 +27,14 @@ bool smithAvailable(const Program& prog) {
 }  // namespace
 
 // The Smith chart has no frequency axis to drag a marker along, shows no scales and writes
-// labels of its own; so do the time views, whose scales follow the response.
+// labels of its own. The time views show no scales to set and no labels either (their scales
+// follow the response); their markers are dragged along the time axis.
 const GraphView kGraphViews[kGraphViewCount] = {
     {"curves", curvesFullRedraw, curvesMarkerRedraw, lineHit, true, true, 0, nullptr, always},
     {"smith", smithFullRedraw, smithMarkerRedraw, nullptr, false, false, 's', "--smith",
      smithAvailable},
-    {"step", stepFullRedraw, stepMarkerRedraw, nullptr, false, false, 't', "--time step", always},
-    {"impulse", impulseFullRedraw, impulseMarkerRedraw, nullptr, false, false, 't',
+    {"step", stepFullRedraw, stepMarkerRedraw, lineHit, false, false, 't', "--time step", always},
+    {"impulse", impulseFullRedraw, impulseMarkerRedraw, lineHit, false, false, 't',
      "--time impulse", always},
 };
 

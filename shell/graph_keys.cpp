@@ -415,6 +415,17 @@ void restoreDefaultScales(const Program& prog, ViewerState& st) {
     st.scale2Min[m] = md.scale2Min;
 }
 
+void placeDraggedMarker(Viewer& v, int marker) {
+    Marker& m = v.st.markers[marker];
+    if (const TimeResponse* r = timePoints(v)) {
+        const int active = v.st.activeMarker;
+        putOnTime(v, *r, marker, timeMarkerPoint(v, *r, m));
+        v.st.activeMarker = active;
+        return;
+    }
+    placeMarker(v.st, v.sd, m);
+}
+
 void showGraphView(Viewer& v, int view) {
     ViewerState& st = v.st;
     const bool wasTime = timeShown(st);

@@ -59,3 +59,7 @@ void restoreDefaultScales(const Program& prog, ViewerState& st);
 // points aside and stand on the time points under their lines; out of the time views they
 // get them back.
 void showGraphView(Viewer& v, int view);
+
+// A marker whose line was dragged to its offset onto the point there: a time point in a time
+// view, a point of the sweep elsewhere.
+void placeDraggedMarker(Viewer& v, int marker);

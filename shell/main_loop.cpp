@@ -506,7 +506,7 @@ class GraphScreen {
             st_.markerDragX = x;
             const int32_t before = mk.offset;
             mk.offset = st_.markerDragX - st_.graphOrigin;
-            placeMarker(st_, v_.sd, mk);
+            placeDraggedMarker(v_, i);
             // Where the points are not spread by index the marker keeps to its point while the
             // pointer moves between two.
             if (mk.offset != before) {

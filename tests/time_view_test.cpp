@@ -346,3 +346,49 @@ TEST(TimeView, TheSettingsFileTakesVelocityAndWindowInTheirRanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimeView, AMarkerDraggedInTheViewStandsOnTheTimePointUnderIt) {
+    TempDir dir;
+    std::filesystem::copy_file(kModels + "section_75.s1p", dir.file("section_75.s1p"));
+    // Marker 1's line at column 100 of the 800: dragged to column 500, 5/8 of the 100 ns.
+    const std::string script = pickFirst() + moveTo(520, 400) + "key t\nwait 60\n" +
+                               moveTo(103, 300) + "mouse 103 300 1\nwait 40\n" +
+                               "mouse 503 300 1\nwait 40\nmouse 503 300\nwait 40\n" +
+                               moveTo(520, 650) + snapAs("dragged") + "key Escape\nwait 50\n";
+    const ReplayRun run = shelltest::run(reflviewProgram(), dir, script);
+    const ReplaySnap* s = snap(run, "dragged");
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(numberAfter(cells(*s, 45, 1, 100), "t:"), 62.5, 100.0 / 4096);
+}
+
+TEST(TimeView, ASweepFarFromDcIsSeenInBandpassMode) {
+    // The 2.5 ns line of delay_line.s2p from 1.5 GHz to 10 GHz only (its start above a tenth
+    // of its stop).
+    support::ScratchDir dir;
+    {
+        std::ofstream out(dir.file("band.s2p"));
+        out << "# HZ S MA R 50\n";
+        for (int k = 150; k <= 1000; ++k) {
+            const double f = 1e7 * k;
+            const double deg = std::remainder(-360.0 * f * 2.5e-9, 360.0);
+            out << f << " 0 0 1 " << deg << " 1 " << deg << " 0 0\n";
+        }
+    }
+    const Export e = exportWith(
+        false, {"--no-settings", "--export", "out.csv", "--time", "impulse", dir.file("band.s2p")});
+    ASSERT_EQ(e.status, 0) << e.err;
+    size_t peak = 1;
+    for (size_t r = 1; r < e.rows.size(); ++r)
+        if (e.cell(r, 2) > e.cell(peak, 2)) peak = r;
+    EXPECT_NEAR(e.cell(peak, 0), 2.5e-9, e.cell(2, 0) - e.cell(1, 0));
+    // A unit transmission reads 0 dB at its peak.
+    EXPECT_NEAR(e.cell(peak, 2), 0.0, 0.5);
+    // The step is not made there: the CSV holds the impulse.
+    const Export s = exportWith(
+        false, {"--no-settings", "--export", "out.csv", "--time", "step", dir.file("band.s2p")});
+    EXPECT_EQ(s.rows[0], (std::vector<std::string>{"time_s", "distance_m", "h_dB", "h_re"}));
+}
+
+}  // namespace
