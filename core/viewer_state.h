@@ -74,6 +74,9 @@ struct ViewerState {
     // The time view's velocity factor of the line (distances) and its Kaiser window's beta.
     double velocityFactor = 1.0;
     double windowBeta = 6.0;
+    // 1 after the key a in a time view: the reflection's step scales fitted to its values
+    // (A, or leaving the time views, gives the fixed 0 .. 2 Z0 and -1 .. 1 back).
+    int32_t timeFitted = 0;
     // 1 while every file is shown as its difference with the memory trace.
     int32_t difference = 0;
     // 1 while the start screen's list adds a file to the graph instead of opening one.

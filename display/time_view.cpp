@@ -59,12 +59,32 @@ struct Scales {
     double max1, min1, max2, min2;
 };
 
+// The values' span and round limits round it: ten divisions of a 1, 2 or 5 step at most.
+struct Span {
+    double lo = INFINITY, hi = -INFINITY;
+    void take(double x) {
+        if (!std::isfinite(x)) return;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+    double step() const { return hi > lo ? niceAbove((hi - lo) / 10) : 1; }
+    double top() const { return hi >= lo ? std::ceil(hi / step()) * step() : 1; }
+    double bottom() const { return hi >= lo ? std::floor(lo / step()) * step() : -1; }
+};
+
 Scales timeScales(const Viewer& v, const TimeResponse& r, TimeKind kind) {
     const int n = r.count();
     if (kind == TimeKind::Step && !r.bandpass) {
         if (reflection(v)) {
             const double z0 = v.sd.active().refImpedance;
-            return {2 * z0, 0, 1, -1};
+            if (v.st.timeFitted == 0) return {2 * z0, 0, 1, -1};
+            Span z, rho;
+            for (int k = 0; k < n; ++k) {
+                const TimeValues tv = timeValues(v, r, kind, k);
+                if (tv.q1Defined) z.take(tv.q1);
+                rho.take(tv.q2);
+            }
+            return {z.top(), z.bottom(), rho.top(), rho.bottom()};
         }
         double lo = 0, hi = 1;
         for (int k = 0; k < n; ++k) {

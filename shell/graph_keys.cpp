@@ -176,6 +176,11 @@ GraphKeyEffect bandKey(Viewer& v) {
 
 // A view that shows no scales (the Smith chart) takes no scale keys.
 GraphKeyEffect autoscaleKey(Viewer& v) {
+    if (timeShown(v.st)) {
+        v.st.timeFitted = 1;
+        v.st.recalc = 1;
+        return GraphKeyEffect::Scales;
+    }
     if (!graphView(v.st).scaleKeys) return GraphKeyEffect::None;
     autoscaleScales(v.prog, v.st, v.sd);
     validateScales(v);
@@ -184,6 +189,11 @@ GraphKeyEffect autoscaleKey(Viewer& v) {
 }
 
 GraphKeyEffect defaultsKey(Viewer& v) {
+    if (timeShown(v.st)) {
+        v.st.timeFitted = 0;
+        v.st.recalc = 1;
+        return GraphKeyEffect::Scales;
+    }
     if (!graphView(v.st).scaleKeys) return GraphKeyEffect::None;
     restoreDefaultScales(v.prog, v.st);
     validateScales(v);
@@ -441,6 +451,7 @@ void showGraphView(Viewer& v, int view) {
             st.activeMarker = st.frequencyActiveMarker;
         }
     } else if (wasTime && !nowTime) {
+        st.timeFitted = 0;
         std::copy(st.frequencyMarkers, st.frequencyMarkers + kMaxMarkers, st.markers);
         st.markerCount = st.frequencyMarkerCount;
         st.activeMarker = st.frequencyActiveMarker;

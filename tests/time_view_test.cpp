@@ -392,3 +392,36 @@ TEST(TimeView, ASweepFarFromDcIsSeenInBandpassMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimeView, TheKeyAFitsTheStepScalesToTheLineAndAGivesTheFixedOnesBack) {
+    TempDir dir;
+    std::filesystem::copy_file(kModels + "section_75.s1p", dir.file("section_75.s1p"));
+    const std::string script = pickFirst() + moveTo(520, 400) + "key t\nwait 60\n" +
+                               snapAs("fixed") + "key a\nwait 60\n" + snapAs("fitted") +
+                               "key A\nwait 60\n" + snapAs("again") + "key Escape\nwait 50\n";
+    const ReplayRun run = shelltest::run(reflviewProgram(), dir, script);
+    for (const char* name : {"fixed", "fitted", "again"}) ASSERT_NE(snap(run, name), nullptr);
+    const ReplaySnap& fixed = *snap(run, "fixed");
+    const ReplaySnap& fitted = *snap(run, "fitted");
+    // 0 .. 2 Z0 at first; fitted, round limits about the line's 50 and 75 ohms.
+    EXPECT_NEAR(numberAfter(cells(fixed, 6, 103, 25), "Max:"), 100.0, 1e-9);
+    EXPECT_NEAR(numberAfter(cells(fixed, 7, 103, 25), "MIN:"), 0.0, 1e-9);
+    const double max = numberAfter(cells(fitted, 6, 103, 25), "Max:");
+    const double min = numberAfter(cells(fitted, 7, 103, 25), "MIN:");
+    EXPECT_GE(max, 75.0);
+    EXPECT_LE(max, 90.0);
+    EXPECT_LE(min, 50.0);
+    EXPECT_GE(min, 35.0);
+    // The same curves and panel again; the readout marks the active marker after a key.
+    const ReplaySnap& again = *snap(run, "again");
+    for (int y = 0; y < 44 * 16; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (pixel(again, x, y) != pixel(fixed, x, y)) {
+                ADD_FAILURE() << "differs at " << x << ", " << y;
+                return;
+            }
+}
+
+}  // namespace
