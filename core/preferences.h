@@ -8,4 +8,7 @@ struct Preferences {
     bool autoscale = false;
     // The axis labels of the curves (the key L) on from the start.
     bool labels = false;
+    // The time view's velocity factor and Kaiser window beta.
+    double velocity = 1.0;
+    double window = 6.0;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/sweep_data.h"
+#include "core/time_response.h"
 #include "core/viewer_state.h"
 
 // Default scale limits of one display mode.
@@ -147,6 +148,9 @@ struct Program {
     // The graph area can show the shown parameter's reflection on a Smith chart instead of the
     // curves (display/graph_views.h).
     bool hasSmithView;
+    // The time view's response of a trace (quantities/time_domain.h), kept in the record
+    // passed and made again only when the trace or the window changed.
+    const TimeResponse& (*timeResponse)(const Trace& t, double beta, TimeResponse& r) = nullptr;
 
     // The display mode's entry for any value of displayMode (an out-of-range mode reads
     // mode 0).

@@ -9,6 +9,7 @@
 #include "core/preferences.h"
 #include "core/program.h"
 #include "core/sweep_data.h"
+#include "core/time_response.h"
 #include "core/viewer_state.h"
 
 class Console;
@@ -31,6 +32,8 @@ struct Viewer {
     GraphPages graphPages;
     // What the settings file asks of this run; the defaults when none was read.
     Preferences prefs;
+    // The time view's response of the active trace, made again when it changed.
+    TimeResponse timeResponse;
 };
 
 // Every display mode's scale limits back to the program's defaults, as the start screen sets

@@ -29,6 +29,10 @@ struct Marker {
     int colour = 0;
 };
 
+// The values the time view's velocity factor and window beta may take, lowest and highest.
+constexpr double kVelocityRange[2] = {0.1, 1.0};
+constexpr double kWindowRange[2] = {0.0, 20.0};
+
 // Which S-parameter the curves show: 1 first (s11 / s21), 2 second (s22 / s12), 3 both.
 enum ParameterChoice : int32_t { kParamFirst = 1, kParamSecond = 2, kParamBoth = 3 };
 
@@ -68,6 +72,12 @@ struct ViewerState {
     int32_t delayAperture = 2;  // group-delay aperture in points
     // The graph view shown (display/graph_views.h): the curves of the mode, or another view.
     int32_t graphView = 0;
+    // The time view's velocity factor of the line (distances) and its Kaiser window's beta.
+    double velocityFactor = 1.0;
+    double windowBeta = 6.0;
+    // 1 after the key a in a time view: the reflection's step scales fitted to its values
+    // (A, or leaving the time views, gives the fixed 0 .. 2 Z0 and -1 .. 1 back).
+    int32_t timeFitted = 0;
     // 1 while every file is shown as its difference with the memory trace.
     int32_t difference = 0;
     // 1 while the start screen's list adds a file to the graph instead of opening one.
@@ -94,6 +104,11 @@ struct ViewerState {
     // The two panel rows of what the last search or autoscale has to say (empty: nothing),
     // kept until the next key or click.
     std::string markerNote[2];
+    // The markers on their frequency points while a time view shows them on time points
+    // (their index a point of the response): given back when the curves are shown again.
+    Marker frequencyMarkers[kMaxMarkers] = {};
+    int32_t frequencyMarkerCount = 0;
+    int32_t frequencyActiveMarker = 0;
 
     // Files.
     std::string fileName = "noname";
@@ -107,6 +122,9 @@ struct ViewerState {
     int32_t scale1Error = 0;
     int32_t scale2Error = 0;
     int32_t freqError = 0;
+    // A value typed into the time view's velocity (1) or window (2) field was refused: the
+    // error box names its range until the next entry.
+    int32_t timeFieldError = 0;
     // The last screen copy could not be written: its note stays in the panel until the next.
     int32_t saveFailed = 0;
 
@@ -134,6 +152,8 @@ struct ViewerState {
     int32_t hoverAperture = 0;
     int32_t hoverFreqMax = 0;
     int32_t hoverFreqMin = 0;
+    int32_t hoverVelocity = 0;  // the time view's velocity and window fields
+    int32_t hoverWindow = 0;
 
     // Wheel counts each wheel-driven field saw last.
     int32_t wheelSeenMode = 0;

@@ -6,6 +6,7 @@
 
 #include "display/redraw.h"
 #include "display/smith.h"
+#include "display/time_view.h"
 
 namespace {
 
@@ -28,11 +29,15 @@ bool smithAvailable(const Program& prog) {
 }  // namespace
 
 // The Smith chart has no frequency axis to drag a marker along, shows no scales and writes
-// labels of its own.
+// labels of its own. The time views show no scales to set and no labels either (their scales
+// follow the response); their markers are dragged along the time axis.
 const GraphView kGraphViews[kGraphViewCount] = {
     {"curves", curvesFullRedraw, curvesMarkerRedraw, lineHit, true, true, 0, nullptr, always},
     {"smith", smithFullRedraw, smithMarkerRedraw, nullptr, false, false, 's', "--smith",
      smithAvailable},
+    {"step", stepFullRedraw, stepMarkerRedraw, lineHit, false, false, 't', "--time step", always},
+    {"impulse", impulseFullRedraw, impulseMarkerRedraw, lineHit, false, false, 't',
+     "--time impulse", always},
 };
 
 const GraphView& graphView(const ViewerState& st) {
@@ -42,12 +47,16 @@ const GraphView& graphView(const ViewerState& st) {
 
 int viewForKey(const Program& prog, const ViewerState& st, char key) {
     if (key == 0) return -1;
+    const int shown = static_cast<int>(&graphView(st) - kGraphViews);
+    int first = -1;
     for (int id = 0; id < kGraphViewCount; ++id) {
         const GraphView& view = kGraphViews[id];
         if (view.key != key || !view.available(prog)) continue;
-        return &graphView(st) == &view ? kCurvesView : id;
+        if (first < 0) first = id;
+        if (kGraphViews[shown].key == key && id > shown) return id;
     }
-    return -1;
+    if (first < 0) return -1;
+    return kGraphViews[shown].key == key ? kCurvesView : first;
 }
 
 int viewForOption(const Program& prog, const char* option) {

@@ -21,21 +21,28 @@ struct GraphView {
     bool axisLabels;
     // The key that shows this view, and shows the curves again when pressed in it; 0 for none.
     char key;
-    // The export's option that shows this view ("--smith"); nullptr for none.
+    // The export's option that shows this view ("--smith", "--time step"); nullptr for none.
     const char* exportOption;
     // True when the program has this view.
     bool (*available)(const Program& prog);
 };
 
-enum GraphViewId : int32_t { kCurvesView = 0, kSmithView = 1, kGraphViewCount = 2 };
+enum GraphViewId : int32_t {
+    kCurvesView = 0,
+    kSmithView = 1,
+    kStepView = 2,
+    kImpulseView = 3,
+    kGraphViewCount = 4
+};
 
 extern const GraphView kGraphViews[kGraphViewCount];
 
 // The view st.graphView names (an unknown one reads as the curves).
 const GraphView& graphView(const ViewerState& st);
 
-// The view a key leads to from the one shown: the key's own view, or the curves where that is
-// shown; -1 when the key shows no view of this program.
+// The view a key leads to from the one shown: the key's first view; from one of the key's
+// views the next of them, and the curves after the last; -1 when the key shows no view of
+// this program.
 int viewForKey(const Program& prog, const ViewerState& st, char key);
 
 // The view whose export option is `option`, where the program has it; -1 otherwise.

@@ -349,11 +349,13 @@ void drawMenuEntry(Viewer& v, const MenuEntry& entry, bool lit) {
 
 void drawErrorBox(Viewer& v) {
     const ViewerState& st = v.st;
-    if (!st.scale1Error && !st.scale2Error && !st.freqError) return;
+    if (!st.scale1Error && !st.scale2Error && !st.freqError && !st.timeFieldError) return;
     const DisplayMode& md = v.prog.mode(st.displayMode);
-    const char* reason = st.freqError     ? displayTables(v.prog).freqReason
-                         : st.scale2Error ? md.reason2
-                                          : md.reason1;
+    const char* reason = st.timeFieldError == 1 ? " velocity: 0.1 to 1     "
+                         : st.timeFieldError    ? " window: 0 to 20        "
+                         : st.freqError         ? displayTables(v.prog).freqReason
+                         : st.scale2Error       ? md.reason2
+                                                : md.reason1;
     v.con.setTextColour(0, kNoteColour);
     at(v.con, kPanelErrorRow, kPanelTitleCol, "        Error          ");
     at(v.con, kPanelErrorRow + 1, kPanelTitleCol, reason);

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the viewers need on Debian 12, if it is missing.
 #   setup.sh --run    what building and running them needs: the compiler, CMake, SDL2, libpng,
-#                     the console font the screen font is made from, the number parser
+#                     the console font the screen font is made from, the number parser,
+#                     the FFT of the time view
 #   setup.sh --test   that and the tools of the tests (GoogleTest, Google Benchmark, the
 #                     virtual display and what drives and photographs it, clang-format, the
 #                     desktop and packaging tools the installed files are checked with)
 #   setup.sh          the same as --test
 set -euo pipefail
 run_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev console-setup-linux
-              libfast-float-dev)
+              libfast-float-dev libkissfft-dev)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-apps python3-pil
                dpkg-dev file groff-base man-db shared-mime-info libglib2.0-bin desktop-file-utils
                lintian clang-format)

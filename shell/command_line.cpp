@@ -89,7 +89,8 @@ const Option kOptions[] = {
     {"--param", true},        {"--scale1", true},   {"--scale2", true},      {"--markers", true},
     {"--aperture", true},     {"--smith", false},   {"--autoscale", false},  {"--peak", false},
     {"--bandwidth", false},   {"--memory", true},   {"--difference", false}, {"--labels", false},
-    {"--no-settings", false}, {"--span", true},     {"--logf", false},
+    {"--no-settings", false}, {"--span", true},     {"--logf", false},       {"--time", true},
+    {"--velocity", true},     {"--window", true},
 };
 
 // The one short form: "-h", as "--help" is commonly asked for.
@@ -292,6 +293,12 @@ class Reader {
             if (name == "--markers") markersValue(value);
             if (name == "--aperture") apertureValue(value);
             if (name == "--span") spanValue(value);
+            if (name == "--time") timeValue(value);
+            if (name == "--velocity")
+                rangeValue(name, value, kVelocityRange[0], kVelocityRange[1],
+                           out_.settings.velocity);
+            if (name == "--window")
+                rangeValue(name, value, kWindowRange[0], kWindowRange[1], out_.settings.window);
         }
     }
 
@@ -306,7 +313,8 @@ class Reader {
         static const char* const kClashes[][2] = {
             {"--autoscale", "--scale1"}, {"--autoscale", "--scale2"},  {"--autoscale", "--smith"},
             {"--peak", "--markers"},     {"--bandwidth", "--markers"}, {"--peak", "--bandwidth"},
-            {"--labels", "--smith"},
+            {"--labels", "--smith"},     {"--time", "--smith"},        {"--time", "--labels"},
+            {"--autoscale", "--time"},
         };
         for (const auto& c : kClashes)
             if (given(c[0]) && given(c[1])) {
@@ -427,6 +435,23 @@ class Reader {
         out_.settings.aperturePercent = *p;
     }
 
+    void timeValue(const std::string& value) {
+        if (value != "step" && value != "impulse")
+            return fail("--time " + quoted(value) + ": step or impulse expected");
+        out_.settings.time = value;
+    }
+
+    void rangeValue(const std::string& name, const std::string& value, double lo, double hi,
+                    std::optional<double>& out) {
+        const std::optional<double> p = unsignedNumber(value);
+        if (!p || !(*p >= lo) || !(*p <= hi)) {
+            char range[64];
+            std::snprintf(range, sizeof range, "%g to %g", lo, hi);
+            return fail(name + " " + quoted(value) + ": a number from " + range + " expected");
+        }
+        out = *p;
+    }
+
     const CommandLineProgram& prog_;
     const PathKindOf& pathKind_;
     CommandLine out_;
@@ -494,6 +519,14 @@ std::string usageText(const CommandLineProgram& prog) {
              std::string(max) + ",\n                    to the nearest whole number of points\n";
     }
     if (prog.hasSmith) t += "  --smith           the Smith chart instead of the curves\n";
+    t += "  --time step|impulse  the step or the impulse response over time instead of\n";
+    t += prog.hasSmith
+             ? "                    the curves; not with --smith, --labels or --autoscale\n"
+             : "                    the curves; not with --labels or --autoscale\n";
+    t += "  --velocity VF     the line's velocity factor for the distances, 0.1 to 1\n"
+         "                    (default 1)\n"
+         "  --window BETA     the Kaiser window's beta of the time view, 0 (rectangular)\n"
+         "                    to 20 (default 6)\n";
     t += "  --labels          the values of the grid lines written on the graph, as the\n"
          "                    key L shows them";
     t += prog.hasSmith ? "; not with --smith, which has its own\n" : "\n";

@@ -109,6 +109,11 @@ struct ExportSettings {
     std::optional<MarkerFrequencies> markers;
     std::optional<double> aperturePercent;  // 0 < P <= apertureMaxPercent
     bool smith = false;
+    // --time step|impulse: the time view of that response; --velocity and --window its
+    // velocity factor (0.1 .. 1) and Kaiser window beta (0 .. 20).
+    std::string time;
+    std::optional<double> velocity;
+    std::optional<double> window;
     bool labels = false;  // the axis labels of the curves (the key L)
     // --span MIN:MAX: the frequency axis's span in hertz (MIN < MAX); --logf: a logarithmic axis.
     std::optional<std::pair<double, double>> span;

@@ -22,11 +22,13 @@
 #include "display/graph_views.h"
 #include "display/panel.h"
 #include "display/redraw.h"
+#include "display/time_view.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/null_device.h"
 #include "quantities/derive_sweep.h"
 #include "quantities/difference.h"
+#include "quantities/time_domain.h"
 #include "shell/frequency_span.h"
 #include "shell/graph_keys.h"
 #include "shell/load_progress.h"
@@ -279,11 +281,35 @@ std::string exportCsvOfFiles(const Viewer& v, const CommandLineProgram& cl, int 
     return out;
 }
 
+// The time view's CSV: time and distance, then the view's two quantities (a reflection's step
+// the impedance and rho, any impulse its magnitude in dB and real part, a transmission's step
+// alone), one row a time point; a quantity not defined there leaves its cell empty.
+std::string exportTimeCsv(const Viewer& v) {
+    const bool step = v.st.graphView == kStepView;
+    const TimeKind kind = step ? TimeKind::Step : TimeKind::Impulse;
+    TimeResponse r;
+    if (v.sd.shownCount > 0) timeResponse(v.sd.active(), v.st.windowBeta, r);
+    const bool stepColumns = step && !r.bandpass;
+    std::string out = "time_s,distance_m,";
+    out += !stepColumns ? "h_dB,h_re" : v.prog.hasSmithView ? "Z_ohm,rho" : "step";
+    out += '\n';
+    for (int k = 0; k < r.count(); ++k) {
+        const TimeValues tv = timeValues(v, r, kind, k);
+        appendNumber(out, r.time(k));
+        appendCell(out, timeDistance(v, r.time(k)));
+        appendCell(out, tv.q1Defined ? tv.q1 : kUndefined);
+        if (!stepColumns || v.prog.hasSmithView) appendCell(out, tv.q2);
+        out += '\n';
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string exportCsv(const Viewer& v, const CommandLineProgram& cl) {
     const ViewerState& st = v.st;
     const SweepData& sd = v.sd;
+    if (st.graphView == kStepView || st.graphView == kImpulseView) return exportTimeCsv(v);
     const int m = st.displayMode >= 0 && st.displayMode < cl.modeCount ? st.displayMode : 0;
     if (!sd.others.empty()) return exportCsvOfFiles(v, cl, m);
     const int traces = sd.shownCount;
@@ -465,10 +491,18 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
         const int view = viewForOption(prog, "--smith");
         if (view >= 0) st.graphView = view;
     }
+    if (s.velocity) st.velocityFactor = *s.velocity;
+    if (s.window) st.windowBeta = *s.window;
 
     // As the graph screen's recompute after a change in the panel.
     recomputeAllPoints(prog, st, sd);
     if (!s.scale1 && !s.scale2 && !s.autoscale) autoscaleAfterLoad(v);
+    // The time view's markers stand on the time points under their lines.
+    if (!s.time.empty()) {
+        const int view = viewForOption(prog, ("--time " + s.time).c_str());
+        if (view >= 0) showGraphView(v, view);
+    }
+
     const bool keys = s.autoscale || s.peak || s.bandwidth;
     if (keys) pressKeys(v, s, name, errors, report);
     clearHoverFlags(st);

@@ -13,6 +13,7 @@
 #include "display/display_tables.h"
 #include "display/graph_views.h"
 #include "display/panel.h"
+#include "display/time_view.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "quantities/autoscale.h"
@@ -55,8 +56,55 @@ int activeIndex(const ViewerState& st) {
     return st.markers[st.activeMarker].index;
 }
 
+int searchPoint(const double* values, int n, int from, MarkerSearch search) {
+    switch (search) {
+        case MarkerSearch::Largest:
+            return largestPoint(values, n);
+        case MarkerSearch::Smallest:
+            return smallestPoint(values, n);
+        case MarkerSearch::NextPeak:
+            return nextPeak(values, n, from);
+        case MarkerSearch::NextValley:
+            return nextValley(values, n, from);
+    }
+    return -1;
+}
+
 void putOn(ViewerState& st, const SweepData& sd, int marker, int k) {
     if (marker >= 0 && marker < st.markerCount) putMarkerOnPoint(st, sd, k, st.markers[marker]);
+}
+
+// --- The time view's markers ----------------------------------------------------------------
+
+bool timeShown(const ViewerState& st) {
+    return st.graphView == kStepView || st.graphView == kImpulseView;
+}
+
+// The response the markers stand on in a time view; nullptr where there is none.
+const TimeResponse* timePoints(Viewer& v) {
+    if (!timeShown(v.st)) return nullptr;
+    const TimeResponse* r = shownTimeResponse(v);
+    return r != nullptr && r->note.empty() && r->count() > 0 ? r : nullptr;
+}
+
+void putOnTime(Viewer& v, const TimeResponse& r, int marker, int k) {
+    if (marker < 0 || marker >= v.st.markerCount) return;
+    const int n = r.count();
+    Marker& m = v.st.markers[marker];
+    m.index = k < 0 ? 0 : (k > n - 1 ? n - 1 : k);
+    m.offset = static_cast<int32_t>(std::lround(m.index * v.st.graphWidth / n));
+    v.st.activeMarker = marker;
+}
+
+// The view's first quantity at every time point (not a number where it is not defined).
+std::vector<double> timeFirstQuantity(const Viewer& v, const TimeResponse& r) {
+    const TimeKind kind = v.st.graphView == kStepView ? TimeKind::Step : TimeKind::Impulse;
+    std::vector<double> q(static_cast<size_t>(r.count()));
+    for (int k = 0; k < r.count(); ++k) {
+        const TimeValues tv = timeValues(v, r, kind, k);
+        q[static_cast<size_t>(k)] = tv.q1Defined ? tv.q1 : kUndefined;
+    }
+    return q;
 }
 
 // --- What each key does --------------------------------------------------------------------
@@ -165,13 +213,19 @@ GraphKeyEffect otherMarker(Viewer& v) {
 }
 
 GraphKeyEffect stepBy(Viewer& v, int points) {
+    if (const TimeResponse* r = timePoints(v)) {
+        putOnTime(v, *r, v.st.activeMarker, activeIndex(v.st) + points);
+        return GraphKeyEffect::Markers;
+    }
     moveMarker(v.st, v.sd, v.st.activeMarker, activeIndex(v.st) + points);
     return GraphKeyEffect::Markers;
 }
 
-// A tenth of the sweep in points, at least one.
-int tenth(const SweepData& sd) {
-    const int t = roundHalfEven((sd.pointCount - 1) / 10.0);
+// A tenth of the sweep in points (of the response in a time view), at least one.
+int tenth(Viewer& v) {
+    const TimeResponse* r = timePoints(v);
+    const int count = r != nullptr ? r->count() : v.sd.pointCount;
+    const int t = roundHalfEven((count - 1) / 10.0);
     return t > 1 ? t : 1;
 }
 
@@ -182,34 +236,52 @@ GraphKeyEffect oneDown(Viewer& v) {
     return stepBy(v, -1);
 }
 GraphKeyEffect tenthUp(Viewer& v) {
-    return stepBy(v, tenth(v.sd));
+    return stepBy(v, tenth(v));
 }
 GraphKeyEffect tenthDown(Viewer& v) {
-    return stepBy(v, -tenth(v.sd));
+    return stepBy(v, -tenth(v));
 }
 
 GraphKeyEffect firstPoint(Viewer& v) {
+    if (const TimeResponse* r = timePoints(v)) return stepBy(v, -r->count());
     moveMarker(v.st, v.sd, v.st.activeMarker, 0);
     return GraphKeyEffect::Markers;
 }
 GraphKeyEffect lastPoint(Viewer& v) {
+    if (const TimeResponse* r = timePoints(v)) return stepBy(v, r->count());
     moveMarker(v.st, v.sd, v.st.activeMarker, v.sd.pointCount - 1);
     return GraphKeyEffect::Markers;
 }
 
 template <MarkerSearch search>
 GraphKeyEffect searchKey(Viewer& v) {
+    if (const TimeResponse* r = timePoints(v)) {
+        const std::vector<double> q = timeFirstQuantity(v, *r);
+        const int k = searchPoint(q.data(), r->count(), activeIndex(v.st), search);
+        if (k < 0)
+            setNote(v.st, kNoFiniteValue);
+        else
+            putOnTime(v, *r, v.st.activeMarker, k);
+        return GraphKeyEffect::Markers;
+    }
     searchMarker(v.st, v.sd, search);
     return GraphKeyEffect::Markers;
 }
 
+// A time view has no band to search: b does nothing there.
 GraphKeyEffect bandKey(Viewer& v) {
+    if (timeShown(v.st)) return GraphKeyEffect::None;
     placeBandMarkers(v.prog, v.st, v.sd);
     return GraphKeyEffect::Markers;
 }
 
 // A view that shows no scales (the Smith chart) takes no scale keys.
 GraphKeyEffect autoscaleKey(Viewer& v) {
+    if (timeShown(v.st)) {
+        v.st.timeFitted = 1;
+        v.st.recalc = 1;
+        return GraphKeyEffect::Scales;
+    }
     if (!graphView(v.st).scaleKeys) return GraphKeyEffect::None;
     autoscaleScales(v.prog, v.st, v.sd);
     validateScales(v);
@@ -218,6 +290,11 @@ GraphKeyEffect autoscaleKey(Viewer& v) {
 }
 
 GraphKeyEffect defaultsKey(Viewer& v) {
+    if (timeShown(v.st)) {
+        v.st.timeFitted = 0;
+        v.st.recalc = 1;
+        return GraphKeyEffect::Scales;
+    }
     if (!graphView(v.st).scaleKeys) return GraphKeyEffect::None;
     restoreDefaultScales(v.prog, v.st);
     validateScales(v);
@@ -432,22 +509,7 @@ bool searchMarker(ViewerState& st, const SweepData& sd, MarkerSearch search) {
     pointsInSpan(st, sd, shownPointCount(st, sd), from, to);
     const int n = to - from + 1;
     const double* values = n > 0 ? sd.active().q1.data() + from : nullptr;
-    const int at = activeIndex(st) - from;
-    int k = -1;
-    switch (search) {
-        case MarkerSearch::Largest:
-            k = largestPoint(values, n);
-            break;
-        case MarkerSearch::Smallest:
-            k = smallestPoint(values, n);
-            break;
-        case MarkerSearch::NextPeak:
-            k = nextPeak(values, n, at);
-            break;
-        case MarkerSearch::NextValley:
-            k = nextValley(values, n, at);
-            break;
-    }
+    int k = searchPoint(values, n, activeIndex(st) - from, search);
     if (k >= 0) k += from;
     if (k < 0) {
         setNote(st, kNoFiniteValue);
@@ -565,4 +627,37 @@ void restoreDefaultScales(const Program& prog, ViewerState& st) {
     st.scale1Min[m] = md.scale1Min;
     st.scale2Max[m] = md.scale2Max;
     st.scale2Min[m] = md.scale2Min;
+}
+
+void placeDraggedMarker(Viewer& v, int marker) {
+    Marker& m = v.st.markers[marker];
+    if (const TimeResponse* r = timePoints(v)) {
+        const int active = v.st.activeMarker;
+        putOnTime(v, *r, marker, timeMarkerPoint(v, *r, m));
+        v.st.activeMarker = active;
+        return;
+    }
+    placeMarker(v.st, v.sd, m);
+}
+
+void showGraphView(Viewer& v, int view) {
+    ViewerState& st = v.st;
+    const bool wasTime = timeShown(st);
+    st.graphView = view;
+    const bool nowTime = timeShown(st);
+    if (!wasTime && nowTime) {
+        std::copy(st.markers, st.markers + kMaxMarkers, st.frequencyMarkers);
+        st.frequencyMarkerCount = st.markerCount;
+        st.frequencyActiveMarker = st.activeMarker;
+        if (const TimeResponse* r = timePoints(v)) {
+            for (int i = 0; i < st.markerCount; ++i)
+                putOnTime(v, *r, i, timeMarkerPoint(v, *r, st.markers[i]));
+            st.activeMarker = st.frequencyActiveMarker;
+        }
+    } else if (wasTime && !nowTime) {
+        st.timeFitted = 0;
+        std::copy(st.frequencyMarkers, st.frequencyMarkers + kMaxMarkers, st.markers);
+        st.markerCount = st.frequencyMarkerCount;
+        st.activeMarker = st.frequencyActiveMarker;
+    }
 }

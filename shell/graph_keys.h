@@ -72,3 +72,12 @@ bool bandFigures(const Program& prog, const ViewerState& st, const SweepData& sd
 bool autoscaleScales(const Program& prog, ViewerState& st, const SweepData& sd);
 // Gives both scales of the current mode their defaults.
 void restoreDefaultScales(const Program& prog, ViewerState& st);
+
+// Shows graph view `view`: into a time view from another the markers keep their frequency
+// points aside and stand on the time points under their lines; out of the time views they
+// get them back.
+void showGraphView(Viewer& v, int view);
+
+// A marker whose line was dragged to its offset onto the point there: a time point in a time
+// view, a point of the sweep elsewhere.
+void placeDraggedMarker(Viewer& v, int marker);

@@ -22,6 +22,7 @@
 #include "display/legend.h"
 #include "display/panel.h"
 #include "display/redraw.h"
+#include "display/time_view.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "platform/files.h"
@@ -216,6 +217,26 @@ NextScreen pressAperture(Viewer& v, int button) {
     return NextScreen::MainLoop;
 }
 
+// A left press on a time view's field runs its typed entry; a value outside the field's range
+// is refused and the error box names the range.
+template <double ViewerState::*value, const double* range, int row, int error>
+NextScreen pressTimeField(Viewer& v, int) {
+    ViewerState& st = v.st;
+    double typed = 0;
+    if (editTypedNumber(v, row, kTimeValueCol, 12, typed)) {
+        const bool inside = typed >= range[0] && typed <= range[1];
+        if (inside) st.*value = typed;
+        st.timeFieldError = inside ? 0 : error;
+    }
+    st.hoverVelocity = st.hoverWindow = 0;
+    st.recalc = 1;
+    return NextScreen::MainLoop;
+}
+
+bool timeFieldShown(const Viewer& v) {
+    return timeViewShown(v.st);
+}
+
 // The parameter row keeps its highlight: the recompute that follows draws it afresh.
 NextScreen pressParameter(Viewer& v, int button) {
     ViewerState& st = v.st;
@@ -290,6 +311,8 @@ enum ControlId : int {
     kHelpControl,
     kFileAccessControl,
     kExitControl,
+    kVelocityControl,
+    kWindowControl,
     kControlCount
 };
 // Owners of a press besides the controls: marker i is owner kMarkerOwner + i.
@@ -328,6 +351,12 @@ const Control kControls[kControlCount] = {
      false, kBoth, pressFileAccess, nullptr, nullptr},
     {menuBox(kMenuExit), &ViewerState::hoverExit, nullptr, drawMenu<kMenuExit>, false,
      kBoth, pressExit, nullptr, nullptr},
+    {rowBox(kTimeVelocityRow), &ViewerState::hoverVelocity, timeFieldShown, drawVelocityValue,
+     false, kLeft, pressTimeField<&ViewerState::velocityFactor, kVelocityRange, kTimeVelocityRow, 1>,
+     nullptr, nullptr},
+    {rowBox(kTimeWindowRow), &ViewerState::hoverWindow, timeFieldShown, drawWindowValue,
+     false, kLeft, pressTimeField<&ViewerState::windowBeta, kWindowRange, kTimeWindowRow, 2>,
+     nullptr, nullptr},
 };
 // clang-format on
 
@@ -510,7 +539,7 @@ class GraphScreen {
             st_.markerDragX = x;
             const int32_t before = mk.offset;
             mk.offset = st_.markerDragX - st_.graphOrigin;
-            placeMarker(st_, v_.sd, mk);
+            placeDraggedMarker(v_, i);
             // Where the points are not spread by index the marker keeps to its point while the
             // pointer moves between two.
             if (mk.offset != before) {
@@ -650,7 +679,7 @@ class GraphScreen {
     bool showViewOfKey(char key) {
         const int view = viewForKey(v_.prog, st_, key);
         if (view < 0) return false;
-        st_.graphView = view;
+        showGraphView(v_, view);
         press_.consume();
         redrawAll(v_);
         return true;

@@ -1,6 +1,8 @@
 // The settings file (see settings_file.h): one table of keys, each with the values it takes.
 #include "shell/settings_file.h"
 
+#include <cstdlib>
+
 #include "display/graph_views.h"
 #include "platform/files.h"
 #include "shell/graph_keys.h"
@@ -39,6 +41,18 @@ bool onOff(const std::string& value, Preferences& prefs) {
     return true;
 }
 
+// A number within the range the panel's field takes.
+template <double Preferences::*field, const double* range>
+bool inRange(const std::string& value, Preferences& prefs) {
+    char* end = nullptr;
+    const double x = std::strtod(value.c_str(), &end);
+    if (value.empty() || end != value.c_str() + value.size() || !(x >= range[0]) ||
+        !(x <= range[1]))
+        return false;
+    prefs.*field = x;
+    return true;
+}
+
 struct Setting {
     const char* key;
     // Stores the value; false for a value the key does not take.
@@ -49,6 +63,8 @@ struct Setting {
 constexpr Setting kSettings[] = {
     {"autoscale", onOff<&Preferences::autoscale>, "on or off"},
     {"labels", onOff<&Preferences::labels>, "on or off"},
+    {"velocity", inRange<&Preferences::velocity, kVelocityRange>, "a number from 0.1 to 1"},
+    {"window", inRange<&Preferences::window, kWindowRange>, "a number from 0 to 20"},
 };
 
 std::string settingNames() {

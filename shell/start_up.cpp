@@ -23,6 +23,8 @@ void startUp(Viewer& v) {
         v.con.setPaletteEntry(i, kViewerPalette[i].r, kViewerPalette[i].g, kViewerPalette[i].b);
     v.st.panelCol = static_cast<int32_t>((v.st.graphWidth + v.st.graphOrigin) / 8) + 1;
     v.st.axisLabels = v.prefs.labels ? 1 : 0;
+    v.st.velocityFactor = v.prefs.velocity;
+    v.st.windowBeta = v.prefs.window;
 }
 
 void enterStartScreen(Viewer& v) {

@@ -49,7 +49,7 @@ KeyRows keyRowsOf(const Program& prog) {
     KeyRows k{0, {}};
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].find("   Keys on the graph:") == 0) k.first = static_cast<int>(i) + 1;
-    for (int r = k.first; r >= 1 && r < k.first + 9; ++r) k.text.push_back(rstrip(rows[r - 1]));
+    for (int r = k.first; r >= 1 && r < k.first + 10; ++r) k.text.push_back(rstrip(rows[r - 1]));
     return k;
 }
 
@@ -89,6 +89,9 @@ TEST(HelpKeys, EveryKeyOnTheHelpPage) {
             pad +
                 "n/N add/remove a marker (8 at most)   g active marker to a typed frequency (Enter "
                 "or k M G ends it)",
+            pad +
+                "t step response, impulse response, curves in turn (velocity and window "
+                "beta typed on the panel)",
             "   Keys in the file list:  Up/Down move the highlight, Enter opens, a letter jumps to "
             "the next name, Escape quits",
         };
@@ -104,7 +107,7 @@ TEST(HelpKeys, TheWordKeysInOrange) {
         Viewer v(*prog, con, dev);
         ASSERT_TRUE(support::returnsBeforeScriptEnds([&] { showHelp(v); }));
         const int first = prog == &reflviewProgram() ? 27 : 24;
-        for (int row : {first, first + 8}) {
+        for (int row : {first, first + 9}) {
             for (int col = 4; col <= 7; ++col)
                 EXPECT_EQ(support::cellColours(con, row, col), std::set<int>({0, 6}))
                     << prog->name << " row " << row << " col " << col;
@@ -166,6 +169,7 @@ TEST(HelpKeys, EveryKeyInTheManualPages) {
     for (const CommandLineProgram* p : {&reflviewCommandLine(), &transviewCommandLine()}) {
         std::vector<std::string> want = graph;
         if (p->hasSmith) want.push_back("s");
+        want.push_back("t");
         for (const char* k : {"o", "Delete", "m, M", "d", "x", "l", "n, N", "g"}) want.push_back(k);
         want.insert(want.end(), rest.begin(), rest.end());
         const std::string page =

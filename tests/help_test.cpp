@@ -106,8 +106,8 @@ TEST(HelpPage, ReflviewTextReadsWhole) {
         {24, 4, "With display, you can choose to display only the yellow curve"},
         {25, 4, "To get a copy of the screen (a bmp file), use Copy Screen to File"},
         {26, 1, ""},
-        // Rows 27 ... 35 list the keys (help_keys_test.cpp).
-        {36, 1, ""},
+        // Rows 27 ... 36 list the keys (help_keys_test.cpp).
+        {37, 1, ""},
         {44, 1, ""},
         {45, 4, "Exit Help (Esc)"},
         {46, 1, ""},
@@ -148,8 +148,8 @@ TEST(HelpPage, TransviewTextReadsWhole) {
         {21, 1, ""},
         {22, 4, "To get a copy of the screen (a bmp file), use Copy Screen to File"},
         {23, 1, ""},
-        // Rows 24 ... 32 list the keys (help_keys_test.cpp).
-        {33, 1, ""},
+        // Rows 24 ... 33 list the keys (help_keys_test.cpp).
+        {34, 1, ""},
         {45, 4, "Exit Help (Esc)"},
     };
     expectRows(r.con, rows, sizeof rows / sizeof rows[0]);

@@ -56,7 +56,7 @@ TEST(SettingsFileLines, EachLineReadOrNamed) {
         {"a later line over an earlier one", "labels = on\nlabels = off\n", false, false, ""},
         {"an unknown key, the lines round it still count",
          "labels = on\ncolour = red\nautoscale = on\n", true, true,
-         "S:2: unknown setting 'colour' (the settings are autoscale, labels)\n"},
+         "S:2: unknown setting 'colour' (the settings are autoscale, labels, velocity, window)\n"},
         {"a value the key does not take", "autoscale = yes\nlabels = on", false, true,
          "S:1: autoscale: 'yes' is not a value it takes (on or off)\n"},
         {"an empty value", "labels =\n", false, false,
@@ -112,8 +112,10 @@ TEST(SettingsFileLines, AMissingFileIsNoProblemAnUnreadableOneIs) {
     writeFile(dir.file("s"), "labels = on\nwidth = 3\n");
     problems.clear();
     EXPECT_TRUE(loadSettingsFile(dir.file("s"), problems).labels);
-    EXPECT_EQ(problems,
-              dir.file("s") + ":2: unknown setting 'width' (the settings are autoscale, labels)\n");
+    EXPECT_EQ(
+        problems,
+        dir.file("s") +
+            ":2: unknown setting 'width' (the settings are autoscale, labels, velocity, window)\n");
 }
 
 // --- What the settings do -------------------------------------------------------------------
@@ -295,19 +297,21 @@ TEST(SettingsAutoscale, AfterEveryLoadInTheWindowAndInTheExport) {
 
 TEST(SettingsFileMessages, NamedOnceOnStandardErrorAndTheRestTaken) {
     support::ScratchDir dir;
-    writeFile(dir.file("settings"), "labels = on\nvelocity = 0.66\n");
+    writeFile(dir.file("settings"), "labels = on\nspeed = 0.66\n");
     std::string err;
     const std::string file = kExamples + "/series_rlc.s1p";
     exported(reflviewProgram(), reflviewCommandLine(), {}, file, dir.file("settings"), &err);
-    EXPECT_EQ(err, dir.file("settings") +
-                       ":2: unknown setting 'velocity' (the settings are autoscale, labels)\n");
+    EXPECT_EQ(
+        err,
+        dir.file("settings") +
+            ":2: unknown setting 'speed' (the settings are autoscale, labels, velocity, window)\n");
     const Main window = runMain(reflviewProgram(), reflviewCommandLine(), {file},
                                 dir.file("settings"), snapShown());
     EXPECT_EQ(window.err, err);
     // --help, --version and a usage error read no settings.
     for (const char* arg : {"--help", "--version", "--nothing"})
         EXPECT_EQ(runMain(reflviewProgram(), reflviewCommandLine(), {arg}, dir.file("settings"))
-                      .err.find("velocity"),
+                      .err.find("speed"),
                   std::string::npos)
             << arg;
 }

@@ -98,6 +98,40 @@ const FieldSpec& fieldShape(const Viewer& v, FieldId field) {
     return isFrequencyField(field) ? kFrequencyShape : fieldTables(v.prog).fields[field];
 }
 
+bool editTypedNumber(Viewer& v, int row, int col, int width, double& value) {
+    ViewerState& st = v.st;
+    std::string text;
+    const auto show = [&] {
+        v.con.setTextColour(0, 14);
+        v.con.moveTextCursor(row, col);
+        std::string cells = text;
+        cells.resize(static_cast<size_t>(width), ' ');
+        v.con.printText(cells);
+    };
+    show();
+    for (;;) {
+        do {
+            st.keyText = v.dev.pollKey();
+            v.dev.sleepMs(2);
+        } while (st.keyText.empty());
+        const char c = st.keyText[0];
+        if (c == keys::kEscape) break;
+        if (isNumberChar(c) && static_cast<int>(text.size()) < width) {
+            text += c;
+        } else if (c == keys::kBackspace) {
+            if (!text.empty()) text.pop_back();
+        } else if (c == keys::kEnter) {
+            v.con.setTextColour(15, 0);
+            if (!holdsDigit(text)) return false;
+            value = numberInText(text);
+            return true;
+        }
+        show();
+    }
+    v.con.setTextColour(15, 0);
+    return false;
+}
+
 double numberInText(const std::string& text) {
     size_t i = 0;
     if (i < text.size() && text[i] == '-') ++i;

@@ -15,6 +15,10 @@ void editScale1Field(Viewer& v);  // rows 6 and 7; which one by hoverS1Max / hov
 void editScale2Field(Viewer& v);  // rows 10 and 11; which one by hoverS2Max / hoverS2Min
 void wheelDigitStep(Viewer& v);   // st.wheelStep from the digit under the pointer
 
+// The typed entry of a number on panel row `row` from column `col` (Enter ends it, Escape
+// cancels it): the number when one was typed, in `value`; true when something was typed.
+bool editTypedNumber(Viewer& v, int row, int col, int width, double& value);
+
 // The number at the start of a typed text: an optional '-', digits, an optional point and
 // digits; the rest is ignored, and a start without digits gives 0 ("1.2.3" gives 1.2).
 double numberInText(const std::string& text);

@@ -8,6 +8,7 @@
 #include "apps/reflview/tables.h"
 #include "formats/touchstone.h"
 #include "quantities/reflection.h"
+#include "quantities/time_domain.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ const Program kRefl = {
     &reflview::kHelp,
     &reflview::kSaveAs,
     true,
+    timeResponse,
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "apps/programs.h"
 #include "apps/transview/tables.h"
 #include "formats/touchstone.h"
+#include "quantities/time_domain.h"
 #include "quantities/transmission.h"
 
 namespace {
@@ -86,6 +87,7 @@ const Program kTrans = {
     &transview::kHelp,
     &transview::kSaveAs,
     false,
+    timeResponse,
 };
 
 }  // namespace

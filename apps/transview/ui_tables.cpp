@@ -61,9 +61,12 @@ const HelpLine kTransHelp[] = {
      "                    n/N add/remove a marker (8 at most)   g active marker to a typed "
      "frequency (Enter or k M G ends it)"},
     {32, 4, 15,
+     "                    t step response, impulse response, curves in turn (velocity and window "
+     "beta typed on the panel)"},
+    {33, 4, 15,
      "Keys in the file list:  Up/Down move the highlight, Enter opens, a letter jumps to the next "
      "name, Escape quits"},
-    {32, 4, 6, "Keys"},
+    {33, 4, 6, "Keys"},
 };
 }  // namespace
 

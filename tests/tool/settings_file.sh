@@ -27,7 +27,7 @@ for prog in reflview transview; do
     file="$src/examples/bandpass_filter.s2p"
     XDG_CONFIG_HOME="$tmp/config" "$build/$prog" --export "$tmp/set.bmp" "$file" 2>"$tmp/err" ||
         fail "$prog: the export with the settings failed"
-    grep -qx "$tmp/config/vna-viewers/settings:3: unknown setting 'shade' (the settings are autoscale, labels)" \
+    grep -qx "$tmp/config/vna-viewers/settings:3: unknown setting 'shade' (the settings are autoscale, labels, velocity, window)" \
         "$tmp/err" || fail "$prog: the unknown setting is not named: $(cat "$tmp/err")"
     XDG_CONFIG_HOME="$tmp/config" "$build/$prog" --export "$tmp/none.bmp" --no-settings "$file" \
         2>"$tmp/err2" || fail "$prog: the export with --no-settings failed"
