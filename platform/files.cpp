@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -236,7 +237,7 @@ std::string hiddenName(const std::string& prefix, const std::string& name) {
 // Puts six random letters and digits in place of the XXXXXX that end `tmpl`.
 void fillRandomly(std::string& tmpl) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     unsigned char bytes[6];
     if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
         // No entropy yet: the time, the process and a count still make a name unlikely taken.
@@ -454,6 +455,14 @@ PathKind pathKindOnDisk(const std::string& path) {
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return PathKind::Missing;
     return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
+}
+
+bool fileIdentity(const std::string& path, FileIdentity& out) {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    out.device = static_cast<uint64_t>(st.st_dev);
+    out.inode = static_cast<uint64_t>(st.st_ino);
+    return true;
 }
 
 bool sameFileOnDisk(const std::string& a, const std::string& b) {

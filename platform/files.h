@@ -101,3 +101,14 @@ PathKind pathKindOnDisk(const std::string& path);
 // inode, so that a hard link, a symbolic link or a path spelt another way ("./a", "b/../a")
 // is found to be the file itself.
 bool sameFileOnDisk(const std::string& a, const std::string& b);
+
+// The device and inode a path leads to (links followed), for comparing many paths at once;
+// false where the path leads nowhere.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator<(const FileIdentity& o) const {
+        return device != o.device ? device < o.device : inode < o.inode;
+    }
+};
+bool fileIdentity(const std::string& path, FileIdentity& out);

@@ -27,8 +27,17 @@ struct Viewer;
 // `prefs` are the settings file's: `labels` as --labels; `autoscale` as the key a once the
 // settings of the command line are in (shell/settings_file.h: the readout is not marked), but
 // not with --scale1, --scale2 or --autoscale, whose limits come first, nor on the Smith chart.
+//
+// With --each (cmd.each) every FILE is exported on its own, -j files at once, each output
+// named by its pattern; the plan of every output is checked first, and a name written twice
+// or an output on one of the files is a usage error (2) before anything is written. A file
+// that is refused (or whose outputs cannot be written) is named on `errors` and the others go
+// on; the status is then 1. `summary`, when given, receives one line per file that was
+// exported, in the files' order (file=FILE and the fields of the settings' markers and band),
+// and --summary writes the same as a CSV.
 int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
-              std::string& errors, const Preferences& prefs = Preferences());
+              std::string& errors, const Preferences& prefs = Preferences(),
+              std::string* summary = nullptr);
 
 // The CSV text of the loaded sweep in the viewer's display mode and parameter choice: the
 // header line "freq_Hz,<first>,<second>" (with both parameters shown each name is preceded by

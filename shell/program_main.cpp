@@ -33,7 +33,9 @@ int programMain(const Program& prog, const CommandLineProgram& cl,
         case CommandAction::Export: {
             const Preferences prefs = settings();
             std::string errors;
-            const int status = runExport(prog, cl, cmd, errors, prefs);
+            std::string summary;
+            const int status = runExport(prog, cl, cmd, errors, prefs, &summary);
+            out << summary;
             err << errors;
             return status;
         }
