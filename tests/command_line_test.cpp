@@ -386,7 +386,8 @@ TEST(CommandLine, HelpNamesEveryOptionOfEachProgram) {
     const std::set<std::string> both = {"--export",     "--mode",    "--param",      "--scale1",
                                         "--scale2",     "--markers", "--help",       "--version",
                                         "--autoscale",  "--peak",    "--bandwidth",  "--memory",
-                                        "--difference", "--labels",  "--no-settings"};
+                                        "--difference", "--labels",  "--no-settings",
+                                        "--each",       "--jobs",    "--summary"};
     std::set<std::string> refl = both, trans = both;
     refl.insert("--smith");
     trans.insert("--aperture");
