@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/graph_pages.h"
+#include "core/limit_lines.h"
 #include "core/preferences.h"
 #include "core/program.h"
 #include "core/sweep_data.h"
@@ -31,6 +32,8 @@ struct Viewer {
     GraphPages graphPages;
     // What the settings file asks of this run; the defaults when none was read.
     Preferences prefs;
+    // The limit lines of --limits, drawn over the curves; none when not given.
+    LimitLines limits;
 };
 
 // Every display mode's scale limits back to the program's defaults, as the start screen sets

@@ -26,11 +26,11 @@ bool smithAvailable(const Program& prog) {
 }  // namespace
 
 // The Smith chart has no frequency axis to drag a marker along, shows no scales and writes
-// labels of its own.
+// labels of its own, and no limit lines.
 const GraphView kGraphViews[kGraphViewCount] = {
-    {"curves", curvesFullRedraw, curvesMarkerRedraw, lineHit, true, true, 0, nullptr, always},
+    {"curves", curvesFullRedraw, curvesMarkerRedraw, lineHit, true, true, 0, nullptr, always, true},
     {"smith", smithFullRedraw, smithMarkerRedraw, nullptr, false, false, 's', "--smith",
-     smithAvailable},
+     smithAvailable, false},
 };
 
 const GraphView& graphView(const ViewerState& st) {

@@ -88,6 +88,7 @@ const Option kOptions[] = {
     {"--aperture", true},     {"--smith", false},   {"--autoscale", false},  {"--peak", false},
     {"--bandwidth", false},   {"--memory", true},   {"--difference", false}, {"--labels", false},
     {"--no-settings", false}, {"--each", false},    {"--jobs", true},        {"--summary", true},
+    {"--limits", true},
 };
 
 // The one short form: "-h", as "--help" is commonly asked for.
@@ -226,6 +227,8 @@ class Reader {
                 out_.settings.bandwidth = true;
             } else if (name == "--memory") {
                 out_.settings.memoryPath = value;
+            } else if (name == "--limits") {
+                out_.settings.limitsPath = value;
             } else if (name == "--difference") {
                 out_.settings.difference = true;
             } else if (name == "--labels") {
@@ -299,6 +302,12 @@ class Reader {
             const PathKind kind = pathKind_ ? pathKind_(m) : PathKind::Missing;
             if (kind == PathKind::Missing) return fail("--memory: no such file: " + quoted(m));
             if (kind == PathKind::Folder) return fail("--memory: " + quoted(m) + " is a folder");
+        }
+        if (!out_.settings.limitsPath.empty()) {
+            const std::string& l = out_.settings.limitsPath;
+            const PathKind kind = pathKind_ ? pathKind_(l) : PathKind::Missing;
+            if (kind == PathKind::Missing) return fail("--limits: no such file: " + quoted(l));
+            if (kind == PathKind::Folder) return fail("--limits: " + quoted(l) + " is a folder");
         }
         for (const auto& [name, value] : values_)
             if (name == "--mode") modeValue(value);
@@ -546,6 +555,11 @@ std::string usageText(const CommandLineProgram& prog) {
          "  --difference      shows every file as its difference with the memory\n"
          "                    (a ratio divided by it, an angle wrapped to +-180); with\n"
          "                    several FILEs the CSV holds each file's differences\n";
+    t += "  --limits FILE.csv limit lines: rows freq_Hz,min,max (an empty cell: no limit\n"
+         "                    on that side), on the first quantity of the mode, linear\n"
+         "                    between rows, only between the first and the last; drawn\n"
+         "                    on the graph, the points outside marked. Exit status 3\n"
+         "                    when a point is outside, once every output is written\n";
     if (prog.bandNote) t += std::string(prog.bandNote) + "\n";
     t += "  --autoscale comes first, as if a were pressed before p or b; with any of the\n"
          "  three the readout marks the active marker, as the screen does after the keys.\n";
@@ -561,8 +575,9 @@ std::string usageText(const CommandLineProgram& prog) {
          "                    usage error before anything is written. One summary\n"
          "                    line per file goes to standard output, in the files'\n"
          "                    order: file=FILE, then the markers' frequencies and\n"
-         "                    values, and with --bandwidth the band's width, centre\n"
-         "                    and Q. A refused file is named and the others go on.\n"
+         "                    values, with --bandwidth the band's width, centre and\n"
+         "                    Q, with --limits pass=0|1, worst_Hz and worst_margin.\n"
+         "                    A refused file is named and the others go on.\n"
          "  -j N, --jobs N    files done at once (default: the processor count)\n"
          "  --summary OUT.csv the summary lines as one CSV with a header\n\n";
     t += "Settings: the window and the export read the settings file\n"
@@ -576,7 +591,8 @@ std::string usageText(const CommandLineProgram& prog) {
          "  --                ends the options, for a FILE whose name starts with '-'\n\n";
     t += "Exit status: 0 when everything was done; 1 when the measurement file is refused\n"
          "or an output cannot be written (with --each: any file), with the reason on\n"
-         "standard error; 2 for a usage error, named on standard error.\n";
+         "standard error; 2 for a usage error, named on standard error; 3 when every\n"
+         "output was written and a point is outside the limits of --limits.\n";
     return t;
 }
 

@@ -126,6 +126,9 @@ struct ExportSettings {
     // shown as its difference with it.
     std::string memoryPath;
     bool difference = false;
+    // --limits FILE.csv: limit lines on the first quantity, drawn and checked
+    // (shell/limits_file.h).
+    std::string limitsPath;
 };
 
 struct CommandLine {
@@ -147,6 +150,8 @@ struct CommandLine {
 };
 
 constexpr int kUsageExitStatus = 2;
+// An export whose outputs were all written while a point lies outside the limits of --limits.
+constexpr int kLimitsExitStatus = 3;
 // The most measurement files one command shows together.
 constexpr int kMaxCommandFiles = 8;
 

@@ -23,6 +23,7 @@
 #include "core/viewer.h"
 #include "display/display_tables.h"
 #include "display/graph_views.h"
+#include "display/limit_lines.h"
 #include "display/panel.h"
 #include "display/redraw.h"
 #include "platform/console.h"
@@ -32,6 +33,7 @@
 #include "quantities/difference.h"
 #include "quantities/marker_search.h"
 #include "shell/graph_keys.h"
+#include "shell/limits_file.h"
 #include "shell/load_progress.h"
 #include "shell/load_sweep.h"
 #include "shell/settings_file.h"
@@ -331,7 +333,7 @@ std::string frequencyText(double hz) {
 // The fields the settings ask for: each marker they place, its frequency and the first
 // quantity there; with --bandwidth the band between markers 1 and 2, its centre (the point of
 // the largest or smallest value) and Q, the centre over the width.
-SummaryFields summaryOf(const Viewer& v, const ExportSettings& s) {
+SummaryFields summaryOf(const Viewer& v, const ExportSettings& s, const LimitCheck* limits) {
     const ViewerState& st = v.st;
     const SweepData& sd = v.sd;
     SummaryFields f;
@@ -359,15 +361,23 @@ SummaryFields summaryOf(const Viewer& v, const ExportSettings& s) {
         f.push_back({"center_Hz", centre});
         f.push_back({"Q", q});
     }
+    if (limits != nullptr) {
+        const bool at = limits->worst >= 0 && shown;
+        f.push_back({"pass", limits->pass ? "1" : "0"});
+        f.push_back({"worst_Hz", at ? frequencyText(sd.sweep.read[limits->worst]) : ""});
+        f.push_back({"worst_margin", at ? numberText(limits->worstMargin) : ""});
+    }
     return f;
 }
 
 // The export of one load: `path` shown with `morePaths` beside it, every output of `exports`
-// written. `summary`, when given, receives the file's summary fields.
+// written. `summary`, when given, receives the file's summary fields. With `limits` the
+// lines are drawn and the active curve checked: `outside` is set when a point lies outside.
 int exportOne(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
               const std::string& path, const std::vector<std::string>& morePaths,
               const std::vector<ExportOutput>& exports, bool showProgress, std::string& errors,
-              const Preferences& prefs, SummaryFields* summary) {
+              const Preferences& prefs, SummaryFields* summary, const LimitLines* limits,
+              bool* outside) {
     const std::string name = prog.name;
     Console con;
     NullDevice dev;
@@ -473,6 +483,19 @@ int exportOne(const Program& prog, const CommandLineProgram& cl, const CommandLi
     if (keys) pressKeys(v, s, summary != nullptr ? name + ": " + quoted(path) : name, errors);
     clearHoverFlags(st);
     fullRedraw(v);
+    std::optional<LimitCheck> check;
+    if (limits != nullptr) {
+        v.limits = *limits;
+        drawLimitLines(v);
+        if (sd.shownCount > 0) {
+            const Trace& t = sd.active();
+            check = checkLimits(*limits, sd.sweep.read.data(), t.q1.data(),
+                                std::min(t.count(), static_cast<int>(sd.pointCount)));
+        } else {
+            check = LimitCheck();
+        }
+        if (outside != nullptr) *outside = !check->pass;
+    }
     st.recalc = 0;
     // What the screen draws over every redraw: the error box and the note of the keys.
     if (keys) {
@@ -481,7 +504,7 @@ int exportOne(const Program& prog, const CommandLineProgram& cl, const CommandLi
     }
 
     int status = 0;
-    if (summary != nullptr) *summary = summaryOf(v, s);
+    if (summary != nullptr) *summary = summaryOf(v, s, check ? &*check : nullptr);
     for (const ExportOutput& out : exports) {
         std::vector<uint8_t> bytes;
         switch (out.format) {
@@ -522,6 +545,7 @@ std::vector<std::string> summaryKeys(const ExportSettings& s) {
         keys.push_back("marker" + std::to_string(i) + "_value");
     }
     if (s.bandwidth) keys.insert(keys.end(), {"bandwidth_Hz", "center_Hz", "Q"});
+    if (!s.limitsPath.empty()) keys.insert(keys.end(), {"pass", "worst_Hz", "worst_margin"});
     return keys;
 }
 
@@ -549,6 +573,7 @@ bool planEach(const Program& prog, const CommandLine& cmd, const std::vector<std
     std::map<FileIdentity, std::string> inputs;
     std::vector<std::string> read = files;
     if (!cmd.settings.memoryPath.empty()) read.push_back(cmd.settings.memoryPath);
+    if (!cmd.settings.limitsPath.empty()) read.push_back(cmd.settings.limitsPath);
     for (const std::string& in : read) {
         FileIdentity id;
         if (fileIdentity(in, id)) inputs.emplace(id, in);
@@ -602,12 +627,14 @@ std::string csvCell(const std::string& text) {
 
 struct FileResult {
     int status = 0;
+    bool outside = false;
     std::string errors;
     SummaryFields summary;
 };
 
 int runEach(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
-            std::string& errors, const Preferences& prefs, std::string& summaryOut) {
+            std::string& errors, const Preferences& prefs, std::string& summaryOut,
+            const LimitLines* limits) {
     std::vector<std::string> files{cmd.path};
     files.insert(files.end(), cmd.morePaths.begin(), cmd.morePaths.end());
     std::vector<std::vector<ExportOutput>> outputs;
@@ -619,7 +646,7 @@ int runEach(const Program& prog, const CommandLineProgram& cl, const CommandLine
         for (size_t f = next.fetch_add(1); f < files.size(); f = next.fetch_add(1)) {
             FileResult& r = results[f];
             r.status = exportOne(prog, cl, cmd, files[f], {}, outputs[f], false, r.errors, prefs,
-                                 &r.summary);
+                                 &r.summary, limits, &r.outside);
         }
     };
     unsigned jobs =
@@ -634,11 +661,13 @@ int runEach(const Program& prog, const CommandLineProgram& cl, const CommandLine
     // A usage problem of one file (a --param it has no choice of) is its refusal here: the
     // other files may well take the setting.
     int status = 0;
+    bool outside = false;
     std::string csv;
     bool header = false;
     for (size_t f = 0; f < files.size(); ++f) {
         const FileResult& r = results[f];
         errors += r.errors;
+        outside = outside || r.outside;
         if (r.status != 0) {
             status = 1;
             continue;
@@ -669,7 +698,7 @@ int runEach(const Program& prog, const CommandLineProgram& cl, const CommandLine
             status = 1;
         }
     }
-    return status;
+    return status == 0 && outside ? kLimitsExitStatus : status;
 }
 
 }  // namespace
@@ -684,9 +713,19 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
                   " has no -3 dB band; " + bandModes(prog) + "\n";
         return kUsageExitStatus;
     }
+    LimitLines lineRows;
+    const LimitLines* limits = nullptr;
+    if (!s.limitsPath.empty()) {
+        std::string problem;
+        if (!readLimitsFile(s.limitsPath, lineRows, problem)) {
+            errors += name + ": --limits " + quoted(s.limitsPath) + ": " + problem + "\n";
+            return kUsageExitStatus;
+        }
+        limits = &lineRows;
+    }
     if (cmd.each) {
         std::string lines;
-        const int status = runEach(prog, cl, cmd, errors, prefs, lines);
+        const int status = runEach(prog, cl, cmd, errors, prefs, lines, limits);
         if (summary != nullptr) *summary += lines;
         return status;
     }
@@ -694,6 +733,7 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     // before anything is read or written, whatever name the output gives the file.
     std::vector<std::string> inputs{cmd.path};
     inputs.insert(inputs.end(), cmd.morePaths.begin(), cmd.morePaths.end());
+    if (!s.limitsPath.empty()) inputs.push_back(s.limitsPath);
     for (const ExportOutput& out : cmd.exports)
         for (const std::string& in : inputs)
             if (sameFileOnDisk(out.path, in)) {
@@ -703,6 +743,8 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
                 return kUsageExitStatus;
             }
 
-    return exportOne(prog, cl, cmd, cmd.path, cmd.morePaths, cmd.exports, true, errors, prefs,
-                     nullptr);
+    bool outside = false;
+    const int status = exportOne(prog, cl, cmd, cmd.path, cmd.morePaths, cmd.exports, true, errors,
+                                 prefs, nullptr, limits, &outside);
+    return status == 0 && outside ? kLimitsExitStatus : status;
 }

@@ -35,6 +35,11 @@ struct Viewer;
 // on; the status is then 1. `summary`, when given, receives one line per file that was
 // exported, in the files' order (file=FILE and the fields of the settings' markers and band),
 // and --summary writes the same as a CSV.
+//
+// With --limits every file's active curve is checked against the limit lines, which are drawn
+// on its picture: once every output is written, a point outside in any file makes the status 3
+// (kLimitsExitStatus), unless it is 1 already. A limits file that cannot be read is a usage
+// error naming its line.
 int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
               std::string& errors, const Preferences& prefs = Preferences(),
               std::string* summary = nullptr);
