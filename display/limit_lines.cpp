@@ -43,7 +43,6 @@ void drawLimitLines(Viewer& v) {
     Console& con = v.con;
     con.setPaletteEntry(kUpperLimitColour, 255, 96, 48);
     con.setPaletteEntry(kLowerLimitColour, 64, 160, 255);
-    con.setPages(0, 0);
     const double x0 = st.graphOrigin, w = st.graphWidth;
     // Each stretch between two rows, within the axis, in short pieces so that a line that is
     // straight in frequency follows the axis's law.

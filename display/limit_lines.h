@@ -9,6 +9,6 @@ struct Viewer;
 constexpr int kUpperLimitColour = 41;
 constexpr int kLowerLimitColour = 42;
 
-// Draws on page 0 over what the redraw left there; nothing when the viewer has no limits or
-// the graph shows no curves of frequency.
+// Draws on the console's work page (the layer page of the curves, display/redraw.cpp); nothing
+// when the viewer has no limits or the graph shows no curves of frequency.
 void drawLimitLines(Viewer& v);

@@ -280,9 +280,16 @@ class Reader {
                     return fail(quoted(p) + " is a folder; several FILEs must be files");
             }
         }
+        if (!out_.settings.limitsPath.empty()) {
+            const std::string& l = out_.settings.limitsPath;
+            const PathKind kind = pathKind_ ? pathKind_(l) : PathKind::Missing;
+            if (kind == PathKind::Missing) return fail("--limits: no such file: " + quoted(l));
+            if (kind == PathKind::Folder) return fail("--limits: " + quoted(l) + " is a folder");
+        }
         if (out_.exports.empty()) {
-            if (!settingsGiven_.empty())
-                return fail(quoted(settingsGiven_.front()) + " is only read with --export");
+            // The window draws the limit lines too; every other setting is the export's.
+            for (const std::string& given : settingsGiven_)
+                if (given != "--limits") return fail(quoted(given) + " is only read with --export");
             if (out_.each) return fail("'--each' is only read with --export");
             out_.action = CommandAction::Interactive;
             return;
@@ -302,12 +309,6 @@ class Reader {
             const PathKind kind = pathKind_ ? pathKind_(m) : PathKind::Missing;
             if (kind == PathKind::Missing) return fail("--memory: no such file: " + quoted(m));
             if (kind == PathKind::Folder) return fail("--memory: " + quoted(m) + " is a folder");
-        }
-        if (!out_.settings.limitsPath.empty()) {
-            const std::string& l = out_.settings.limitsPath;
-            const PathKind kind = pathKind_ ? pathKind_(l) : PathKind::Missing;
-            if (kind == PathKind::Missing) return fail("--limits: no such file: " + quoted(l));
-            if (kind == PathKind::Folder) return fail("--limits: " + quoted(l) + " is a folder");
         }
         for (const auto& [name, value] : values_)
             if (name == "--mode") modeValue(value);
@@ -559,7 +560,9 @@ std::string usageText(const CommandLineProgram& prog) {
          "                    on that side), on the first quantity of the mode, linear\n"
          "                    between rows, only between the first and the last; drawn\n"
          "                    on the graph, the points outside marked. Exit status 3\n"
-         "                    when a point is outside, once every output is written\n";
+         "                    when a point is outside, once every output is written.\n"
+         "                    Without --export the window draws them, and the panel\n"
+         "                    notes PASS or FAIL\n";
     if (prog.bandNote) t += std::string(prog.bandNote) + "\n";
     t += "  --autoscale comes first, as if a were pressed before p or b; with any of the\n"
          "  three the readout marks the active marker, as the screen does after the keys.\n";

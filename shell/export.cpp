@@ -23,7 +23,6 @@
 #include "core/viewer.h"
 #include "display/display_tables.h"
 #include "display/graph_views.h"
-#include "display/limit_lines.h"
 #include "display/panel.h"
 #include "display/redraw.h"
 #include "platform/console.h"
@@ -482,11 +481,10 @@ int exportOne(const Program& prog, const CommandLineProgram& cl, const CommandLi
     // With --each a warning names the file it is about.
     if (keys) pressKeys(v, s, summary != nullptr ? name + ": " + quoted(path) : name, errors);
     clearHoverFlags(st);
+    if (limits != nullptr) v.limits = *limits;
     fullRedraw(v);
     std::optional<LimitCheck> check;
     if (limits != nullptr) {
-        v.limits = *limits;
-        drawLimitLines(v);
         if (sd.shownCount > 0) {
             const Trace& t = sd.active();
             check = checkLimits(*limits, sd.sweep.read.data(), t.q1.data(),

@@ -21,6 +21,9 @@
 #include <vector>
 
 #include "apps/programs.h"
+#include "platform/console.h"
+#include "platform/screen_text.h"
+#include "platform/scripted_device.h"
 #include "shell/limits_file.h"
 #include "shell/program_main.h"
 #include "tests/support/scratch_dir.h"
@@ -274,6 +277,67 @@ TEST(LimitLinesLot, UnreadableLimitsAreAUsageErrorNamingTheLine) {
     const RunResult missing =
         transview(dir.path(), {"--limits", "none.csv", "--export", "x.png", "a.s2p"});
     EXPECT_EQ(missing.status, 2);
+}
+
+// The window with --limits: the lines on the graph and the panel's note, kept when a marker
+// moves (the key p redraws the markers alone).
+TEST(LimitLinesWindow, LinesAndNoteShownAndKeptOverMarkerMoves) {
+    support::ScratchDir dir;
+    writeTwoPort(dir.file("flat.s2p"),
+                 [](double) { return std::complex<double>(std::pow(10.0, -0.5), 0); });
+    { std::ofstream(dir.file("tight.csv")) << "60e6,,-15\n140e6,,-15\n"; }
+    { std::ofstream(dir.file("loose.csv")) << "60e6,-20,\n140e6,-20,\n"; }
+    struct Seen {
+        std::vector<std::string> text;
+        std::vector<uint8_t> page;
+    };
+    auto show = [&](const std::string& limits) {
+        std::vector<Seen> seen;
+        ScriptTimeline t;
+        t.wait(300).snap("loaded").key("p").wait(200).snap("peak").key("\x1b").wait(100);
+        const WindowOpener opener = [&](const Console& con, const char*, std::string&) {
+            auto dev = std::make_unique<ScriptedDevice>(t);
+            dev->setSnapHandler([&seen, &con](const std::string&) {
+                const uint8_t* p = con.page(con.visiblePage());
+                seen.push_back({screenLines(con, con.visiblePage()),
+                                std::vector<uint8_t>(p, p + Console::kWidth * Console::kHeight)});
+            });
+            return std::unique_ptr<Device>(std::move(dev));
+        };
+        std::ostringstream out, err;
+        const std::string here = std::filesystem::current_path();
+        EXPECT_EQ(chdir(dir.path().c_str()), 0);
+        try {
+            programMain(transviewProgram(), transviewCommandLine(),
+                        {"--limits", limits, "flat.s2p"}, opener, out, err);
+        } catch (const ScriptedDeviceStop&) {
+        }
+        EXPECT_EQ(chdir(here.c_str()), 0);
+        EXPECT_EQ(err.str(), "");
+        return seen;
+    };
+    auto has = [](const Seen& s, const std::string& text) {
+        for (const std::string& line : s.text)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    };
+    auto px = [](const Seen& s, int x, int y) { return s.page[static_cast<size_t>(y) * 1024 + x]; };
+    const std::vector<Seen> tight = show("tight.csv");
+    ASSERT_EQ(tight.size(), 2u);
+    for (const Seen& s : tight) {
+        EXPECT_TRUE(has(s, "limits: FAIL"));
+        // The upper line at -15 dB, row 106 or 107, across 60 ... 140 MHz; the points outside
+        // on the curve's row 72 in marker 1's colour.
+        for (int x : {100, 103, 400, 700}) {
+            EXPECT_TRUE(px(s, x, 106) == 41 || px(s, x, 107) == 41) << x;
+            EXPECT_TRUE(px(s, x, 71) == 12 || px(s, x, 72) == 12 || px(s, x, 73) == 12) << x;
+        }
+    }
+    const std::vector<Seen> loose = show("loose.csv");
+    ASSERT_EQ(loose.size(), 2u);
+    EXPECT_TRUE(has(loose[1], "limits: PASS"));
+    // -20 dB: row 3 + 138.
+    EXPECT_TRUE(px(loose[1], 400, 141) == 42 || px(loose[1], 400, 140) == 42);
 }
 
 }  // namespace
