@@ -640,7 +640,9 @@ int runEach(const Program& prog, const CommandLineProgram& cl, const CommandLine
 
     std::vector<FileResult> results(files.size());
     std::atomic<size_t> next{0};
+    // The outputs are flushed to the disk once, when every file is done.
     auto work = [&]() {
+        const FlushDeferred deferred;
         for (size_t f = next.fetch_add(1); f < files.size(); f = next.fetch_add(1)) {
             FileResult& r = results[f];
             r.status = exportOne(prog, cl, cmd, files[f], {}, outputs[f], false, r.errors, prefs,
@@ -655,6 +657,10 @@ int runEach(const Program& prog, const CommandLineProgram& cl, const CommandLine
     for (unsigned k = 1; k < jobs; ++k) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
+    std::vector<std::string> written;
+    for (const std::vector<ExportOutput>& outs : outputs)
+        for (const ExportOutput& o : outs) written.push_back(o.path);
+    flushFoldersOf(written);
 
     // A usage problem of one file (a --param it has no choice of) is its refusal here: the
     // other files may well take the setting.
