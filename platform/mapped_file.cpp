@@ -125,10 +125,13 @@ ReadResult MappedFile::open(const std::string& name, uint64_t maxBytes) {
         return ReadResult::TooLarge;
     }
     const size_t length = static_cast<size_t>(st.st_size);
-    void* map = length == 0 ? MAP_FAILED : ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+    // A small file is read whole: a mapping's set-up and its removal cost more than the copy,
+    // and a removal stops every thread of the program for a moment.
+    void* map = length <= kReadWholeBelow ? MAP_FAILED
+                                          : ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
     if (map == MAP_FAILED) {
-        // An empty file, or one of a file system that maps nothing: read as it is.
+        // A small or empty file, or one of a file system that maps nothing: read as it is.
         const ReadResult r = readWholeFile(name, copy_, maxBytes);
         data_ = copy_.data();
         size_ = copy_.size();
