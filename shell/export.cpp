@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "core/markers.h"
@@ -654,7 +655,14 @@ int runEach(const Program& prog, const CommandLineProgram& cl, const CommandLine
     if (jobs == 0) jobs = 1;
     if (jobs > files.size()) jobs = static_cast<unsigned>(files.size());
     std::vector<std::thread> pool;
-    for (unsigned k = 1; k < jobs; ++k) pool.emplace_back(work);
+    // Where the system gives fewer threads than asked for, the ones there are do every file.
+    for (unsigned k = 1; k < jobs; ++k) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     work();
     for (std::thread& t : pool) t.join();
     std::vector<std::string> written;
