@@ -71,10 +71,10 @@ and amplifiers (.s2p): gain, phase, group delay. Both export pictures (PNG,
 BMP) and data (CSV) from the command line without a window.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The runtime packages (SDL2, libpng, the C and C++ libraries) as the programs link them,
-# found by dpkg-shlibdeps. Its symbols file of libpng asks for 1.6.2 only, but the PNG writer
-# needs the whole-image writer of libpng 1.6.29.
+# The runtime packages (libpng, the C and C++ libraries) as the programs link them, found by
+# dpkg-shlibdeps, and SDL2, which the programs load when a window opens (so dpkg-shlibdeps
+# does not see it). libpng as the whole-image writer of 1.6.29 asked for it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16 (>= 1.6.29) | libpng16-16t64")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16 (>= 1.6.29) | libpng16-16t64, libsdl2-2.0-0 (>= 2.26)")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/graph_pages.h"
+#include "core/limit_lines.h"
 #include "core/preferences.h"
 #include "core/program.h"
 #include "core/sweep_data.h"
@@ -34,6 +35,8 @@ struct Viewer {
     Preferences prefs;
     // The time view's response of the active trace, made again when it changed.
     TimeResponse timeResponse;
+    // The limit lines of --limits, drawn over the curves; none when not given.
+    LimitLines limits;
 };
 
 // Every display mode's scale limits back to the program's defaults, as the start screen sets

@@ -29,15 +29,17 @@ bool smithAvailable(const Program& prog) {
 }  // namespace
 
 // The Smith chart has no frequency axis to drag a marker along, shows no scales and writes
-// labels of its own. The time views show no scales to set and no labels either (their scales
-// follow the response); their markers are dragged along the time axis.
+// labels of its own and no limit lines. The time views show no scales to set, no labels and
+// no limit lines either (their scales follow the response); their markers are dragged along the
+// time axis.
 const GraphView kGraphViews[kGraphViewCount] = {
-    {"curves", curvesFullRedraw, curvesMarkerRedraw, lineHit, true, true, 0, nullptr, always},
+    {"curves", curvesFullRedraw, curvesMarkerRedraw, lineHit, true, true, 0, nullptr, always, true},
     {"smith", smithFullRedraw, smithMarkerRedraw, nullptr, false, false, 's', "--smith",
-     smithAvailable},
-    {"step", stepFullRedraw, stepMarkerRedraw, lineHit, false, false, 't', "--time step", always},
+     smithAvailable, false},
+    {"step", stepFullRedraw, stepMarkerRedraw, lineHit, false, false, 't', "--time step", always,
+     false},
     {"impulse", impulseFullRedraw, impulseMarkerRedraw, lineHit, false, false, 't',
-     "--time impulse", always},
+     "--time impulse", always, false},
 };
 
 const GraphView& graphView(const ViewerState& st) {

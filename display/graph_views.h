@@ -25,6 +25,8 @@ struct GraphView {
     const char* exportOption;
     // True when the program has this view.
     bool (*available)(const Program& prog);
+    // The limit lines of --limits are drawn on this view (display/limit_lines.h).
+    bool limitLines;
 };
 
 enum GraphViewId : int32_t {

@@ -4,12 +4,14 @@
 // the main loop's highlighting uses too.
 #include "display/panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/port_choices.h"
 #include "display/circuit_symbols.h"
 #include "display/display_tables.h"
+#include "display/graph_views.h"
 #include "display/legend.h"
 #include "display/redraw.h"
 #include "platform/console.h"
@@ -127,6 +129,19 @@ void displayRow(Viewer& v, bool hoverShown) {
     v.con.setTextColour(kTextColour, 0);
     at(v.con, kPanelDisplayRow, 105, "display:");
     drawDisplayValue(v, hoverShown && v.st.hoverShow == 1);
+}
+
+// Whether the active file keeps within the limit lines, where there are any.
+void limitsRow(Viewer& v) {
+    const SweepData& sd = v.sd;
+    if (v.limits.empty() || sd.shownCount < 1 || !graphView(v.st).limitLines) return;
+    const Trace& t = sd.active();
+    const int n = std::min(t.count(), static_cast<int>(sd.pointCount));
+    const bool pass = checkLimits(v.limits, t.sweep->read.data(), t.q1.data(), n).pass;
+    v.con.setTextColour(kTextColour, 0);
+    at(v.con, kPanelLimitsRow, 105, "limits:");
+    v.con.setTextColour(pass ? kTextColour : kMarkerColours[0], 0);
+    at(v.con, kPanelLimitsRow, 113, pass ? "PASS" : "FAIL");
 }
 
 void menuEntries(Viewer& v) {
@@ -439,6 +454,7 @@ void drawPanel(Viewer& v) {
     if (md.delayCurve) apertureRow(v);
     parameterRow(v);
     displayRow(v, t.panelDrawsHover);
+    limitsRow(v);
     menuEntries(v);
     readoutTemplates(v, con, md.readout);
     drawLegend(v);

@@ -13,8 +13,9 @@ constexpr int kPanelScale2Row = 10;  // Max of the right scale; MIN and "/div:" 
 constexpr int kPanelApertureRow = 22;
 constexpr int kPanelParamRow = 24;
 constexpr int kPanelDisplayRow = 25;
-constexpr int kPanelErrorRow = 31;  // the error box: its title and, below it, its reason
-constexpr int kPanelNoteRow = 34;   // the note of a failed screen copy, two rows
+constexpr int kPanelLimitsRow = 26;  // "limits: PASS" or "FAIL" with --limits
+constexpr int kPanelErrorRow = 31;   // the error box: its title and, below it, its reason
+constexpr int kPanelNoteRow = 34;    // the note of a failed screen copy, two rows
 // The note of a marker search or autoscale, two rows.
 constexpr int kPanelMarkerNoteRow = 36;
 // The widest a panel note's row may be.

@@ -7,6 +7,7 @@
 
 #include "display/axis_labels.h"
 #include "display/graph_views.h"
+#include "display/limit_lines.h"
 #include "platform/console.h"
 
 namespace {
@@ -77,6 +78,7 @@ void drawLayer(Viewer& v) {
     con.fillBox(0, 0, Console::kWidth - 1, Console::kHeight - 1, kClear);
     drawCurveLines(v);
     drawAxisLabels(v);
+    drawLimitLines(v);
     v.graphPages.layered = true;
     v.graphPages.layerVersion = con.pageVersion(Console::kLayerPage);
     v.graphPages.layerKey = curveKey(v);
@@ -178,7 +180,8 @@ void curvesFullRedraw(Viewer& v) {
     drawMarkerReadout(v);
     // The curves of several files are many: they are drawn once onto the layer page and laid
     // over from there until they change, as they are whenever the layer already holds them.
-    if (!v.st.stepping && (v.sd.fileCount() > 1 || layerHolds(v)))
+    // Limit lines are drawn with the curves on the layer, so that a marker's move keeps them.
+    if (!v.limits.empty() || (!v.st.stepping && (v.sd.fileCount() > 1 || layerHolds(v))))
         drawCurvesFromLayer(v);
     else
         drawCurves(v);
@@ -195,7 +198,10 @@ void curvesMarkerRedraw(Viewer& v) {
     if (!kept) {
         v.con.copyPage(2, 1);
         drawMarkerReadout(v);
-        drawCurves(v);
+        if (!v.limits.empty())
+            drawCurvesFromLayer(v);
+        else
+            drawCurves(v);
         recordComposition(v);
         return;
     }

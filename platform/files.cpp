@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -236,7 +237,7 @@ std::string hiddenName(const std::string& prefix, const std::string& name) {
 // Puts six random letters and digits in place of the XXXXXX that end `tmpl`.
 void fillRandomly(std::string& tmpl) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     unsigned char bytes[6];
     if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
         // No entropy yet: the time, the process and a count still make a name unlikely taken.
@@ -253,8 +254,10 @@ void fillRandomly(std::string& tmpl) {
     for (size_t i = 0; i < sizeof bytes; ++i) tmpl[at + i] = kLetters[bytes[i] % 62];
 }
 
-// Writes the data to fd, gives it `mode` and flushes it to the disk. On failure `error` holds
-// the errno of the first step that failed.
+thread_local int tFlushDeferred = 0;
+
+// Writes the data to fd, gives it `mode` and flushes it to the disk (unless deferred). On failure
+// `error` holds the errno of the first step that failed.
 bool fillFile(int fd, const std::vector<uint8_t>& data, mode_t mode, int& error) {
     bool ok;
     {
@@ -269,7 +272,7 @@ bool fillFile(int fd, const std::vector<uint8_t>& data, mode_t mode, int& error)
         if (!ok) error = errno;
     };
     step([&] { return ::fchmod(fd, mode) == 0; });
-    step([&] { return ::fsync(fd) == 0; });
+    if (tFlushDeferred == 0) step([&] { return ::fsync(fd) == 0; });
     return ok;
 }
 
@@ -454,6 +457,41 @@ PathKind pathKindOnDisk(const std::string& path) {
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return PathKind::Missing;
     return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
+}
+
+FlushDeferred::FlushDeferred() {
+    ++tFlushDeferred;
+}
+
+FlushDeferred::~FlushDeferred() {
+    --tFlushDeferred;
+}
+
+bool flushFoldersOf(const std::vector<std::string>& paths) {
+    std::vector<std::string> folders;
+    for (const std::string& p : paths) folders.push_back(splitPath(p).folder);
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    std::vector<dev_t> done;
+    bool ok = true;
+    for (const std::string& folder : folders) {
+        struct stat st;
+        if (::stat(folder.c_str(), &st) != 0) continue;
+        if (std::find(done.begin(), done.end(), st.st_dev) != done.end()) continue;
+        done.push_back(st.st_dev);
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::syncfs(fd) != 0) ok = false;
+        if (fd >= 0) ::close(fd);
+    }
+    return ok;
+}
+
+bool fileIdentity(const std::string& path, FileIdentity& out) {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    out.device = static_cast<uint64_t>(st.st_dev);
+    out.inode = static_cast<uint64_t>(st.st_ino);
+    return true;
 }
 
 bool sameFileOnDisk(const std::string& a, const std::string& b) {

@@ -76,6 +76,19 @@ WriteResult writeFileReplacing(const std::string& name, const std::vector<uint8_
 WriteResult writePathReplacing(const std::string& path, const std::vector<uint8_t>& data,
                                int* errorCode = nullptr);
 
+// While one of these lives on a thread, the writes above made on that thread skip their flush
+// to the disk (each is still whole or not there at all to every reader); flushFoldersOf then
+// makes many of them durable at once, one flush of each file system they lie on.
+class FlushDeferred {
+  public:
+    FlushDeferred();
+    ~FlushDeferred();
+    FlushDeferred(const FlushDeferred&) = delete;
+    FlushDeferred& operator=(const FlushDeferred&) = delete;
+};
+// Flushes the file systems of the folders of `paths` to the disk; false when one could not be.
+bool flushFoldersOf(const std::vector<std::string>& paths);
+
 // A path cut at its last '/': the folder ("." when there is none, "/" for a path right under
 // the root) and the name after it.
 struct PathParts {
@@ -101,3 +114,14 @@ PathKind pathKindOnDisk(const std::string& path);
 // inode, so that a hard link, a symbolic link or a path spelt another way ("./a", "b/../a")
 // is found to be the file itself.
 bool sameFileOnDisk(const std::string& a, const std::string& b);
+
+// The device and inode a path leads to (links followed), for comparing many paths at once;
+// false where the path leads nowhere.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator<(const FileIdentity& o) const {
+        return device != o.device ? device < o.device : inode < o.inode;
+    }
+};
+bool fileIdentity(const std::string& path, FileIdentity& out);

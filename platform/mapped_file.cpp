@@ -8,14 +8,21 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
-// The mapping a fault past the end of a shrunk file may fall in, and the handler it had.
-std::atomic<char*> gMapStart{nullptr};
-std::atomic<size_t> gMapLength{0};
+// The mappings a fault past the end of a shrunk file may fall in (several files may be read
+// at once, each on its own thread), and the handler there was before the first.
+struct MapSlot {
+    std::atomic<char*> start{nullptr};
+    std::atomic<size_t> length{0};
+};
+constexpr int kMapSlots = 256;
+MapSlot gMaps[kMapSlots];
 struct sigaction gPrevious = {};
-std::atomic<int> gMapped{0};
+std::mutex gHandlerLock;  // the install and the removal of the handler
+int gMapped = 0;          // under gHandlerLock
 
 size_t pageSize() {
     static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
@@ -25,15 +32,17 @@ size_t pageSize() {
 // A page of the mapping past the file's end: zero pages are put in place of the rest of the
 // mapping from it on, and the read goes on there. Any other fault is the previous handler's.
 void onBusError(int sig, siginfo_t* info, void* context) {
-    char* const start = gMapStart.load();
-    const size_t length = gMapLength.load();
     char* const at = static_cast<char*>(info->si_addr);
-    if (start != nullptr && at >= start && at < start + length) {
+    for (MapSlot& slot : gMaps) {
+        char* const start = slot.start.load();
+        const size_t length = slot.length.load();
+        if (start == nullptr || at < start || at >= start + length) continue;
         const size_t page = pageSize();
         char* const from = start + (static_cast<size_t>(at - start) / page) * page;
         if (::mmap(from, static_cast<size_t>(start + length - from), PROT_READ,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED)
             return;
+        break;
     }
     if (gPrevious.sa_flags & SA_SIGINFO) {
         if (gPrevious.sa_sigaction != nullptr) gPrevious.sa_sigaction(sig, info, context);
@@ -49,22 +58,33 @@ void onBusError(int sig, siginfo_t* info, void* context) {
     ::raise(sig);
 }
 
+// Slots are taken and given back under gHandlerLock; the handler takes no lock and reads a
+// slot's start before its length, which is stored before the start.
 void catchFaultsIn(void* map, size_t length) {
-    gMapStart.store(static_cast<char*>(map));
-    gMapLength.store(length);
-    if (gMapped.fetch_add(1) != 0) return;
-    struct sigaction action = {};
-    action.sa_sigaction = onBusError;
-    action.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGBUS, &action, &gPrevious);
+    const std::lock_guard<std::mutex> lock(gHandlerLock);
+    if (gMapped++ == 0) {
+        struct sigaction action = {};
+        action.sa_sigaction = onBusError;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &gPrevious);
+    }
+    for (MapSlot& slot : gMaps) {
+        if (slot.start.load() != nullptr) continue;
+        slot.length.store(length);
+        slot.start.store(static_cast<char*>(map));
+        return;
+    }
 }
 
-void stopCatching() {
-    gMapStart.store(nullptr);
-    gMapLength.store(0);
-    if (gMapped.fetch_sub(1) != 1) return;
-    ::sigaction(SIGBUS, &gPrevious, nullptr);
+void stopCatching(void* map) {
+    const std::lock_guard<std::mutex> lock(gHandlerLock);
+    for (MapSlot& slot : gMaps)
+        if (slot.start.load() == map) {
+            slot.start.store(nullptr);
+            break;
+        }
+    if (--gMapped == 0) ::sigaction(SIGBUS, &gPrevious, nullptr);
 }
 
 }  // namespace
@@ -75,7 +95,7 @@ MappedFile::~MappedFile() {
 
 void MappedFile::close() {
     if (map_ != nullptr) {
-        stopCatching();
+        stopCatching(map_);
         ::munmap(map_, mapLength_);
     }
     map_ = nullptr;
@@ -105,10 +125,13 @@ ReadResult MappedFile::open(const std::string& name, uint64_t maxBytes) {
         return ReadResult::TooLarge;
     }
     const size_t length = static_cast<size_t>(st.st_size);
-    void* map = length == 0 ? MAP_FAILED : ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+    // A small file is read whole: a mapping's set-up and its removal cost more than the copy,
+    // and a removal stops every thread of the program for a moment.
+    void* map = length <= kReadWholeBelow ? MAP_FAILED
+                                          : ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
     if (map == MAP_FAILED) {
-        // An empty file, or one of a file system that maps nothing: read as it is.
+        // A small or empty file, or one of a file system that maps nothing: read as it is.
         const ReadResult r = readWholeFile(name, copy_, maxBytes);
         data_ = copy_.data();
         size_ = copy_.size();

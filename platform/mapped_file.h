@@ -34,6 +34,8 @@ class MappedFile {
     // for now: their pages are given back (read again from the file should they be).
     void release(size_t offset);
     static constexpr size_t kReleaseMargin = size_t{1} << 20;
+    // Files up to this size are read into memory rather than mapped.
+    static constexpr size_t kReadWholeBelow = size_t{1} << 20;
 
   private:
     void close();

@@ -90,7 +90,8 @@ const Option kOptions[] = {
     {"--aperture", true},     {"--smith", false},   {"--autoscale", false},  {"--peak", false},
     {"--bandwidth", false},   {"--memory", true},   {"--difference", false}, {"--labels", false},
     {"--no-settings", false}, {"--span", true},     {"--logf", false},       {"--time", true},
-    {"--velocity", true},     {"--window", true},
+    {"--velocity", true},     {"--window", true},   {"--each", false},       {"--jobs", true},
+    {"--summary", true},      {"--limits", true},
 };
 
 // The one short form: "-h", as "--help" is commonly asked for.
@@ -127,6 +128,18 @@ class Reader {
             }
             if (a == kShortHelp) {
                 option("--help", "");
+                continue;
+            }
+            // "-j N" and "-jN", the count of jobs as build tools take it.
+            if (a.compare(0, 2, "-j") == 0 && a.compare(0, 2, "--") != 0) {
+                if (a.size() > 2) {
+                    option("--jobs", a.substr(2));
+                } else if (i + 1 < args.size()) {
+                    option("--jobs", args[++i]);
+                } else {
+                    fail("option '-j' needs a value");
+                    break;
+                }
                 continue;
             }
             const size_t eq = a.find('=');
@@ -174,11 +187,6 @@ class Reader {
 
     void positional(const std::string& a) {
         if (havePath_) {
-            if (static_cast<int>(out_.morePaths.size()) + 1 >= kMaxCommandFiles) {
-                fail("unexpected argument " + quoted(a) + ": at most " +
-                     std::to_string(kMaxCommandFiles) + " FILEs are shown together");
-                return;
-            }
             out_.morePaths.push_back(a);
             return;
         }
@@ -208,7 +216,11 @@ class Reader {
         } else if (name == "--no-settings") {
             out_.readSettings = false;
         } else if (once(name)) {
-            if (name == "--smith") {
+            if (name == "--each") {
+                out_.each = true;
+            } else if (name == "--summary") {
+                out_.summaryPath = value;
+            } else if (name == "--smith") {
                 out_.settings.smith = true;
             } else if (name == "--autoscale") {
                 out_.settings.autoscale = true;
@@ -218,6 +230,8 @@ class Reader {
                 out_.settings.bandwidth = true;
             } else if (name == "--memory") {
                 out_.settings.memoryPath = value;
+            } else if (name == "--limits") {
+                out_.settings.limitsPath = value;
             } else if (name == "--difference") {
                 out_.settings.difference = true;
             } else if (name == "--labels") {
@@ -250,6 +264,13 @@ class Reader {
     }
 
     void finish() {
+        // --each takes as many FILEs as given; otherwise they are shown together.
+        if (!out_.each && static_cast<int>(out_.morePaths.size()) + 1 > kMaxCommandFiles)
+            return fail("unexpected argument " + quoted(out_.morePaths[kMaxCommandFiles - 1]) +
+                        ": at most " + std::to_string(kMaxCommandFiles) +
+                        " FILEs are shown together");
+        for (const char* o : {"--jobs", "--summary"})
+            if (given(o) && !out_.each) return fail(quoted(o) + " is only read with --each");
         if (havePath_) {
             out_.pathKind = pathKind_ ? pathKind_(out_.path) : PathKind::Missing;
             if (out_.pathKind == PathKind::Missing)
@@ -264,15 +285,26 @@ class Reader {
                     return fail(quoted(p) + " is a folder; several FILEs must be files");
             }
         }
+        if (!out_.settings.limitsPath.empty()) {
+            const std::string& l = out_.settings.limitsPath;
+            const PathKind kind = pathKind_ ? pathKind_(l) : PathKind::Missing;
+            if (kind == PathKind::Missing) return fail("--limits: no such file: " + quoted(l));
+            if (kind == PathKind::Folder) return fail("--limits: " + quoted(l) + " is a folder");
+        }
         if (out_.exports.empty()) {
-            if (!settingsGiven_.empty())
-                return fail(quoted(settingsGiven_.front()) + " is only read with --export");
+            // The window draws the limit lines too; every other setting is the export's.
+            for (const std::string& given : settingsGiven_)
+                if (given != "--limits") return fail(quoted(given) + " is only read with --export");
+            if (out_.each) return fail("'--each' is only read with --export");
             out_.action = CommandAction::Interactive;
             return;
         }
         if (!havePath_) return fail("--export needs a measurement FILE");
         if (out_.pathKind == PathKind::Folder)
             return fail(quoted(out_.path) + " is a folder; --export needs a measurement FILE");
+        if (!out_.summaryPath.empty() && !endsWithIgnoringCase(out_.summaryPath, ".csv"))
+            return fail("--summary " + quoted(out_.summaryPath) +
+                        ": OUT.csv must be a name ending in .csv");
         out_.action = CommandAction::Export;
         if (!keysFit()) return;
         if (out_.settings.difference && out_.settings.memoryPath.empty())
@@ -299,6 +331,7 @@ class Reader {
                            out_.settings.velocity);
             if (name == "--window")
                 rangeValue(name, value, kWindowRange[0], kWindowRange[1], out_.settings.window);
+            if (name == "--jobs") jobsValue(value);
         }
     }
 
@@ -452,6 +485,15 @@ class Reader {
         out = *p;
     }
 
+    void jobsValue(const std::string& value) {
+        bool digits = !value.empty() && value.size() <= 4;
+        for (char c : value) digits = digits && c >= '0' && c <= '9';
+        const int n = digits ? std::stoi(value) : 0;
+        if (n < 1 || n > 1024)
+            return fail("-j " + quoted(value) + ": a count of 1 to 1024 expected");
+        out_.jobs = n;
+    }
+
     const CommandLineProgram& prog_;
     const PathKindOf& pathKind_;
     CommandLine out_;
@@ -467,11 +509,35 @@ CommandLine parseCommandLine(const CommandLineProgram& prog, const std::vector<s
     return Reader(prog, pathKind).read(args);
 }
 
+std::string expandPattern(const std::string& pattern, const std::string& file) {
+    const size_t slash = file.rfind('/');
+    const std::string dir = slash == std::string::npos ? "."
+                            : slash == 0               ? "/"
+                                                       : file.substr(0, slash);
+    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    std::string out;
+    for (size_t i = 0; i < pattern.size();) {
+        if (pattern.compare(i, 6, "{name}") == 0) {
+            out += name;
+            i += 6;
+        } else if (pattern.compare(i, 5, "{dir}") == 0) {
+            out += dir;
+            i += 5;
+        } else {
+            out += pattern[i++];
+        }
+    }
+    return out;
+}
+
 std::string usageText(const CommandLineProgram& prog) {
     const std::string n = prog.name;
     std::string t;
     t += "Usage: " + n + " [FILE [FILE]... | FOLDER]\n";
     t += "       " + n + " --export OUT [--export OUT]... [OPTION]... FILE [FILE]...\n";
+    t += "       " + n + " --each --export PATTERN... [-j N] [OPTION]... FILE...\n";
     t += "       " + n + " -h | --help | --version\n\n";
     t += std::string(prog.summary) + "\n\n";
     t += "  FILE    opens that measurement file at once; the program then works in its\n"
@@ -547,12 +613,33 @@ std::string usageText(const CommandLineProgram& prog) {
          "  --difference      shows every file as its difference with the memory\n"
          "                    (a ratio divided by it, an angle wrapped to +-180); with\n"
          "                    several FILEs the CSV holds each file's differences\n";
+    t += "  --limits FILE.csv limit lines: rows freq_Hz,min,max (an empty cell: no limit\n"
+         "                    on that side), on the first quantity of the mode, linear\n"
+         "                    between rows, only between the first and the last; drawn\n"
+         "                    on the graph, the points outside marked. Exit status 3\n"
+         "                    when a point is outside, once every output is written.\n"
+         "                    Without --export the window draws them, and the panel\n"
+         "                    notes PASS or FAIL\n";
     if (prog.bandNote) t += std::string(prog.bandNote) + "\n";
     t += "  --autoscale comes first, as if a were pressed before p or b; with any of the\n"
          "  three the readout marks the active marker, as the screen does after the keys.\n";
     t += "  Settings left out take the program's defaults after a load. OUT and FILE are\n"
          "  relative to the current folder; each output is written whole or not at all,\n"
          "  and never over FILE itself (a usage error, under whatever name).\n\n";
+    t += "One export per file:\n"
+         "  --each            exports every FILE on its own instead of drawing them\n"
+         "                    together; each OUT is a pattern: {name} is the file's\n"
+         "                    name without its ending, {dir} its folder\n"
+         "                    (--export 'out/{name}.png' lot/*.s2p). Two files that\n"
+         "                    would write one name, or an output on a FILE, are a\n"
+         "                    usage error before anything is written. One summary\n"
+         "                    line per file goes to standard output, in the files'\n"
+         "                    order: file=FILE, then the markers' frequencies and\n"
+         "                    values, with --bandwidth the band's width, centre and\n"
+         "                    Q, with --limits pass=0|1, worst_Hz and worst_margin.\n"
+         "                    A refused file is named and the others go on.\n"
+         "  -j N, --jobs N    files done at once (default: the processor count)\n"
+         "  --summary OUT.csv the summary lines as one CSV with a header\n\n";
     t += "Settings: the window and the export read the settings file\n"
          "$XDG_CONFIG_HOME/vna-viewers/settings (by default in ~/.config), lines of\n"
          "key = value and # comments: autoscale = on presses a after every load,\n"
@@ -563,8 +650,9 @@ std::string usageText(const CommandLineProgram& prog) {
          "  --version         shows the program's version\n"
          "  --                ends the options, for a FILE whose name starts with '-'\n\n";
     t += "Exit status: 0 when everything was done; 1 when the measurement file is refused\n"
-         "or an output cannot be written, with the reason on standard error; 2 for a\n"
-         "usage error, named on standard error.\n";
+         "or an output cannot be written (with --each: any file), with the reason on\n"
+         "standard error; 2 for a usage error, named on standard error; 3 when every\n"
+         "output was written and a point is outside the limits of --limits.\n";
     return t;
 }
 

@@ -5,6 +5,8 @@
 //           [--scale2 MIN:MAX] [--markers F1,F2] [--aperture P] [--smith] [--labels]
 //           [--autoscale] [--peak | --bandwidth] [--memory MFILE [--difference]]
 //           FILE [FILE]...
+//   PROGRAM --each --export PATTERN [--export PATTERN]... [-j N] [--summary OUT.csv]
+//           [OPTION]... FILE...
 //   PROGRAM -h | --help | --version
 //
 // and --no-settings with either of the first two forms: no settings file is read
@@ -26,6 +28,11 @@
 // --scale2 goes with it, nor --smith, which shows no scales; --peak and --bandwidth place the
 // markers, so neither goes with --markers nor with the other; --labels writes the values of the
 // curves' grid lines, so it does not go with --smith either.
+//
+// --each runs the export once for every FILE on its own, as many FILEs as given; each OUT is
+// then a pattern whose "{name}" is the file's name without its ending and "{dir}" its folder.
+// -j N (or --jobs N) is how many files are done at once, 1 to 1024; --summary OUT.csv writes
+// the summary lines as one CSV. Both only with --each.
 #pragma once
 
 #include <functional>
@@ -128,6 +135,9 @@ struct ExportSettings {
     // shown as its difference with it.
     std::string memoryPath;
     bool difference = false;
+    // --limits FILE.csv: limit lines on the first quantity, drawn and checked
+    // (shell/limits_file.h).
+    std::string limitsPath;
 };
 
 struct CommandLine {
@@ -139,13 +149,25 @@ struct CommandLine {
     std::vector<ExportOutput> exports;
     ExportSettings settings;
     bool readSettings = true;  // false with --no-settings
-    std::string message;       // UsageError: one line, the program's name first, no line break
-    int exitStatus = 0;        // 2 for a usage error, else 0
+    // --each: every FILE (path, then morePaths) exported on its own, the paths of `exports`
+    // patterns (see expandPattern); jobs: -j N, 0 when not given.
+    bool each = false;
+    int jobs = 0;
+    std::string summaryPath;  // --summary OUT.csv, empty when not given
+    std::string message;      // UsageError: one line, the program's name first, no line break
+    int exitStatus = 0;       // 2 for a usage error, else 0
 };
 
 constexpr int kUsageExitStatus = 2;
+// An export whose outputs were all written while a point lies outside the limits of --limits.
+constexpr int kLimitsExitStatus = 3;
 // The most measurement files one command shows together.
 constexpr int kMaxCommandFiles = 8;
+
+// An --each output pattern for one FILE: "{name}" the file's name without its last ending
+// ("f017" of "lot/f017.s2p"), "{dir}" its folder as given ("lot"; "." for a bare name). Any
+// other text, braces included, is kept as it is.
+std::string expandPattern(const std::string& pattern, const std::string& file);
 
 // `args` are the arguments after the program's own name.
 CommandLine parseCommandLine(const CommandLineProgram& prog, const std::vector<std::string>& args,

@@ -5,14 +5,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "core/markers.h"
 #include "core/port_choices.h"
@@ -28,9 +32,11 @@
 #include "platform/null_device.h"
 #include "quantities/derive_sweep.h"
 #include "quantities/difference.h"
+#include "quantities/marker_search.h"
 #include "quantities/time_domain.h"
 #include "shell/frequency_span.h"
 #include "shell/graph_keys.h"
+#include "shell/limits_file.h"
 #include "shell/load_progress.h"
 #include "shell/load_sweep.h"
 #include "shell/settings_file.h"
@@ -356,8 +362,71 @@ std::vector<uint8_t> exportBmp(const Viewer& v) {
     return encodeBmp(v.con, v.con.visiblePage());
 }
 
-int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
-              std::string& errors, const Preferences& prefs, std::string* report) {
+namespace {
+
+// One summary line's fields, in order.
+using SummaryFields = std::vector<std::pair<std::string, std::string>>;
+
+std::string numberText(double v) {
+    std::string out;
+    if (std::isfinite(v)) appendNumber(out, v);
+    return out;
+}
+
+std::string frequencyText(double hz) {
+    std::string out;
+    if (std::isfinite(hz)) appendFrequency(out, hz);
+    return out;
+}
+
+// The fields the settings ask for: each marker they place, its frequency and the first
+// quantity there; with --bandwidth the band between markers 1 and 2, its centre (the point of
+// the largest or smallest value) and Q, the centre over the width.
+SummaryFields summaryOf(const Viewer& v, const ExportSettings& s, const LimitCheck* limits) {
+    const ViewerState& st = v.st;
+    const SweepData& sd = v.sd;
+    SummaryFields f;
+    const int markers = s.markers ? 2 : s.bandwidth ? 2 : s.peak ? 1 : 0;
+    const bool shown = sd.shownCount > 0 && sd.pointCount > 0;
+    for (int i = 0; i < markers && i < st.markerCount; ++i) {
+        const std::string key = "marker" + std::to_string(i + 1);
+        const int k = st.markers[i].index;
+        const bool in = shown && k >= 0 && k < sd.active().count();
+        f.push_back({key + "_Hz", in ? frequencyText(sd.sweep.read[k]) : ""});
+        f.push_back({key + "_value", in ? numberText(sd.active().q1[k]) : ""});
+    }
+    if (s.bandwidth) {
+        const int n = shown ? sd.active().count() : 0;
+        const BandEdges b =
+            bandEdges(n > 0 ? sd.active().q1.data() : nullptr, n, v.prog.mode(st.displayMode).band);
+        std::string width, centre, q;
+        if (b.centre >= 0) centre = frequencyText(sd.sweep.read[b.centre]);
+        if (b.lower >= 0 && b.upper >= 0) {
+            const double w = sd.sweep.read[b.upper] - sd.sweep.read[b.lower];
+            width = frequencyText(w);
+            if (w > 0) q = numberText(sd.sweep.read[b.centre] / w);
+        }
+        f.push_back({"bandwidth_Hz", width});
+        f.push_back({"center_Hz", centre});
+        f.push_back({"Q", q});
+    }
+    if (limits != nullptr) {
+        const bool at = limits->worst >= 0 && shown;
+        f.push_back({"pass", limits->pass ? "1" : "0"});
+        f.push_back({"worst_Hz", at ? frequencyText(sd.sweep.read[limits->worst]) : ""});
+        f.push_back({"worst_margin", at ? numberText(limits->worstMargin) : ""});
+    }
+    return f;
+}
+
+// The export of one load: `path` shown with `morePaths` beside it, every output of `exports`
+// written. `summary`, when given, receives the file's summary fields. With `limits` the
+// lines are drawn and the active curve checked: `outside` is set when a point lies outside.
+int exportOne(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
+              const std::string& path, const std::vector<std::string>& morePaths,
+              const std::vector<ExportOutput>& exports, bool showProgress, std::string& errors,
+              const Preferences& prefs, SummaryFields* summary, const LimitLines* limits,
+              bool* outside, std::string* report) {
     const std::string name = prog.name;
     Console con;
     NullDevice dev;
@@ -367,44 +436,25 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     ViewerState& st = v.st;
     SweepData& sd = v.sd;
 
-    // An output written over the measurement would replace what it is made from; refused
-    // before anything is read or written, whatever name the output gives the file.
-    std::vector<std::string> inputs{cmd.path};
-    inputs.insert(inputs.end(), cmd.morePaths.begin(), cmd.morePaths.end());
-    for (const ExportOutput& out : cmd.exports)
-        for (const std::string& in : inputs)
-            if (sameFileOnDisk(out.path, in)) {
-                errors += name + ": --export " + quoted(out.path) +
-                          " would write over the measurement file " + quoted(in) +
-                          "; nothing was written\n";
-                return kUsageExitStatus;
-            }
-
     const ExportSettings& s = cmd.settings;
-    const int mode = s.mode.value_or(0);
-    if (s.bandwidth && prog.mode(mode).band == BandSearch::None) {
-        errors += name + ": --bandwidth: display mode " + std::to_string(mode) +
-                  " has no -3 dB band; " + bandModes(prog) + "\n";
-        return kUsageExitStatus;
-    }
 
     // The state a pick in the chooser starts from.
     startUp(v);
     enterStartScreen(v);
-    st.chosenFile = splitPath(cmd.path).name;
+    st.chosenFile = splitPath(path).name;
     std::optional<TerminalProgress> progress;
-    if (::isatty(STDERR_FILENO)) progress.emplace(st.chosenFile, stderr);
-    const LoadOutcome load = loadMeasurementFile(v, cmd.path, progress ? &*progress : nullptr);
+    if (showProgress && ::isatty(STDERR_FILENO)) progress.emplace(st.chosenFile, stderr);
+    const LoadOutcome load = loadMeasurementFile(v, path, progress ? &*progress : nullptr);
     progress.reset();
     if (!load.ok) {
-        errors += name + ": " + quoted(cmd.path) + " is refused: " + load.reason + "\n";
+        errors += name + ": " + quoted(path) + " is refused: " + load.reason + "\n";
         return 1;
     }
     // The files after the first are shown beside it, as the graph screen adds them.
-    for (const std::string& path : cmd.morePaths) {
-        const LoadOutcome more = addFile(v, path);
+    for (const std::string& more_path : morePaths) {
+        const LoadOutcome more = addFile(v, more_path);
         if (!more.ok) {
-            errors += name + ": " + quoted(path) + " is refused: " + more.reason + "\n";
+            errors += name + ": " + quoted(more_path) + " is refused: " + more.reason + "\n";
             return 1;
         }
     }
@@ -417,7 +467,7 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
         // As the field's clicks would leave it: the choice's parameters in the stores.
         const int choice = portChoiceNamed(prog, st.portCount, paramName);
         if (choice == 0) {
-            errors += name + ": --param " + quoted(paramName) + ": " + quoted(cmd.path) + " is a " +
+            errors += name + ": --param " + quoted(paramName) + ": " + quoted(path) + " is a " +
                       std::to_string(st.portCount) + "-port file, which has " +
                       portChoiceList(prog, st.portCount) + "\n";
             return kUsageExitStatus;
@@ -427,7 +477,7 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
         if (*s.paramChoice != kParamFirst && displayTables(prog).param.needsTwoPorts &&
             st.portCount != 2) {
             errors += name + ": --param " + quoted(cl.paramNames[*s.paramChoice - 1]) + ": " +
-                      quoted(cmd.path) + " is a one-port file, which has " + cl.paramNames[0] +
+                      quoted(path) + " is a one-port file, which has " + cl.paramNames[0] +
                       " only\n";
             return kUsageExitStatus;
         }
@@ -504,9 +554,23 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     }
 
     const bool keys = s.autoscale || s.peak || s.bandwidth;
-    if (keys) pressKeys(v, s, name, errors, report);
+    // With --each a warning names the file it is about.
+    if (keys)
+        pressKeys(v, s, summary != nullptr ? name + ": " + quoted(path) : name, errors, report);
     clearHoverFlags(st);
+    if (limits != nullptr) v.limits = *limits;
     fullRedraw(v);
+    std::optional<LimitCheck> check;
+    if (limits != nullptr) {
+        if (sd.shownCount > 0) {
+            const Trace& t = sd.active();
+            check = checkLimits(*limits, sd.sweep.read.data(), t.q1.data(),
+                                std::min(t.count(), static_cast<int>(sd.pointCount)));
+        } else {
+            check = LimitCheck();
+        }
+        if (outside != nullptr) *outside = !check->pass;
+    }
     st.recalc = 0;
     // What the screen draws over every redraw: the error box and the note of the keys.
     if (keys) {
@@ -515,7 +579,8 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
     }
 
     int status = 0;
-    for (const ExportOutput& out : cmd.exports) {
+    if (summary != nullptr) *summary = summaryOf(v, s, check ? &*check : nullptr);
+    for (const ExportOutput& out : exports) {
         std::vector<uint8_t> bytes;
         switch (out.format) {
             case ExportFormat::Png:
@@ -544,4 +609,231 @@ int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLi
         }
     }
     return status;
+}
+
+// The names of summaryOf's fields.
+std::vector<std::string> summaryKeys(const ExportSettings& s) {
+    std::vector<std::string> keys;
+    const int markers = s.markers ? 2 : s.bandwidth ? 2 : s.peak ? 1 : 0;
+    for (int i = 1; i <= markers; ++i) {
+        keys.push_back("marker" + std::to_string(i) + "_Hz");
+        keys.push_back("marker" + std::to_string(i) + "_value");
+    }
+    if (s.bandwidth) keys.insert(keys.end(), {"bandwidth_Hz", "center_Hz", "Q"});
+    if (!s.limitsPath.empty()) keys.insert(keys.end(), {"pass", "worst_Hz", "worst_margin"});
+    return keys;
+}
+
+// A path as a name to compare: no empty or "." parts ("out//./a.png" is "out/a.png").
+std::string lexicallyNormal(const std::string& path) {
+    std::string out = path.size() > 0 && path[0] == '/' ? "/" : "";
+    size_t i = 0;
+    while (i <= path.size()) {
+        const size_t end = std::min(path.find('/', i), path.size());
+        const std::string part = path.substr(i, end - i);
+        if (!part.empty() && part != ".") {
+            if (!out.empty() && out.back() != '/') out += '/';
+            out += part;
+        }
+        i = end + 1;
+    }
+    return out;
+}
+
+// The outputs of every file of an --each run, or a usage error: a pattern that gives two
+// files one name, or an output that is one of the FILEs (or --memory's, or the summary).
+bool planEach(const Program& prog, const CommandLine& cmd, const std::vector<std::string>& files,
+              std::vector<std::vector<ExportOutput>>& outputs, std::string& errors) {
+    const std::string name = prog.name;
+    std::map<FileIdentity, std::string> inputs;
+    std::vector<std::string> read = files;
+    if (!cmd.settings.memoryPath.empty()) read.push_back(cmd.settings.memoryPath);
+    if (!cmd.settings.limitsPath.empty()) read.push_back(cmd.settings.limitsPath);
+    for (const std::string& in : read) {
+        FileIdentity id;
+        if (fileIdentity(in, id)) inputs.emplace(id, in);
+    }
+    std::map<std::string, std::string> written;  // an output's name as written, its file
+    auto take = [&](const std::string& out, const std::string& option, const std::string& file) {
+        const std::string key = lexicallyNormal(out);
+        const auto [at, fresh] = written.emplace(key, file);
+        if (!fresh) {
+            errors += name + ": " + option + " " + quoted(out) + " is written from both " +
+                      quoted(at->second) + " and " + quoted(file) + "; nothing was written\n";
+            return false;
+        }
+        FileIdentity id;
+        if (fileIdentity(out, id)) {
+            const auto in = inputs.find(id);
+            if (in != inputs.end()) {
+                errors += name + ": " + option + " " + quoted(out) +
+                          " would write over the measurement file " + quoted(in->second) +
+                          "; nothing was written\n";
+                return false;
+            }
+        }
+        return true;
+    };
+    outputs.assign(files.size(), {});
+    for (size_t f = 0; f < files.size(); ++f)
+        for (const ExportOutput& pattern : cmd.exports) {
+            const ExportOutput out{expandPattern(pattern.path, files[f]), pattern.format};
+            if (!take(out.path, "--export", files[f])) return false;
+            outputs[f].push_back(out);
+        }
+    if (!cmd.summaryPath.empty() && !take(cmd.summaryPath, "--summary", "the summary"))
+        return false;
+    return true;
+}
+
+std::string summaryLine(const std::string& file, const SummaryFields& f) {
+    std::string line = "file=" + file;
+    for (const auto& [key, value] : f) line += " " + key + "=" + value;
+    return line + "\n";
+}
+
+// A CSV cell: quoted where it holds a comma, a quote or a line break.
+std::string csvCell(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+struct FileResult {
+    int status = 0;
+    bool outside = false;
+    std::string errors;
+    SummaryFields summary;
+};
+
+int runEach(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
+            std::string& errors, const Preferences& prefs, std::string& summaryOut,
+            const LimitLines* limits) {
+    std::vector<std::string> files{cmd.path};
+    files.insert(files.end(), cmd.morePaths.begin(), cmd.morePaths.end());
+    std::vector<std::vector<ExportOutput>> outputs;
+    if (!planEach(prog, cmd, files, outputs, errors)) return kUsageExitStatus;
+
+    std::vector<FileResult> results(files.size());
+    std::atomic<size_t> next{0};
+    // The outputs are flushed to the disk once, when every file is done.
+    auto work = [&]() {
+        const FlushDeferred deferred;
+        for (size_t f = next.fetch_add(1); f < files.size(); f = next.fetch_add(1)) {
+            FileResult& r = results[f];
+            r.status = exportOne(prog, cl, cmd, files[f], {}, outputs[f], false, r.errors, prefs,
+                                 &r.summary, limits, &r.outside, nullptr);
+        }
+    };
+    unsigned jobs =
+        cmd.jobs > 0 ? static_cast<unsigned>(cmd.jobs) : std::thread::hardware_concurrency();
+    if (jobs == 0) jobs = 1;
+    if (jobs > files.size()) jobs = static_cast<unsigned>(files.size());
+    std::vector<std::thread> pool;
+    // Where the system gives fewer threads than asked for, the ones there are do every file.
+    for (unsigned k = 1; k < jobs; ++k) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work();
+    for (std::thread& t : pool) t.join();
+    std::vector<std::string> written;
+    for (const std::vector<ExportOutput>& outs : outputs)
+        for (const ExportOutput& o : outs) written.push_back(o.path);
+    flushFoldersOf(written);
+
+    // A usage problem of one file (a --param it has no choice of) is its refusal here: the
+    // other files may well take the setting.
+    int status = 0;
+    bool outside = false;
+    std::string csv;
+    bool header = false;
+    for (size_t f = 0; f < files.size(); ++f) {
+        const FileResult& r = results[f];
+        errors += r.errors;
+        outside = outside || r.outside;
+        if (r.status != 0) {
+            status = 1;
+            continue;
+        }
+        summaryOut += summaryLine(files[f], r.summary);
+        if (!header) {
+            csv += "file";
+            for (const auto& field : r.summary) csv += "," + field.first;
+            csv += "\n";
+            header = true;
+        }
+        csv += csvCell(files[f]);
+        for (const auto& field : r.summary) csv += "," + csvCell(field.second);
+        csv += "\n";
+    }
+    if (!cmd.summaryPath.empty()) {
+        if (!header) {
+            csv = "file";
+            for (const auto& field : summaryKeys(cmd.settings)) csv += "," + field;
+            csv += "\n";
+        }
+        int error = 0;
+        const std::vector<uint8_t> bytes(csv.begin(), csv.end());
+        const WriteResult w = writePathReplacing(cmd.summaryPath, bytes, &error);
+        if (w != WriteResult::Ok) {
+            errors += std::string(prog.name) + ": cannot write " + quoted(cmd.summaryPath) + ": " +
+                      writeFailure(w, error) + "\n";
+            status = 1;
+        }
+    }
+    return status == 0 && outside ? kLimitsExitStatus : status;
+}
+
+}  // namespace
+
+int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
+              std::string& errors, const Preferences& prefs, std::string* summary) {
+    const ExportSettings& s = cmd.settings;
+    const std::string name = prog.name;
+    const int mode = s.mode.value_or(0);
+    if (s.bandwidth && prog.mode(mode).band == BandSearch::None) {
+        errors += name + ": --bandwidth: display mode " + std::to_string(mode) +
+                  " has no -3 dB band; " + bandModes(prog) + "\n";
+        return kUsageExitStatus;
+    }
+    LimitLines lineRows;
+    const LimitLines* limits = nullptr;
+    if (!s.limitsPath.empty()) {
+        std::string problem;
+        if (!readLimitsFile(s.limitsPath, lineRows, problem)) {
+            errors += name + ": --limits " + quoted(s.limitsPath) + ": " + problem + "\n";
+            return kUsageExitStatus;
+        }
+        limits = &lineRows;
+    }
+    if (cmd.each) {
+        std::string lines;
+        const int status = runEach(prog, cl, cmd, errors, prefs, lines, limits);
+        if (summary != nullptr) *summary += lines;
+        return status;
+    }
+    // An output written over the measurement would replace what it is made from; refused
+    // before anything is read or written, whatever name the output gives the file.
+    std::vector<std::string> inputs{cmd.path};
+    inputs.insert(inputs.end(), cmd.morePaths.begin(), cmd.morePaths.end());
+    if (!s.limitsPath.empty()) inputs.push_back(s.limitsPath);
+    for (const ExportOutput& out : cmd.exports)
+        for (const std::string& in : inputs)
+            if (sameFileOnDisk(out.path, in)) {
+                errors += name + ": --export " + quoted(out.path) +
+                          " would write over the measurement file " + quoted(in) +
+                          "; nothing was written\n";
+                return kUsageExitStatus;
+            }
+
+    bool outside = false;
+    // The band of --bandwidth is a line on standard output.
+    const int status = exportOne(prog, cl, cmd, cmd.path, cmd.morePaths, cmd.exports, true, errors,
+                                 prefs, nullptr, limits, &outside, summary);
+    return status == 0 && outside ? kLimitsExitStatus : status;
 }

@@ -27,10 +27,25 @@ struct Viewer;
 // `prefs` are the settings file's: `labels` as --labels; `autoscale` as the key a once the
 // settings of the command line are in (shell/settings_file.h: the readout is not marked), but
 // not with --scale1, --scale2 or --autoscale, whose limits come first, nor on the Smith chart.
-// What a run has to say on standard output (the band of --bandwidth) goes to `report`.
+//
+// With --each (cmd.each) every FILE is exported on its own, -j files at once, each output
+// named by its pattern; the plan of every output is checked first, and a name written twice
+// or an output on one of the files is a usage error (2) before anything is written. A file
+// that is refused (or whose outputs cannot be written) is named on `errors` and the others go
+// on; the status is then 1. `summary`, when given, receives one line per file that was
+// exported, in the files' order (file=FILE and the fields of the settings' markers and band),
+// and --summary writes the same as a CSV.
+//
+// Without --each, what a run has to say on standard output (the band of --bandwidth) goes to
+// `summary` too.
+//
+// With --limits every file's active curve is checked against the limit lines, which are drawn
+// on its picture: once every output is written, a point outside in any file makes the status 3
+// (kLimitsExitStatus), unless it is 1 already. A limits file that cannot be read is a usage
+// error naming its line.
 int runExport(const Program& prog, const CommandLineProgram& cl, const CommandLine& cmd,
               std::string& errors, const Preferences& prefs = Preferences(),
-              std::string* report = nullptr);
+              std::string* summary = nullptr);
 
 // The CSV text of the loaded sweep in the viewer's display mode and parameter choice: the
 // header line "freq_Hz,<first>,<second>" (with both parameters shown each name is preceded by

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "shell/export.h"
+#include "shell/limits_file.h"
 #include "shell/run_viewer.h"
 #include "shell/settings_file.h"
 
@@ -32,14 +33,25 @@ int programMain(const Program& prog, const CommandLineProgram& cl,
             return cmd.exitStatus;
         case CommandAction::Export: {
             const Preferences prefs = settings();
-            std::string errors, report;
-            const int status = runExport(prog, cl, cmd, errors, prefs, &report);
-            out << report;
+            std::string errors;
+            std::string summary;
+            const int status = runExport(prog, cl, cmd, errors, prefs, &summary);
+            out << summary;
             err << errors;
             return status;
         }
         case CommandAction::Interactive:
             break;
+    }
+    // Limit lines the window draws over the curves, read before it opens.
+    LimitLines limits;
+    if (!cmd.settings.limitsPath.empty()) {
+        std::string problem;
+        if (!readLimitsFile(cmd.settings.limitsPath, limits, problem)) {
+            err << prog.name << ": --limits '" << cmd.settings.limitsPath << "': " << problem
+                << "\n";
+            return kUsageExitStatus;
+        }
     }
     const Preferences prefs = settings();
     Console con;
@@ -51,5 +63,6 @@ int programMain(const Program& prog, const CommandLineProgram& cl,
     }
     auto viewer = std::make_unique<Viewer>(prog, con, *dev);
     viewer->prefs = prefs;
+    viewer->limits = limits;
     return runViewer(*viewer, StartRequest{cmd.path, cmd.morePaths});
 }

@@ -383,11 +383,11 @@ std::set<std::string> optionsIn(const std::string& text) {
 
 // Every option the parser reads is in --help, and nothing else is.
 TEST(CommandLine, HelpNamesEveryOptionOfEachProgram) {
-    const std::set<std::string> both = {"--export",     "--mode",    "--param",       "--scale1",
-                                        "--scale2",     "--markers", "--help",        "--version",
-                                        "--autoscale",  "--peak",    "--bandwidth",   "--memory",
-                                        "--difference", "--labels",  "--no-settings", "--span",
-                                        "--logf",       "--time",    "--velocity",    "--window"};
+    const std::set<std::string> both = {
+        "--export",     "--mode",    "--param",       "--scale1", "--scale2",    "--markers",
+        "--help",       "--version", "--autoscale",   "--peak",   "--bandwidth", "--memory",
+        "--difference", "--labels",  "--no-settings", "--span",   "--logf",      "--time",
+        "--velocity",   "--window",  "--each",        "--jobs",   "--summary",   "--limits"};
     std::set<std::string> refl = both, trans = both;
     refl.insert("--smith");
     trans.insert("--aperture");
