@@ -204,7 +204,8 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     const int n = net.points();
     if (n < kMinPoints) {
         char text[64];
-        std::snprintf(text, sizeof text, "%d points; at least %d are needed", n, kMinPoints);
+        std::snprintf(text, sizeof text, "%d %s; at least %d are needed", n,
+                      n == 1 ? "point" : "points", kMinPoints);
         out.reason = text;
         return out;
     }
