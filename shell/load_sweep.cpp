@@ -188,7 +188,8 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     SweepData& sd = v.sd;
     LoadOutcome out;
 
-    int ports = touchstonePortCount(name);
+    // A name of more ports than are read is read as such, and refused with its count.
+    int ports = touchstoneNamedPorts(name);
     if (ports == 0) ports = prog.filePorts;
     LoadRecords& records = loadRecordsOf(v);
     StoredNetwork& stored = records.read;

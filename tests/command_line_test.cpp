@@ -294,8 +294,8 @@ std::vector<Case> cases() {
          "reflview: --param 's12,3': reflview shows s11, s22 or s11,s22"},
         {"a reflection of many ports in transview", true, tex({"--param", "s33"}), A::UsageError,
          "transview: --param 's33': transview shows s21, s12 or s21,s12"},
-        {"a port beyond sixteen", true, tex({"--param", "s17,1"}), A::UsageError,
-         "transview: --param 's17,1': transview shows s21, s12 or s21,s12"},
+        {"a port beyond sixty-four", true, tex({"--param", "s65,1"}), A::UsageError,
+         "transview: --param 's65,1': transview shows s21, s12 or s21,s12"},
         {"a pair the field does not show", false, ex({"--param", "s11,s33"}), A::UsageError,
          "reflview: --param 's11,s33': reflview shows s11, s22 or s11,s22"},
 

@@ -58,7 +58,7 @@ double letterMultiplier(int mode, int field, char letter) {
 const CommandLineProgram& reflviewCommandLine() {
     static const CommandLineProgram kRefl = {
         "reflview",
-        "reflview shows reflection measurements of Touchstone files (.s1p to .s16p\n"
+        "reflview shows reflection measurements of Touchstone files (.s1p to .s64p\n"
         "and .ts): impedance, R and X, C or L with Q, |s11|.",
         11,
         kModeNames,

@@ -34,7 +34,7 @@ const CommandLineProgram& transviewCommandLine() {
     static const CommandLineProgram kTrans = {
         "transview",
         "transview shows transmission measurements of filters and amplifiers in\n"
-        "Touchstone files (.s2p to .s16p and .ts): gain, phase, group delay.",
+        "Touchstone files (.s2p to .s64p and .ts): gain, phase, group delay.",
         3,
         kModeNames,
         kParamNames,
