@@ -99,6 +99,14 @@ void s11RatioArg(const Reflection& p, double& q1, double& q2) {
     q2 = p.deg;
 }
 
+// The standing-wave ratio and the return loss in dB, a positive number for a passive load.
+// A reflection of magnitude 1 or more has no standing-wave ratio.
+void vswrReturnLoss(const Reflection& p, double& q1, double& q2) {
+    const double m = std::pow(10.0, static_cast<double>(p.db) / 20.0);
+    q1 = m < 1.0 ? (1.0 + m) / (1.0 - m) : std::nan("");
+    q2 = -static_cast<double>(p.db);
+}
+
 void guardZero(double& v) {
     if (v == 0.0) v = kZeroGuard;
 }
@@ -169,4 +177,7 @@ void convertParallelLR(const ConvertContext& ctx, Trace& t, int first, int end) 
 }
 void convertS11Ratio(const ConvertContext& ctx, Trace& t, int first, int end) {
     convertWith<s11RatioArg>(ctx, t, first, end);
+}
+void convertVswrReturnLoss(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<vswrReturnLoss>(ctx, t, first, end);
 }

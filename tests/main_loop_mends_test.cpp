@@ -95,8 +95,8 @@ TEST(MainLoopMends, EntryWithoutADigitKeepsTheValue) {
         {&reflviewProgram(), "unit letter", "", "type -\ntype k\n", "scale1Max[0]", 100, 6,
          "       100.000"},
         // Mode 10: 0 would lie below the floor of the logarithmic scale.
-        {&reflviewProgram(), "log mode", rightOnTitle, "key Enter\n", "scale1Max[10]", 100, 6,
-         "       100.000"},
+        {&reflviewProgram(), "log mode", rightOnTitle + rightOnTitle, "key Enter\n",
+         "scale1Max[10]", 100, 6, "       100.000"},
         {&transviewProgram(), "Enter", "", "key Enter\n", "scale1Min[0]", -100, 7, "   -100.00000"},
     };
     for (const Case& c : cases) {

@@ -351,7 +351,7 @@ TEST(Reflection, BothParametersGoToTheirOwnCurves) {
 TEST(Reflection, ModeOutsideTheTableWritesNothing) {
     ReflPoint p(-3.0f, 10.0f, 1e6);
     fillCurves(p.sd);
-    for (int mode : {-1, 11, 99}) {
+    for (int mode : {-1, 12, 99}) {
         p.convert(mode, 3);
         for (const Trace* t : {&p.s11(), &p.s22()}) {
             EXPECT_EQ(t->q1, std::vector<double>{kUntouched}) << mode;

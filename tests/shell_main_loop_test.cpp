@@ -81,8 +81,7 @@ TEST(MainLoop, DisplayModeCyclesByButtonsAndWheelWithWrapping) {
             EXPECT_EQ(cells(*snap(r, "lit"), 1, 103, 25), "gain & phase vs frequency");
             EXPECT_EQ(cells(*snap(r, "right"), 1, 103, 25), "gain & delay vs frequency");
         } else {
-            EXPECT_EQ(cells(*snap(r, "right"), 3, 103, 25),
-                      utf8("    \xB3z\xB3(\xEA)  log scale    "));
+            EXPECT_EQ(cells(*snap(r, "right"), 3, 103, 25), "   VSWR & return loss    ");
         }
     }
 }
@@ -165,10 +164,11 @@ TEST(MainLoop, WheelStepsTheDigitUnderThePointerWithinItsLimits) {
         moveTo(digitX(19), rowY(7)) + "wheel 1\nwait 150\nsnap partner\n" +
         moveTo(digitX(22), rowY(7)) + "wheel 1\nwait 150\nsnap point\n" +
         moveTo(digitX(23), rowY(7)) + "wheel -1\nwait 150\nsnap tenth\n" +
-        // Mode 10: MIN 1 cannot step down by one to 0.
-        moveTo(kPanelX, 20) + "wheel -1\nwait 200\n" + moveTo(digitX(21), rowY(7)) +
-        "wheel -1\nwait 150\nsnap floor\n" + moveTo(digitX(25), rowY(7)) +
-        "wheel -1\nwait 150\nsnap thousandth\n" + moveTo(600, 400) + finish();
+        // Mode 10 (two modes down from 0): MIN 1 cannot step down by one to 0.
+        moveTo(kPanelX, 20) + "wheel -1\nwait 200\nwheel -1\nwait 200\n" +
+        moveTo(digitX(21), rowY(7)) + "wheel -1\nwait 150\nsnap floor\n" +
+        moveTo(digitX(25), rowY(7)) + "wheel -1\nwait 150\nsnap thousandth\n" + moveTo(600, 400) +
+        finish();
     const ReplayRun r = run(reflviewProgram(), f.dir, script);
     EXPECT_EQ(r.exitStatus, 0);
     for (const char* n : {"up", "once", "partner", "point", "tenth", "floor", "thousandth"})
