@@ -108,11 +108,11 @@ TEST(LongSweepPixels, EveryScreenAsWhenEachSegmentWasDrawnAlone) {
         {"reflview segmented stress 4001", true, "segmented", 4001, 0x07026697dece0c87ull},
         {"reflview smooth 32767", true, "smooth", 32767, 0x5dabd4562af2b165ull},
         {"reflview stress 32767", true, "stress", 32767, 0x7d89173a71f128fdull},
-        {"transview smooth 4001", false, "smooth", 4001, 0x9092fb8289fae216ull},
-        {"transview stress 4001", false, "stress", 4001, 0xd684a0cf9350aa5eull},
-        {"transview segmented stress 4001", false, "segmented", 4001, 0xc70b958d5bd82160ull},
-        {"transview smooth 32767", false, "smooth", 32767, 0xcf71e53baa89a6bcull},
-        {"transview stress 32767", false, "stress", 32767, 0x1d294a4befaed6fcull},
+        {"transview smooth 4001", false, "smooth", 4001, 0x202eced99b7b0084ull},
+        {"transview stress 4001", false, "stress", 4001, 0x446eb24ee7121214ull},
+        {"transview segmented stress 4001", false, "segmented", 4001, 0xc4df7f1606f8fae1ull},
+        {"transview smooth 32767", false, "smooth", 32767, 0x8bdd47c08d3db759ull},
+        {"transview stress 32767", false, "stress", 32767, 0xf15b5581958d1522ull},
     };
     for (const Case& c : cases) {
         const uint64_t hash = run(c);

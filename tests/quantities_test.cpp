@@ -531,7 +531,7 @@ TEST(Transmission, ApertureBeyondTheSweepDefinesNoDelay) {
 TEST(Transmission, ModeOutsideTheTableWritesNothing) {
     TransSweep t(50);
     for (int k = 0; k < 50; ++k) t.freq[k] = 1e6 * (k + 1);
-    for (int mode : {-1, 3, 10}) {
+    for (int mode : {-1, 5, 10}) {
         t.recompute(mode, 2, 3);
         for (int k = 0; k < 50; ++k) {
             ASSERT_EQ(t.s21.q1[k], kUntouched) << mode << " " << k;

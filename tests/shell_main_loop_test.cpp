@@ -79,7 +79,7 @@ TEST(MainLoop, DisplayModeCyclesByButtonsAndWheelWithWrapping) {
         EXPECT_EQ(pixel(*snap(r, "off"), 1010, cellY(titleRow)), 0) << p->name;
         if (!isRefl(*p)) {
             EXPECT_EQ(cells(*snap(r, "lit"), 1, 103, 25), "gain & phase vs frequency");
-            EXPECT_EQ(cells(*snap(r, "right"), 1, 103, 25), "gain & delay vs frequency");
+            EXPECT_EQ(cells(*snap(r, "right"), 1, 103, 25), "largest gain vs frequency");
         } else {
             EXPECT_EQ(cells(*snap(r, "right"), 3, 103, 25), "   VSWR & return loss    ");
         }
@@ -218,7 +218,7 @@ TEST(MainLoop, ApertureCyclesWithinSixteenPercent) {
     for (const Case& c : cases) {
         TempDir dir;
         writeTouchstone(dir, "t.s2p", c.points, true);
-        std::string script = pickFirst() + click(kPanelX, 20, 2);  // mode 2, gain and delay
+        std::string script = pickFirst() + click(kPanelX, 20) + click(kPanelX, 20);  // mode 2
         int n = 0;
         for (size_t i = 0; i < c.left.size(); ++i)
             script += click(kPanelX, rowY(22)) + snapAs("l" + std::to_string(n++));
@@ -248,7 +248,8 @@ TEST(MainLoop, ApertureCyclesWithinSixteenPercent) {
 TEST(MainLoop, ApertureOfOneHundredAndOnePointsReadsInPercent) {
     TempDir dir;
     writeTouchstone(dir, "t.s2p", 101, true);
-    std::string script = pickFirst() + click(kPanelX, 20, 2) + moveTo(600, 400) + snapAs("p2");
+    std::string script =
+        pickFirst() + click(kPanelX, 20) + click(kPanelX, 20) + moveTo(600, 400) + snapAs("p2");
     for (int i = 0; i < 3; ++i)
         script +=
             click(kPanelX, rowY(22)) + moveTo(600, 400) + snapAs("p" + std::to_string(4 << i));

@@ -54,7 +54,7 @@ TEST(RoundTrip, FileAccessAndTheSameFileGiveDefaultsButKeepTheChoices) {
     {
         // transview keeps the aperture as well.
         const std::string aperture =
-            click(kPanelX, 20, 2) + click(kPanelX, cellY(22)) + snapAs("changed");
+            click(kPanelX, 20) + click(kPanelX, 20) + click(kPanelX, cellY(22)) + snapAs("changed");
         const ReplayRun r = run(transviewProgram(), dir, pickFirst() + aperture + back);
         ASSERT_TRUE(snap(r, "changed") && snap(r, "again"));
         EXPECT_EQ(state(*snap(r, "changed"), "delayAperture"), 4);
