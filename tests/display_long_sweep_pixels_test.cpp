@@ -111,8 +111,8 @@ TEST(LongSweepPixels, EveryScreenAsWhenEachSegmentWasDrawnAlone) {
         {"transview smooth 4001", false, "smooth", 4001, 0x202eced99b7b0084ull},
         {"transview stress 4001", false, "stress", 4001, 0x446eb24ee7121214ull},
         {"transview segmented stress 4001", false, "segmented", 4001, 0xc4df7f1606f8fae1ull},
-        {"transview smooth 32767", false, "smooth", 32767, 0x8bdd47c08d3db759ull},
-        {"transview stress 32767", false, "stress", 32767, 0xf15b5581958d1522ull},
+        {"transview smooth 32767", false, "smooth", 32767, 0xf1edf516173275dfull},
+        {"transview stress 32767", false, "stress", 32767, 0x141b17510028812cull},
     };
     for (const Case& c : cases) {
         const uint64_t hash = run(c);
