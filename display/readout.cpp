@@ -112,6 +112,21 @@ class Readout {
         }
     }
 
+    // Whether value() shows v in digits.
+    bool shown(double v) const {
+        return t_.rangeTested ? v > t_.rangeLow && v < t_.rangeHigh : std::isfinite(v);
+    }
+
+    // The difference of two values in their field: a value beyond what the field shows
+    // (overscale, or undefined) has no difference with another, whatever the two hold - two
+    // overscale impedances read overscale, not the 0 of their stand-in values.
+    void difference(int row, const ReadoutField& f, double a, double b) {
+        if (shown(a) && shown(b))
+            value(row, f, b - a);
+        else
+            value(row, f, std::isnan(a) || std::isnan(b) ? a + b : HUGE_VAL);
+    }
+
     static std::string centred(const char* word, size_t width) {
         const size_t n = std::strlen(word);
         if (n >= width) return std::string(word, width);
@@ -144,11 +159,11 @@ class Readout {
         }
         const std::vector<double>& f = trace_->sweep->plot;
         frequency(row, f[m2] - f[m1]);
-        value(row, r_.leftField, q1(m2) - q1(m1));
+        difference(row, r_.leftField, q1(m1), q1(m2));
         if (delayMissing)
             blanks(row, r_.rightBlank.col, r_.rightBlank.width);
         else
-            value(row, r_.rightField, q2(m2) - q2(m1));
+            difference(row, r_.rightField, q2(m1), q2(m2));
     }
 
     Console& con_;
