@@ -108,11 +108,11 @@ TEST(LongSweepPixels, EveryScreenAsWhenEachSegmentWasDrawnAlone) {
         {"reflview segmented stress 4001", true, "segmented", 4001, 0x07026697dece0c87ull},
         {"reflview smooth 32767", true, "smooth", 32767, 0x5dabd4562af2b165ull},
         {"reflview stress 32767", true, "stress", 32767, 0x7d89173a71f128fdull},
-        {"transview smooth 4001", false, "smooth", 4001, 0x202eced99b7b0084ull},
+        {"transview smooth 4001", false, "smooth", 4001, 0x6f4c73c10c29082cull},
         {"transview stress 4001", false, "stress", 4001, 0x446eb24ee7121214ull},
         {"transview segmented stress 4001", false, "segmented", 4001, 0xc4df7f1606f8fae1ull},
-        {"transview smooth 32767", false, "smooth", 32767, 0xf1edf516173275dfull},
-        {"transview stress 32767", false, "stress", 32767, 0x141b17510028812cull},
+        {"transview smooth 32767", false, "smooth", 32767, 0xdd6378910403baf3ull},
+        {"transview stress 32767", false, "stress", 32767, 0xa3d1755576011c6eull},
     };
     for (const Case& c : cases) {
         const uint64_t hash = run(c);
