@@ -82,6 +82,8 @@ struct ConversionStamp {
     }
 };
 
+class TraceSource;
+
 struct Trace {
     int row = 1;  // S(row, col) of the file, ports counted from 1
     int col = 1;
@@ -104,6 +106,15 @@ struct Trace {
     bool impedanceMade = false;
     std::vector<double> turns;
     bool turnsMade = false;
+    // The loaded records the values were filled from, which hold the network's other
+    // parameters; nullptr for a trace of copied values (the memory).
+    const TraceSource* source = nullptr;
+    // The other three parameters of the two-port the trace is the transmission of, input port
+    // col and output port row: S(col, col), S(col, row) and S(row, row) of each point, three a
+    // point (NaN where the source has none), read from the source when a mode first needs them.
+    std::vector<float> twoPortDb;
+    std::vector<float> twoPortDeg;
+    bool twoPortMade = false;
 
     // The display mode's first and second quantity of every point; kUndefined (NaN) wherever
     // a value is not defined, as a group delay whose aperture passes an end of the sweep.
@@ -145,6 +156,7 @@ struct Trace {
     void valuesChanged() {
         impedanceMade = false;
         turnsMade = false;
+        twoPortMade = false;
         converted = ConversionStamp{};
         version = nextTraceVersion();
     }
@@ -155,6 +167,7 @@ struct Trace {
         empty.col = col;
         empty.label = label;
         empty.sweep = sweep;
+        empty.source = source;
         empty.version = nextTraceVersion();
         *this = std::move(empty);
     }

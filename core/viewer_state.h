@@ -10,7 +10,7 @@
 #include "core/press.h"
 
 // The largest number of display modes a program may have (its mode table holds at most this many).
-constexpr int kMaxModes = 11;
+constexpr int kMaxModes = 12;
 
 // The most markers the graph holds.
 constexpr int kMaxMarkers = 8;

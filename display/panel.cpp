@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/port_choices.h"
@@ -296,6 +297,24 @@ void drawScaleValue(Viewer& v, int row, double value, bool lit) {
     numberAt(v.con, row, kPanelValueCol, displayTables(v.prog).scalePattern, value);
 }
 
+namespace {
+
+// The aperture in percent as the general number format writes it, with as many of its
+// significant digits as fit the row's cells before the "%" at the screen's right edge (an
+// aperture of 2 on 2006 points is 0.0997506234413965...%).
+std::string aperturePercentText(double percent) {
+    constexpr size_t kCells = 128 - kPanelValueCol;  // the number's, the "%" takes the last
+    std::string text = formatGeneral(percent);
+    for (int digits = 15; text.size() > kCells && digits > 0; --digits) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, " %.*g", digits, percent);
+        text = buf;
+    }
+    return text;
+}
+
+}  // namespace
+
 void drawApertureValue(Viewer& v, bool lit) {
     Console& con = v.con;
     const int intervals = v.sd.pointCount > 1 ? v.sd.pointCount - 1 : 1;
@@ -303,8 +322,7 @@ void drawApertureValue(Viewer& v, bool lit) {
     con.moveTextCursor(kPanelApertureRow, kPanelValueCol + 1);
     con.printText(std::string(12, ' '));
     con.moveTextCursor(kPanelApertureRow, kPanelValueCol);
-    con.printGeneral(v.st.delayAperture * 100.0 / intervals);
-    con.printText("%");
+    con.printText(aperturePercentText(v.st.delayAperture * 100.0 / intervals) + "%");
 }
 
 void drawParameterValue(Viewer& v, bool lit) {

@@ -30,6 +30,8 @@ constexpr const char* kTableFreqPattern = "##########.#";
 constexpr const char* kTableValuePattern = "####.##";
 // Of several files, where the active one's number stands: right after the readout's values.
 constexpr int kFileNumberCol = 65;
+// The colour of the second quantity's unit, as the readout's templates write it.
+constexpr int kDelayUnitColour = 10;
 
 class Readout {
   public:
@@ -171,6 +173,42 @@ class Readout {
         }
     }
 
+    // Whether value() shows v in digits.
+    bool shown(double v) const {
+        return t_.rangeTested ? v > t_.rangeLow && v < t_.rangeHigh : std::isfinite(v);
+    }
+
+    // The difference of two values in their field: a value beyond what the field shows
+    // (overscale, or undefined) has no difference with another, whatever the two hold - two
+    // overscale impedances read overscale, not the 0 of their stand-in values.
+    void difference(int row, bool right, double a, double b) {
+        const double d = shown(a) && shown(b)             ? b - a
+                         : std::isnan(a) || std::isnan(b) ? a + b
+                                                          : HUGE_VAL;
+        if (right)
+            rightValue(row, d);
+        else
+            value(row, r_.leftField, d);
+    }
+
+    // The second quantity in its field. A group delay under 0.01 us, which the field's six
+    // decimals of a microsecond would show with fewer than four significant digits, is shown
+    // in nanoseconds, and under 10 ps in picoseconds, with its unit after it.
+    void rightValue(int row, double v) {
+        if (!md_.delayCurve) {
+            value(row, r_.rightField, v);
+            return;
+        }
+        const double size = std::fabs(v);
+        const bool small = std::isfinite(v) && v != 0.0 && size < 0.01;
+        const bool pico = small && size < 1e-5;
+        value(row, r_.rightField, pico ? v * 1e6 : small ? v * 1e3 : v);
+        con_.setTextColour(kDelayUnitColour, 0);
+        con_.moveTextCursor(row, r_.rightUnitCol);
+        con_.printText(pico ? "  ps" : small ? "  ns" : r_.rightUnitText);
+        con_.setTextColour(15, 0);
+    }
+
     static std::string centred(const char* word, size_t width) {
         const size_t n = std::strlen(word);
         if (n >= width) return std::string(word, width);
@@ -191,7 +229,7 @@ class Readout {
             blanks(row, r_.rightBlank.col, r_.rightBlank.width);
             delayMissing = true;
         } else {
-            value(row, r_.rightField, q2(m));
+            rightValue(row, q2(m));
         }
     }
 
@@ -203,11 +241,11 @@ class Readout {
         }
         const std::vector<double>& f = trace_->sweep->plot;
         frequency(row, f[m2] - f[m1]);
-        value(row, r_.leftField, q1(m2) - q1(m1));
+        difference(row, false, q1(m1), q1(m2));
         if (delayMissing)
             blanks(row, r_.rightBlank.col, r_.rightBlank.width);
         else
-            value(row, r_.rightField, q2(m2) - q2(m1));
+            difference(row, true, q2(m1), q2(m2));
     }
 
     Console& con_;

@@ -27,6 +27,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -156,7 +158,14 @@ inline __attribute__((always_inline)) const char* quickNumber(const char* s, dou
 constexpr size_t kShownWord = 24;
 constexpr size_t kShownValue = 16;    // a word beside a keyword
 constexpr size_t kShownKeyword = 32;  // a keyword, brackets included
-constexpr size_t kShownCount = 10;    // a count too large
+constexpr size_t kShownCount = 10;
+constexpr int kAnyCount = 1 << 30;  // a whole count read only to be named
+
+// The reason a file of more ports than the reader holds is refused.
+std::string tooManyPorts(int ports) {
+    return std::to_string(ports) + " ports; at most " + std::to_string(kTouchstoneMaxPorts) +
+           " are read";
+}  // a count too large
 std::string shown(const unsigned char* w, const unsigned char* end, size_t most = kShownWord) {
     std::string word(reinterpret_cast<const char*>(w), static_cast<size_t>(end - w));
     if (word.size() > most) word = word.substr(0, most - 3) + "...";
@@ -608,7 +617,11 @@ class Reader {
             return true;
         }
         version_ = 1;
-        if (ports_ < 1 || ports_ > kTouchstoneMaxPorts) {
+        if (ports_ > kTouchstoneMaxPorts) {
+            reason_ = tooManyPorts(ports_);
+            return false;
+        }
+        if (ports_ < 1) {
             char text[64];
             std::snprintf(text, sizeof text, "%d-port files are not read", ports_);
             reason_ = text;
@@ -999,9 +1012,13 @@ class Reader {
                 }
                 return lineEnds(q, end) ? q : nullptr;
             case Keyword::NumberOfPorts:
-                return wholeValue(q, end, "[Number of Ports]", 1, kTouchstoneMaxPorts, ports_)
-                           ? q
-                           : nullptr;
+                // Any whole count is read, so that a count beyond the most is named as such.
+                if (!wholeValue(q, end, "[Number of Ports]", 1, kAnyCount, ports_)) return nullptr;
+                if (ports_ > kTouchstoneMaxPorts) {
+                    reason_ = tooManyPorts(ports_);
+                    return nullptr;
+                }
+                return q;
             case Keyword::NumberOfFrequencies:
                 return wholeValue(q, end, "[Number of Frequencies]", 1, kTouchstoneMaxPoints,
                                   frequencyCount_)
@@ -1274,8 +1291,9 @@ class Reader {
 
     // The layout of a point.
     Layout layout_ = Layout::RowMajor;
-    int perPoint_ = 0;                              // numbers of a point, its frequency included
-    int lineCounts_[4 * kTouchstoneMaxPorts] = {};  // version 1: the numbers of each line
+    int perPoint_ = 0;  // numbers of a point, its frequency included
+    // Version 1: the numbers of each line; a row wraps after four pairs.
+    int lineCounts_[kTouchstoneMaxPorts * ((kTouchstoneMaxPorts + 3) / 4)] = {};
     int linesPerPoint_ = 1;
     int lineOfPoint_ = 0;  // version 1: the point's lines read
     int filled_ = 0;       // numbers of the point read from its earlier lines
@@ -1450,7 +1468,10 @@ bool readTouchstone(const char* data, size_t size, int portCount, Network& net, 
         if (receiver == nullptr) net.pairs.reserve(points * perPoint);
     }
 
-    Reader reader(portCount, size / 6 + 1, net, receiver);
+    // The reader's point buffers grow with the square of the most ports: on the heap, not the
+    // caller's stack.
+    const auto held = std::make_unique<Reader>(portCount, size / 6 + 1, net, receiver);
+    Reader& reader = *held;
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     reader.readFrom(p, p + size, offset, !decoded);
     if (!reader.run(p, p + size) || !reader.finish()) {
@@ -1473,7 +1494,12 @@ bool readTouchstone(const char* data, size_t size, int portCount, Network& net, 
 }
 
 int touchstonePortCount(const std::string& name) {
-    // ".s", one or two digits, "p"
+    const int ports = touchstoneNamedPorts(name);
+    return ports <= kTouchstoneMaxPorts ? ports : 0;
+}
+
+int touchstoneNamedPorts(const std::string& name) {
+    // ".s", one to three digits, "p"
     const size_t n = name.size();
     if (n < 4) return 0;
     if ((name[n - 1] | 0x20) != 'p') return 0;
@@ -1481,7 +1507,7 @@ int touchstonePortCount(const std::string& name) {
     int ports = 0;
     int digits = 0;
     int scale = 1;
-    while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9' && digits < 2) {
+    while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9' && digits < 3) {
         ports += (name[i - 1] - '0') * scale;
         scale *= 10;
         ++digits;
@@ -1490,7 +1516,7 @@ int touchstonePortCount(const std::string& name) {
     if (digits == 0 || i < 2) return 0;
     if ((name[i - 1] | 0x20) != 's' || name[i - 2] != '.') return 0;
     if (name[i] == '0') return 0;  // no leading zero
-    return ports >= 1 && ports <= kTouchstoneMaxPorts ? ports : 0;
+    return ports;
 }
 
 namespace {

@@ -105,8 +105,9 @@
 
 // The most points a file may hold.
 constexpr int kTouchstoneMaxPoints = 32767;
-// The most ports a Network can hold.
-constexpr int kTouchstoneMaxPorts = 16;
+// The most ports a Network can hold. A point of n ports holds n * n pairs, so a file's bytes
+// bound what its points take in memory whatever the count.
+constexpr int kTouchstoneMaxPorts = 64;
 
 // How a pair of numbers writes one complex parameter.
 enum class PairFormat {
@@ -170,9 +171,10 @@ class PointReceiver {
 };
 
 // Reads a file's bytes; a version 1 file is read as a file of portCount ports (1 to
-// kTouchstoneMaxPorts; any other count refuses it with its reason), a version 2 file as its
-// [Number of Ports] says. Returns true with net filled, or false with reason set (net then
-// holds what was read before the refusal). With a receiver, the points go to it and net's
+// kTouchstoneMaxPorts; any other count refuses it with its reason, for a count beyond the
+// most "65 ports; at most 64 are read", as for a version 2 file's [Number of Ports]), a version 2
+// file as its [Number of Ports] says. Returns true with net filled, or false with reason set (net
+// then holds what was read before the refusal). With a receiver, the points go to it and net's
 // pairs stay empty; net's format is then that of the matrices the receiver was given.
 bool readTouchstone(const char* data, size_t size, int portCount, Network& net, std::string& reason,
                     PointReceiver* receiver = nullptr);
@@ -180,6 +182,10 @@ bool readTouchstone(const char* data, size_t size, int portCount, Network& net, 
 // The port count a file name declares: N for a name ending in ".sNp" (any letter case, N from
 // 1 to kTouchstoneMaxPorts), 0 for any other name.
 int touchstonePortCount(const std::string& name);
+// The port count a name ending in ".sNp" writes, N of one to three digits without a leading
+// zero, whether or not a file of that many ports is read ("x.s65p" gives 65); 0 for any other
+// name. readTouchstone refuses a count beyond kTouchstoneMaxPorts with its reason.
+int touchstoneNamedPorts(const std::string& name);
 
 // The port count that a "[Number of Ports] n" line (n from 1 to kTouchstoneMaxPorts) gives
 // among the first bytes of a version 2 file, for a quick look that reads only the head of a

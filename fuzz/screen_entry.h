@@ -1,6 +1,6 @@
 // The graph screen's fuzz entry: one input is a block of settings followed by a Touchstone
 // file. The file is read as the viewer reads a picked file; when the viewer would show it
-// (accepted, at least 50 points) the settings are put in place the way the program's own
+// (accepted, at least 2 points) the settings are put in place the way the program's own
 // fields would leave them, and the screen is drawn the ways the program draws it: full
 // redraw, marker redraw, a step of the point stepping, the scale validation, a switch to
 // another display mode, and the marker searches and autoscale of the keys on it. Used by the

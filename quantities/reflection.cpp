@@ -3,6 +3,7 @@
 #include "quantities/reflection.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -54,7 +55,21 @@ struct Reflection {
     float db;
     float deg;
     double omega;
+    bool open;  // an ideal open (G = 1): no C, L, Q or R is defined for it
 };
+
+constexpr double kNotDefined = std::numeric_limits<double>::quiet_NaN();
+
+// The quantities of a circuit model: undefined for an ideal open, whose stand-in resistance
+// and guarded reactance would make numbers of no meaning (a C of -3e31 pF, a Q of 1e-62).
+template <void (*model)(const Reflection&, double&, double&)>
+void circuitModel(const Reflection& p, double& q1, double& q2) {
+    if (p.open) {
+        q1 = q2 = kNotDefined;
+        return;
+    }
+    model(p, q1, q2);
+}
 
 using Quantities = void (*)(const Reflection& p, double& q1, double& q2);
 
@@ -99,6 +114,14 @@ void s11RatioArg(const Reflection& p, double& q1, double& q2) {
     q2 = p.deg;
 }
 
+// The standing-wave ratio and the return loss in dB, a positive number for a passive load.
+// A reflection of magnitude 1 or more has no standing-wave ratio.
+void vswrReturnLoss(const Reflection& p, double& q1, double& q2) {
+    const double m = std::pow(10.0, static_cast<double>(p.db) / 20.0);
+    q1 = m < 1.0 ? (1.0 + m) / (1.0 - m) : std::nan("");
+    q2 = -static_cast<double>(p.db);
+}
+
 void guardZero(double& v) {
     if (v == 0.0) v = kZeroGuard;
 }
@@ -132,9 +155,11 @@ void convertWith(const ConvertContext&, Trace& t, int first, int end) {
     double* const c2 = t.q2.data();
     // The resistances and reactances are guarded where the quantities read them.
     for (int k = first; k < end; ++k) {
+        // The open's reactance may already be guarded by an earlier conversion.
+        const bool open = r[k] == kOpenResistance && (x[k] == 0.0 || x[k] == kZeroGuard);
         guardZero(x[k]);
         guardZero(r[k]);
-        q(Reflection{r[k], x[k], db[k], deg[k], freq[k] * kPi * 2.0}, c1[k], c2[k]);
+        q(Reflection{r[k], x[k], db[k], deg[k], freq[k] * kPi * 2.0, open}, c1[k], c2[k]);
     }
 }
 
@@ -147,26 +172,29 @@ void convertResistanceReactance(const ConvertContext& ctx, Trace& t, int first, 
     convertWith<realImaginary>(ctx, t, first, end);
 }
 void convertSeriesCQ(const ConvertContext& ctx, Trace& t, int first, int end) {
-    convertWith<seriesCQ>(ctx, t, first, end);
+    convertWith<circuitModel<seriesCQ>>(ctx, t, first, end);
 }
 void convertSeriesLQ(const ConvertContext& ctx, Trace& t, int first, int end) {
-    convertWith<seriesLQ>(ctx, t, first, end);
+    convertWith<circuitModel<seriesLQ>>(ctx, t, first, end);
 }
 void convertS11Db(const ConvertContext& ctx, Trace& t, int first, int end) {
     convertWith<reflectionDbArg>(ctx, t, first, end);
 }
 void convertParallelCQ(const ConvertContext& ctx, Trace& t, int first, int end) {
-    convertWith<parallelCQ>(ctx, t, first, end);
+    convertWith<circuitModel<parallelCQ>>(ctx, t, first, end);
 }
 void convertParallelLQ(const ConvertContext& ctx, Trace& t, int first, int end) {
-    convertWith<parallelLQ>(ctx, t, first, end);
+    convertWith<circuitModel<parallelLQ>>(ctx, t, first, end);
 }
 void convertParallelCR(const ConvertContext& ctx, Trace& t, int first, int end) {
-    convertWith<parallelCR>(ctx, t, first, end);
+    convertWith<circuitModel<parallelCR>>(ctx, t, first, end);
 }
 void convertParallelLR(const ConvertContext& ctx, Trace& t, int first, int end) {
-    convertWith<parallelLR>(ctx, t, first, end);
+    convertWith<circuitModel<parallelLR>>(ctx, t, first, end);
 }
 void convertS11Ratio(const ConvertContext& ctx, Trace& t, int first, int end) {
     convertWith<s11RatioArg>(ctx, t, first, end);
+}
+void convertVswrReturnLoss(const ConvertContext& ctx, Trace& t, int first, int end) {
+    convertWith<vswrReturnLoss>(ctx, t, first, end);
 }

@@ -31,3 +31,6 @@ void convertParallelLR(const ConvertContext& ctx, Trace& t, int first,
                        int end);  // L (nH), parallel R (ohm)
 void convertS11Ratio(const ConvertContext& ctx, Trace& t, int first,
                      int end);  // |s| (ratio) and arg(s)
+// The standing-wave ratio (1 + |s|) / (1 - |s|), undefined where |s| >= 1, and the return loss
+// -20 log10 |s| in dB.
+void convertVswrReturnLoss(const ConvertContext& ctx, Trace& t, int first, int end);

@@ -118,9 +118,14 @@ void convertWith(const ConvertContext& ctx, Trace& t, int first, int end) {
 
 }  // namespace
 
+int32_t apertureLimit(int pointCount) {
+    const int32_t a = roundHalfEven((8.0 * pointCount - 8.0) / 50.0);
+    return a < 1 ? 1 : a;
+}
+
 void holdApertureWithinSweep(ViewerState& st, int pointCount) {
     const double limit = (8.0 * pointCount - 8.0) / 50.0;
-    if (st.delayAperture > limit) st.delayAperture = roundHalfEven(limit);
+    if (st.delayAperture > limit) st.delayAperture = apertureLimit(pointCount);
 }
 
 void convertGainDb(const ConvertContext& ctx, Trace& t, int first, int end) {

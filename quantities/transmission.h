@@ -18,6 +18,10 @@ void convertGainRatio(const ConvertContext& ctx, Trace& t, int first,
 // aperture.
 void convertGainDelay(const ConvertContext& ctx, Trace& t, int first, int end);
 
-// Holds st.delayAperture within 16 % of a sweep of pointCount points: a wider one becomes 16 %
-// of the sweep, rounded to the nearest point with ties to even.
+// The widest aperture of a sweep of pointCount points: 16 % of the sweep, rounded to the nearest
+// point with ties to even, and at least 1 (on a sweep of fewer than 5 points 16 % rounds to 0).
+int32_t apertureLimit(int pointCount);
+
+// Holds st.delayAperture within 16 % of a sweep of pointCount points: a wider one becomes
+// apertureLimit(pointCount).
 void holdApertureWithinSweep(ViewerState& st, int pointCount);

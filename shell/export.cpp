@@ -98,18 +98,28 @@ int32_t apertureFor(double percent, int pointCount) {
 }
 
 // The shortest digits that read back as the same double, in the shorter of the plain and the
-// exponent form; a frequency always plain.
+// exponent form.
 void appendNumber(std::string& out, double v) {
     char buf[400];
     const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
 }
 
+// A frequency plain, as a column of hertz reads best, unless its exponent form is shorter by
+// more than the exponent itself costs: whole hertz stay whole ("1000000", not "1e+06"), while
+// a frequency of hundreds of digits (1e-300 Hz) is written as its exponent form.
 void appendFrequency(std::string& out, double hz) {
-    char buf[400];
-    const std::to_chars_result r =
-        std::to_chars(buf, buf + sizeof buf, hz, std::chars_format::fixed);
-    out.append(buf, r.ptr);
+    char plain[400];
+    const std::to_chars_result p =
+        std::to_chars(plain, plain + sizeof plain, hz, std::chars_format::fixed);
+    char exponent[64];
+    const std::to_chars_result e =
+        std::to_chars(exponent, exponent + sizeof exponent, hz, std::chars_format::scientific);
+    constexpr long kExponentCost = 5;  // "e+06"-like and a point
+    if (p.ptr - plain > (e.ptr - exponent) + kExponentCost)
+        out.append(exponent, e.ptr);
+    else
+        out.append(plain, p.ptr);
 }
 
 void appendCell(std::string& out, double v) {

@@ -38,6 +38,8 @@ struct StoredNetwork {
     StoredValues db;        // point k's values from k * kept on
     StoredValues deg;
     std::vector<int> firstBad;  // each kept parameter's first point the stores cannot hold
+    std::vector<char> shown;    // by slot: a parameter the program may show (not only kept for
+                                // the two-port quantities of another)
 
     int slotOf(int row, int col) const {
         if (row > ports || col > ports) return -1;
@@ -51,8 +53,10 @@ struct StoredNetwork {
     // The first point at which any parameter kept does not fit the stores, or -1.
     int firstUnstorable() const {
         int first = -1;
-        for (int k : firstBad)
-            if (k >= 0 && (first < 0 || k < first)) first = k;
+        for (size_t s = 0; s < firstBad.size(); ++s) {
+            const int k = firstBad[s];
+            if (shown[s] && k >= 0 && (first < 0 || k < first)) first = k;
+        }
         return first;
     }
 };
@@ -72,10 +76,14 @@ class StoringReceiver : public PointReceiver {
         out_.ports = ports;
         out_.slot.assign(static_cast<size_t>(ports * ports), -1);
         out_.kept = 0;
+        out_.shown.clear();
+        // transview keeps the reflections as well: its two-port quantities (stability, the
+        // largest gain) read all four parameters of a transmission's two ports.
         for (int r = 0; r < ports; ++r)
             for (int c = 0; c < ports; ++c)
-                if ((r == c) == reflections_) {
+                if ((r == c) == reflections_ || !reflections_) {
                     out_.slot[static_cast<size_t>(r * ports + c)] = out_.kept++;
+                    out_.shown.push_back((r == c) == reflections_);
                     where_.push_back(r * ports + c);
                 }
         out_.firstBad.assign(static_cast<size_t>(out_.kept), -1);
@@ -162,7 +170,10 @@ struct LoadRecords : TraceSource {
     StoredNetwork loaded;
     StoredNetwork read;
     Trace spare;
-    void fill(Trace& t) const override { fillTrace(loaded, t); }
+    void fill(Trace& t) const override {
+        fillTrace(loaded, t);
+        t.source = this;
+    }
 };
 
 LoadRecords& loadRecordsOf(Viewer& v) {
@@ -188,7 +199,8 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     SweepData& sd = v.sd;
     LoadOutcome out;
 
-    int ports = touchstonePortCount(name);
+    // A name of more ports than are read is read as such, and refused with its count.
+    int ports = touchstoneNamedPorts(name);
     if (ports == 0) ports = prog.filePorts;
     LoadRecords& records = loadRecordsOf(v);
     StoredNetwork& stored = records.read;
@@ -204,7 +216,8 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     const int n = net.points();
     if (n < kMinPoints) {
         char text[64];
-        std::snprintf(text, sizeof text, "%d points; at least %d are needed", n, kMinPoints);
+        std::snprintf(text, sizeof text, "%d %s; at least %d are needed", n,
+                      n == 1 ? "point" : "points", kMinPoints);
         out.reason = text;
         return out;
     }
@@ -231,6 +244,7 @@ LoadOutcome loadSweep(Viewer& v, const char* data, size_t size, const std::strin
     t.col = first.col;
     t.sweep = &sd.sweep;
     fillTrace(stored, t);
+    t.source = &records;
     sd.sweep.read.assign(net.frequencies.begin(), net.frequencies.begin() + n);
     std::swap(sd.param[0], t);
     Trace& s2 = sd.param[1];

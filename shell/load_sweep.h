@@ -9,8 +9,8 @@
 #include "core/viewer.h"
 #include "formats/touchstone.h"
 
-// The fewest points a viewer shows.
-constexpr int kMinPoints = 50;
+// The fewest points a viewer shows: two points make a curve (one segment) and a frequency span.
+constexpr int kMinPoints = 2;
 
 struct LoadOutcome {
     bool ok = false;

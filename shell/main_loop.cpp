@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "quantities/derive_sweep.h"
 #include "quantities/difference.h"
+#include "quantities/transmission.h"
 #include "shell/frequency_span.h"
 #include "shell/graph_keys.h"
 #include "shell/load_sweep.h"
@@ -206,11 +207,13 @@ NextScreen pressAperture(Viewer& v, int button) {
     if (button == kLeft) {
         st.delayAperture *= 2;
         // Larger than 16 % of the sweep, compared exactly: 100 a > 16 (n - 1).
-        if (25LL * st.delayAperture > 4LL * (v.sd.pointCount - 1)) st.delayAperture = 2;
+        // The cycle starts again at 2 points, or at the widest aperture of a shorter sweep.
+        if (25LL * st.delayAperture > 4LL * (v.sd.pointCount - 1))
+            st.delayAperture = std::min(2, apertureLimit(v.sd.pointCount));
     } else {
         st.delayAperture = roundHalfEven(st.delayAperture / 2.0);
-        if (st.delayAperture == 1)
-            st.delayAperture = roundHalfEven((64.0 * v.sd.pointCount - 64.0) / 400.0);
+        // Halving 1 gives 0 (ties to even): no aperture goes below one point.
+        if (st.delayAperture <= 1) st.delayAperture = apertureLimit(v.sd.pointCount);
     }
     st.hoverAperture = 0;
     st.recalc = 1;

@@ -252,16 +252,16 @@ std::vector<Case> cases() {
         {"a clash named before a bad value", false, ex({"--autoscale", "--scale1", "x:y"}),
          A::UsageError, "reflview: --autoscale and --scale1 cannot be given together"},
         {"reflview's last mode", false, ex({"--mode", "10"}), A::Export, ""},
-        {"a mode past reflview's last", false, ex({"--mode", "11"}), A::UsageError,
-         "reflview: --mode '11': the display modes are 0 to 10"},
+        {"a mode past reflview's last", false, ex({"--mode", "12"}), A::UsageError,
+         "reflview: --mode '12': the display modes are 0 to 11"},
         {"transview's last mode", true, tex({"--mode", "2"}), A::Export, "",
          [](const CommandLine& c) { EXPECT_EQ(c.settings.mode, 2); }},
-        {"a mode past transview's last", true, tex({"--mode", "3"}), A::UsageError,
-         "transview: --mode '3': the display modes are 0 to 2"},
+        {"a mode past transview's last", true, tex({"--mode", "5"}), A::UsageError,
+         "transview: --mode '5': the display modes are 0 to 4"},
         {"a negative mode", false, ex({"--mode", "-1"}), A::UsageError,
-         "reflview: --mode '-1': the display modes are 0 to 10"},
+         "reflview: --mode '-1': the display modes are 0 to 11"},
         {"a mode that is no whole number", false, ex({"--mode", "2.0"}), A::UsageError,
-         "reflview: --mode '2.0': the display modes are 0 to 10"},
+         "reflview: --mode '2.0': the display modes are 0 to 11"},
 
         // Parameters: a name or a pair, either way round, either letter case.
         {"the pair", false, ex({"--param", "s11,s22"}), A::Export, "",
@@ -294,8 +294,8 @@ std::vector<Case> cases() {
          "reflview: --param 's12,3': reflview shows s11, s22 or s11,s22"},
         {"a reflection of many ports in transview", true, tex({"--param", "s33"}), A::UsageError,
          "transview: --param 's33': transview shows s21, s12 or s21,s12"},
-        {"a port beyond sixteen", true, tex({"--param", "s17,1"}), A::UsageError,
-         "transview: --param 's17,1': transview shows s21, s12 or s21,s12"},
+        {"a port beyond sixty-four", true, tex({"--param", "s65,1"}), A::UsageError,
+         "transview: --param 's65,1': transview shows s21, s12 or s21,s12"},
         {"a pair the field does not show", false, ex({"--param", "s11,s33"}), A::UsageError,
          "reflview: --param 's11,s33': reflview shows s11, s22 or s11,s22"},
 
@@ -355,7 +355,7 @@ std::vector<Case> cases() {
 
         // Whatever the user passed, the message stays on one line.
         {"a line break in a value", false, ex({"--mode", "1\n2"}), A::UsageError,
-         "reflview: --mode '1?2': the display modes are 0 to 10"},
+         "reflview: --mode '1?2': the display modes are 0 to 11"},
     };
 }
 

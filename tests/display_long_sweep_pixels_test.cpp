@@ -103,16 +103,16 @@ uint64_t run(const Case& c) {
 
 TEST(LongSweepPixels, EveryScreenAsWhenEachSegmentWasDrawnAlone) {
     const Case cases[] = {
-        {"reflview smooth 4001", true, "smooth", 4001, 0x43faece18df24a0bull},
-        {"reflview stress 4001", true, "stress", 4001, 0x56dd563f8f6d49c6ull},
-        {"reflview segmented stress 4001", true, "segmented", 4001, 0x7c3a6721e215e5c8ull},
-        {"reflview smooth 32767", true, "smooth", 32767, 0x737d29ca7c38490bull},
-        {"reflview stress 32767", true, "stress", 32767, 0x80b2360178564ba2ull},
-        {"transview smooth 4001", false, "smooth", 4001, 0x9092fb8289fae216ull},
-        {"transview stress 4001", false, "stress", 4001, 0xd684a0cf9350aa5eull},
-        {"transview segmented stress 4001", false, "segmented", 4001, 0xc70b958d5bd82160ull},
-        {"transview smooth 32767", false, "smooth", 32767, 0xcf71e53baa89a6bcull},
-        {"transview stress 32767", false, "stress", 32767, 0x1d294a4befaed6fcull},
+        {"reflview smooth 4001", true, "smooth", 4001, 0x78ff03322fe0f834ull},
+        {"reflview stress 4001", true, "stress", 4001, 0x1a78b0391d276a4dull},
+        {"reflview segmented stress 4001", true, "segmented", 4001, 0x07026697dece0c87ull},
+        {"reflview smooth 32767", true, "smooth", 32767, 0x5dabd4562af2b165ull},
+        {"reflview stress 32767", true, "stress", 32767, 0x7d89173a71f128fdull},
+        {"transview smooth 4001", false, "smooth", 4001, 0x6f4c73c10c29082cull},
+        {"transview stress 4001", false, "stress", 4001, 0x446eb24ee7121214ull},
+        {"transview segmented stress 4001", false, "segmented", 4001, 0xc4df7f1606f8fae1ull},
+        {"transview smooth 32767", false, "smooth", 32767, 0xdd6378910403baf3ull},
+        {"transview stress 32767", false, "stress", 32767, 0xa3d1755576011c6eull},
     };
     for (const Case& c : cases) {
         const uint64_t hash = run(c);

@@ -103,8 +103,9 @@ TEST(DisplayReadout, ReflviewOverscale) {
                           Case{999999999.97, 0, " 999999999.970", "-999999999.970"},
                           Case{9999999999.98, 0, over, over},
                           Case{9999999999.97, 9999999999.97, "9999999999.970", "         0.000"},
-                          Case{-999999999.98, -999999999.98, over, "         0.000"},
-                          Case{kNaN, 5, over, over}, Case{-kInf, 5, over, over}}) {
+                          // Two overscale values have no difference to show.
+                          Case{-999999999.98, -999999999.98, over, over}, Case{kNaN, 5, over, over},
+                          Case{-kInf, 5, over, over}}) {
         Screen s(reflviewProgram());
         s.fill(0, 0, 0, 0);
         s.first().q1[50] = c.at1;

@@ -705,7 +705,7 @@ TEST(Export, FailuresGiveTheirStatusAndLeaveNothingBehind) {
     support::ScratchDir dir;
     fs::copy_file(example("series_rlc.s1p"), dir.file("rlc.s1p"));
     fs::copy_file(example("amplifier.s2p"), dir.file("amp.s2p"));
-    std::ofstream(dir.file("few.s1p")) << "# HZ S DB R 50\n1 -1 0\n2 -1 0\n3 -1 0\n";
+    std::ofstream(dir.file("few.s1p")) << "# HZ S DB R 50\n1 -1 0\n";
     fs::create_directory(dir.file("folder.png"));
     std::ofstream(dir.file("kept.png")) << "kept";
     fs::permissions(dir.file("kept.png"), fs::perms::owner_read);
@@ -718,7 +718,7 @@ TEST(Export, FailuresGiveTheirStatusAndLeaveNothingBehind) {
         {"a refused file",
          {"--export", "a.png", "few.s1p"},
          1,
-         "reflview: 'few.s1p' is refused: 3 points; at least 50 are needed\n"},
+         "reflview: 'few.s1p' is refused: 1 point; at least 2 are needed\n"},
         {"a missing file",
          {"--export", "a.png", "gone.s1p"},
          2,

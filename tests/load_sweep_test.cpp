@@ -102,15 +102,14 @@ TEST(LoadSweep, FiftyPointOnePortFileLoads) {
     EXPECT_DOUBLE_EQ(l.v.st.freqMax, 50e6);
 }
 
-TEST(LoadSweep, FewerThanFiftyPointsAreRefused) {
+TEST(LoadSweep, FewerThanTwoPointsAreRefused) {
     struct Case {
         std::string text;
         const char* reason;
     };
     const Case cases[] = {
-        {"# HZ S DB R 50\n" + onePortLines(49), "49 points; at least 50 are needed"},
-        {"# HZ S DB R 50\n" + onePortLines(30), "30 points; at least 50 are needed"},
-        {"# HZ S DB R 50\n", "0 points; at least 50 are needed"},
+        {"# HZ S DB R 50\n" + onePortLines(1), "1 point; at least 2 are needed"},
+        {"# HZ S DB R 50\n", "0 points; at least 2 are needed"},
     };
     for (const Case& c : cases) {
         Loaded l(reflviewProgram());
@@ -474,7 +473,7 @@ TEST(LoadSweep, FailedLoadLeavesTheLoadedSweepAlone) {
         {"unreadable", reflviewProgram(), onePort, "good.s1p", "# HZ S DB R 50\n1 2 3\n4 5\n",
          "bad.s1p", "line 3: 3 numbers expected, 2 found"},
         {"too few points", reflviewProgram(), onePort, "good.s1p",
-         "# HZ S DB R 50\n" + onePortLines(49), "bad.s1p", "49 points; at least 50 are needed"},
+         "# HZ S DB R 50\n" + onePortLines(1), "bad.s1p", "1 point; at least 2 are needed"},
         {"s11 beyond the stores", reflviewProgram(), onePort, "good.s1p",
          "# HZ S DB R 50\n" + onePortLines(70) + "1e9 1e39 0\n", "bad.s1p",
          "line 72: a value out of range"},

@@ -54,7 +54,7 @@ TEST(LoadedViewer, StandsWhereAPickedFileLeavesTheProgram) {
 
 TEST(LoadedViewer, RefusesWhatTheProgramRefuses) {
     support::LoadedViewer lv(reflviewProgram());
-    EXPECT_FALSE(lv.loadBytes("# HZ S DB R 50\n1 2 3\n", "short.s1p"));  // fewer than 50 points
+    EXPECT_FALSE(lv.loadBytes("# HZ S DB R 50\n1 2 3\n", "short.s1p"));  // fewer than 2 points
     EXPECT_FALSE(lv.load(support::examplePath("no_such_file.s1p")));
 }
 

@@ -95,8 +95,8 @@ TEST(MainLoopMends, EntryWithoutADigitKeepsTheValue) {
         {&reflviewProgram(), "unit letter", "", "type -\ntype k\n", "scale1Max[0]", 100, 6,
          "       100.000"},
         // Mode 10: 0 would lie below the floor of the logarithmic scale.
-        {&reflviewProgram(), "log mode", rightOnTitle, "key Enter\n", "scale1Max[10]", 100, 6,
-         "       100.000"},
+        {&reflviewProgram(), "log mode", rightOnTitle + rightOnTitle, "key Enter\n",
+         "scale1Max[10]", 100, 6, "       100.000"},
         {&transviewProgram(), "Enter", "", "key Enter\n", "scale1Min[0]", -100, 7, "   -100.00000"},
     };
     for (const Case& c : cases) {
@@ -124,10 +124,9 @@ TEST(MainLoopMends, ApertureIsHeldWithinTheSweepOfTheNextFile) {
     writeTouchstone(dir, "b.s2p", 101, true);
     std::string aperture;
     for (int i = 0; i < 5; ++i) aperture += click(900, cellY(22));  // 2 to 64 points
-    const std::string script = pickFirst() + "mouse 900 30\nwait 40\nmouse 900 30 2\nwait 40\n" +
-                               "mouse 900 30\nwait 60\n" + aperture + snapAs("wide") +
-                               click(900, cellY(40)) + "wait 100\n" + click(520, 40) +
-                               "wait 100\n" + snapAs("loaded") + finish();
+    const std::string script = pickFirst() + click(900, 30) + click(900, 30) + aperture +
+                               snapAs("wide") + click(900, cellY(40)) + "wait 100\n" +
+                               click(520, 40) + "wait 100\n" + snapAs("loaded") + finish();
     const ReplayRun r = run(transviewProgram(), dir, script);
     EXPECT_EQ(r.exitStatus, 0);
     ASSERT_TRUE(snap(r, "wide") && snap(r, "loaded"));

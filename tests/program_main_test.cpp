@@ -106,8 +106,8 @@ std::string readAll(const std::string& path) {
     return s.str();
 }
 
-// A folder "meas" holding the bundled series RLC measurement, a second one and a file of three
-// points, which is refused for having fewer than 50.
+// A folder "meas" holding the bundled series RLC measurement, a second one and a file of one
+// point, which is refused for having fewer than 2.
 void fillFolder(const support::ScratchDir& dir) {
     ASSERT_EQ(::mkdir(dir.file("meas").c_str(), 0755), 0);
     const std::string rlc = readAll(VIEWER_SOURCE_DIR "/examples/series_rlc.s1p");
@@ -115,7 +115,7 @@ void fillFolder(const support::ScratchDir& dir) {
     std::ofstream(dir.file("meas/rlc.s1p"), std::ios::binary) << rlc;
     std::ofstream(dir.file("meas/cap.s1p"), std::ios::binary)
         << readAll(VIEWER_SOURCE_DIR "/examples/capacitor_esr.s1p");
-    std::ofstream(dir.file("meas/few.s1p")) << "# HZ S DB R 50\n1 -1 0\n2 -1 0\n3 -1 0\n";
+    std::ofstream(dir.file("meas/few.s1p")) << "# HZ S DB R 50\n1 -1 0\n";
     std::ofstream(dir.file("meas/amp.s2p"), std::ios::binary)
         << readAll(VIEWER_SOURCE_DIR "/examples/amplifier.s2p");
 }
@@ -217,7 +217,7 @@ TEST(ProgramMain, TableOfCommandLines) {
              const Snap* s = snapNamed(r, "first");
              ASSERT_TRUE(s);
              EXPECT_TRUE(screenHas(*s, " error : the file is not compatible "));
-             EXPECT_TRUE(screenHas(*s, " 3 points; at least 50 are needed "));
+             EXPECT_TRUE(screenHas(*s, " 1 point; at least 2 are needed "));
              const Snap* later = snapNamed(r, "later");
              ASSERT_TRUE(later);
              const std::string startedIn = std::filesystem::path(dir.path()).filename();

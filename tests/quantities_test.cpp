@@ -351,7 +351,7 @@ TEST(Reflection, BothParametersGoToTheirOwnCurves) {
 TEST(Reflection, ModeOutsideTheTableWritesNothing) {
     ReflPoint p(-3.0f, 10.0f, 1e6);
     fillCurves(p.sd);
-    for (int mode : {-1, 11, 99}) {
+    for (int mode : {-1, 12, 99}) {
         p.convert(mode, 3);
         for (const Trace* t : {&p.s11(), &p.s22()}) {
             EXPECT_EQ(t->q1, std::vector<double>{kUntouched}) << mode;
@@ -531,7 +531,7 @@ TEST(Transmission, ApertureBeyondTheSweepDefinesNoDelay) {
 TEST(Transmission, ModeOutsideTheTableWritesNothing) {
     TransSweep t(50);
     for (int k = 0; k < 50; ++k) t.freq[k] = 1e6 * (k + 1);
-    for (int mode : {-1, 3, 10}) {
+    for (int mode : {-1, 5, 10}) {
         t.recompute(mode, 2, 3);
         for (int k = 0; k < 50; ++k) {
             ASSERT_EQ(t.s21.q1[k], kUntouched) << mode << " " << k;

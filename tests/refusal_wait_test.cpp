@@ -42,7 +42,7 @@ TEST(RefusalWait, AKeyOrAClickEndsItAtOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        writeTouchstone(dir, "few.s1p", 3, false);
+        writeTouchstone(dir, "few.s1p", 1, false);
         const std::string script = pickedAndWaiting() + snapAs("refused") + c.at600 + "wait 60\n" +
                                    snapAs("soon") + "wait 500\n" + snapAs("later") +
                                    "key Escape\nwait 50\n";
@@ -65,7 +65,7 @@ TEST(RefusalWait, AKeyOrAClickEndsItAtOnce) {
 
 TEST(RefusalWait, EscapeEndsTheWaitAndThenTheProgram) {
     TempDir dir;
-    writeTouchstone(dir, "few.s1p", 3, false);
+    writeTouchstone(dir, "few.s1p", 1, false);
     const ReplayRun r = run(reflviewProgram(), dir, pickedAndWaiting() + "key Escape\nwait 3000\n");
     EXPECT_EQ(r.exitStatus, 0) << r.error;
     EXPECT_LT(r.clockMs, 700);
@@ -87,7 +87,7 @@ TEST(RefusalWait, OtherwiseItLastsThreeSeconds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        writeTouchstone(dir, "few.s1p", 3, false);
+        writeTouchstone(dir, "few.s1p", 1, false);
         // The refusal began at the first look after 140 ms: still shown at 3100 ms, over by
         // 3200 ms.
         const ReplayRun r = run(reflviewProgram(), dir,

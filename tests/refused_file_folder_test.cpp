@@ -28,7 +28,7 @@ struct Folders {
         fs::create_directory(there);
         if (fileHere) sixtyPoints(here + "/a.s1p");
         sixtyPoints(there + "/good.s1p");
-        std::ofstream(there + "/few.s1p") << "# HZ S DB R 50\n1 -1 0\n2 -1 0\n3 -1 0\n";
+        std::ofstream(there + "/few.s1p") << "# HZ S DB R 50\n1 -1 0\n";
     }
     static void sixtyPoints(const std::string& path) {
         std::ofstream out(path);

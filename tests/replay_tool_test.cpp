@@ -110,7 +110,7 @@ TEST(ReplayTool, EscapeOnTheStartScreenEndsWithZeroAndASnapInThePalette) {
         // Every mode's scales, and no entry past the program's modes.
         const std::string lastMode = std::to_string(prog->modeCount - 1);
         EXPECT_TRUE(has("scale1Max[" + lastMode + "] " +
-                        (isRefl(*prog) ? std::string("100") : std::string("0"))))
+                        (isRefl(*prog) ? std::string("10") : std::string("40"))))
             << prog->name;
         for (const std::string& l : state)
             EXPECT_NE(l.rfind("scale1Max[" + std::to_string(prog->modeCount) + "]", 0), 0u) << l;

@@ -508,7 +508,7 @@ TEST(SeveralFiles, OAddsAFilePickedFromTheList) {
     TempDir dir;
     for (const char* n : {"capacitor_esr.s1p", "series_rlc.s1p"})
         std::filesystem::copy_file(kExamples + n, dir.file(n));
-    std::ofstream(dir.file("few.s1p")) << "# HZ S DB R 50\n1 -1 0\n2 -1 0\n3 -1 0\n";
+    std::ofstream(dir.file("few.s1p")) << "# HZ S DB R 50\n1 -1 0\n";
     // The list, sorted: capacitor_esr.s1p, few.s1p, series_rlc.s1p, then ../ .
     auto pickRow = [](ScriptTimeline& t, int row) -> ScriptTimeline& {
         return clickAt(t, cellX(70), cellY(row + 1), 1).wait(100);

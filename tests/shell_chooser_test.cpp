@@ -185,10 +185,10 @@ TEST(Chooser, LeftPressLoadsAtOnceRightPressDoesNothing) {
     EXPECT_EQ(state(*left, "marker2Index"), 100);
 }
 
-TEST(Chooser, FileOfFortyNineLinesIsRefusedForThreeSecondsFiftyIsTaken) {
+TEST(Chooser, FileOfOneLineIsRefusedForThreeSecondsTwoAreTaken) {
     TempDir dir;
-    writeTouchstone(dir, "a49.s1p", 49, false);
-    writeTouchstone(dir, "b50.s1p", 50, false);
+    writeTouchstone(dir, "a1.s1p", 1, false);
+    writeTouchstone(dir, "b2.s1p", 2, false);
     const std::string script = "wait 100\n" + click(520, 24) +
                                "wait 1000\nsnap refused\nwait 1800\n" +
                                "snap late\nwait 400\nsnap list\n" + click(520, 40) +
@@ -202,10 +202,10 @@ TEST(Chooser, FileOfFortyNineLinesIsRefusedForThreeSecondsFiftyIsTaken) {
         EXPECT_EQ(cells(s, 7, 5, 6), " Wait ") << name;
         EXPECT_EQ(listRow(s, 0), "") << name;
     }
-    EXPECT_EQ(listRow(*snap(r, "list"), 0), "a49.s1p");
-    EXPECT_EQ(listRow(*snap(r, "list"), 1), "b50.s1p");
+    EXPECT_EQ(listRow(*snap(r, "list"), 0), "a1.s1p");
+    EXPECT_EQ(listRow(*snap(r, "list"), 1), "b2.s1p");
     EXPECT_EQ(cells(*snap(r, "list"), 5, 5, 10), "          ");
-    EXPECT_EQ(cells(*snap(r, "taken"), 21, 103, 14), "meas/scan: 50 ");
+    EXPECT_EQ(cells(*snap(r, "taken"), 21, 103, 13), "meas/scan: 2 ");
 }
 
 TEST(Chooser, NoFileMessageIsLeftOnlyByEscape) {
@@ -299,7 +299,7 @@ using namespace shelltest;
 // does on a fresh start screen.
 TEST(Chooser, ExitButtonActsOnTheFirstPressAfterARefusedFile) {
     TempDir dir;
-    writeTouchstone(dir, "a49.s1p", 49, false);
+    writeTouchstone(dir, "a1.s1p", 1, false);
     for (const int buttons : {1, 2}) {
         const std::string script = "wait 100\n" + click(520, 24) + "wait 3200\n" + moveTo(520, 24) +
                                    "mouse 100 728 " + std::to_string(buttons) +
@@ -349,7 +349,7 @@ using namespace shelltest;
 // waiting, so the start screen that comes back reads it: Escape ends the program there.
 TEST(Chooser, EscapeDuringTheRefusalMessageEndsTheProgramOnTheListAgain) {
     TempDir dir;
-    writeTouchstone(dir, "a49.s1p", 49, false);
+    writeTouchstone(dir, "a1.s1p", 1, false);
     const std::string script = "wait 100\n" + click(520, 24) + "wait 500\nsnap refused\n" +
                                "key Escape\nwait 200\nsnap after\n";
     const ReplayRun r = run(reflviewProgram(), dir, script);

@@ -35,7 +35,7 @@ struct Folders {
         std::filesystem::create_directory(there);
         std::filesystem::copy_file(std::string(VIEWER_SOURCE_DIR) + "/examples/series_rlc.s1p",
                                    there + "/rlc.s1p");
-        std::ofstream(there + "/few.s1p") << "# HZ S DB R 50\n1 -1 0\n2 -1 0\n3 -1 0\n";
+        std::ofstream(there + "/few.s1p") << "# HZ S DB R 50\n1 -1 0\n";
     }
 };
 
@@ -159,7 +159,7 @@ TEST(Drop, OnTheGraphScreen) {
     EXPECT_EQ(file.pixels, snapOf(runFrom(f.there, "rlc.s1p", same), "started").pixels);
 
     EXPECT_EQ(cells(snapOf(r, "refused"), 5, 5, 37), " error : the file is not compatible  ");
-    EXPECT_EQ(cells(snapOf(r, "refused"), 6, 5, 34), " 3 points; at least 50 are needed ");
+    EXPECT_EQ(cells(snapOf(r, "refused"), 6, 5, 32), " 1 point; at least 2 are needed ");
     EXPECT_EQ(listRow(snapOf(r, "its chooser"), 0), "few.s1p");
     EXPECT_EQ(snapOf(r, "its chooser").title, "reflview" + kDash + "there");
 

@@ -79,10 +79,9 @@ TEST(MainLoop, DisplayModeCyclesByButtonsAndWheelWithWrapping) {
         EXPECT_EQ(pixel(*snap(r, "off"), 1010, cellY(titleRow)), 0) << p->name;
         if (!isRefl(*p)) {
             EXPECT_EQ(cells(*snap(r, "lit"), 1, 103, 25), "gain & phase vs frequency");
-            EXPECT_EQ(cells(*snap(r, "right"), 1, 103, 25), "gain & delay vs frequency");
+            EXPECT_EQ(cells(*snap(r, "right"), 1, 103, 25), "largest gain vs frequency");
         } else {
-            EXPECT_EQ(cells(*snap(r, "right"), 3, 103, 25),
-                      utf8("    \xB3z\xB3(\xEA)  log scale    "));
+            EXPECT_EQ(cells(*snap(r, "right"), 3, 103, 25), "   VSWR & return loss    ");
         }
     }
 }
@@ -165,10 +164,11 @@ TEST(MainLoop, WheelStepsTheDigitUnderThePointerWithinItsLimits) {
         moveTo(digitX(19), rowY(7)) + "wheel 1\nwait 150\nsnap partner\n" +
         moveTo(digitX(22), rowY(7)) + "wheel 1\nwait 150\nsnap point\n" +
         moveTo(digitX(23), rowY(7)) + "wheel -1\nwait 150\nsnap tenth\n" +
-        // Mode 10: MIN 1 cannot step down by one to 0.
-        moveTo(kPanelX, 20) + "wheel -1\nwait 200\n" + moveTo(digitX(21), rowY(7)) +
-        "wheel -1\nwait 150\nsnap floor\n" + moveTo(digitX(25), rowY(7)) +
-        "wheel -1\nwait 150\nsnap thousandth\n" + moveTo(600, 400) + finish();
+        // Mode 10 (two modes down from 0): MIN 1 cannot step down by one to 0.
+        moveTo(kPanelX, 20) + "wheel -1\nwait 200\nwheel -1\nwait 200\n" +
+        moveTo(digitX(21), rowY(7)) + "wheel -1\nwait 150\nsnap floor\n" +
+        moveTo(digitX(25), rowY(7)) + "wheel -1\nwait 150\nsnap thousandth\n" + moveTo(600, 400) +
+        finish();
     const ReplayRun r = run(reflviewProgram(), f.dir, script);
     EXPECT_EQ(r.exitStatus, 0);
     for (const char* n : {"up", "once", "partner", "point", "tenth", "floor", "thousandth"})
@@ -218,7 +218,7 @@ TEST(MainLoop, ApertureCyclesWithinSixteenPercent) {
     for (const Case& c : cases) {
         TempDir dir;
         writeTouchstone(dir, "t.s2p", c.points, true);
-        std::string script = pickFirst() + click(kPanelX, 20, 2);  // mode 2, gain and delay
+        std::string script = pickFirst() + click(kPanelX, 20) + click(kPanelX, 20);  // mode 2
         int n = 0;
         for (size_t i = 0; i < c.left.size(); ++i)
             script += click(kPanelX, rowY(22)) + snapAs("l" + std::to_string(n++));
@@ -248,7 +248,8 @@ TEST(MainLoop, ApertureCyclesWithinSixteenPercent) {
 TEST(MainLoop, ApertureOfOneHundredAndOnePointsReadsInPercent) {
     TempDir dir;
     writeTouchstone(dir, "t.s2p", 101, true);
-    std::string script = pickFirst() + click(kPanelX, 20, 2) + moveTo(600, 400) + snapAs("p2");
+    std::string script =
+        pickFirst() + click(kPanelX, 20) + click(kPanelX, 20) + moveTo(600, 400) + snapAs("p2");
     for (int i = 0; i < 3; ++i)
         script +=
             click(kPanelX, rowY(22)) + moveTo(600, 400) + snapAs("p" + std::to_string(4 << i));

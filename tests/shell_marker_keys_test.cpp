@@ -342,8 +342,8 @@ TEST(MarkerKeys, AutoscaleBringsTheAmplifiersGainIntoTheGraph) {
 TEST(MarkerKeys, AutoscaleOfTheBandPassFiltersDelay) {
     TempDir dir;
     putExample(dir, "bandpass_filter.s2p");
-    const std::string script =
-        pickFirst() + click(kPanelX, 20, 2) + kRest + keys({"a"}) + kRest + snapAs("auto") + kEnd;
+    const std::string script = pickFirst() + click(kPanelX, 20) + click(kPanelX, 20) + kRest +
+                               keys({"a"}) + kRest + snapAs("auto") + kEnd;
     const ReplayRun r = run(transviewProgram(), dir, script);
     EXPECT_EQ(r.exitStatus, 0) << r.error;
     const ReplaySnap& s = snapOf(r, "auto");

@@ -52,7 +52,7 @@ TEST(Refusal, TheReasonStandsUnderTheError) {
         const char* reason;
     };
     const Case cases[] = {
-        {"too few points", head + twoPortLines(30), "30 points; at least 50 are needed"},
+        {"too few points", head + twoPortLines(1), "1 point; at least 2 are needed"},
         {"a short line", head + twoPortLines(9) + "2000000 -1 -11\n" + twoPortLines(50),
          "line 12: 9 numbers expected, 3 found"},
         {"an unknown word of the option line", "# HZ S XX R 50\n" + twoPortLines(60),

@@ -54,7 +54,7 @@ TEST(RoundTrip, FileAccessAndTheSameFileGiveDefaultsButKeepTheChoices) {
     {
         // transview keeps the aperture as well.
         const std::string aperture =
-            click(kPanelX, 20, 2) + click(kPanelX, cellY(22)) + snapAs("changed");
+            click(kPanelX, 20) + click(kPanelX, 20) + click(kPanelX, cellY(22)) + snapAs("changed");
         const ReplayRun r = run(transviewProgram(), dir, pickFirst() + aperture + back);
         ASSERT_TRUE(snap(r, "changed") && snap(r, "again"));
         EXPECT_EQ(state(*snap(r, "changed"), "delayAperture"), 4);
@@ -120,7 +120,7 @@ TEST(RoundTrip, AThousandRoundTripsLeaveTheStackWhereItWas) {
     TempDir dir;
     writeTouchstone(dir, "a.s1p", 60, false);
     // A refused file as well: it, too, goes back to the start screen through the top loop.
-    writeTouchstone(dir, "b.s1p", 10, false);
+    writeTouchstone(dir, "b.s1p", 1, false);
     ScriptTimeline t;
     auto clickAt = [&t](int x, int y) {
         t.mouse(x, y).wait(40).mouse(x, y, 1).wait(40).mouse(x, y).wait(40);

@@ -35,7 +35,7 @@ TEST(Soak, InvariantCheckSpotsBrokenStates) {
     EXPECT_EQ(checkInvariants(reflviewProgram(), good), "");
     EXPECT_NE(checkInvariants(transviewProgram(), good), "");  // mode 10 is not one of transview's
     const std::pair<const char*, const char*> broken[] = {
-        {"displayMode 10", "displayMode 11"},     {"paramChoice 1", "paramChoice 2"},
+        {"displayMode 10", "displayMode 12"},     {"paramChoice 1", "paramChoice 2"},
         {"marker2Index 400", "marker2Index 401"}, {"marker1Index 0", "marker1Index -1"},
         {"marker2Grab 0", "marker2Grab 1"},
     };

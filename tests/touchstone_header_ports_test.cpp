@@ -16,7 +16,8 @@ TEST(TouchstoneHeaderPorts, TheNumberOfPortsLineOfTheHead) {
         {"[Version] 2.0\n# HZ S RI R 50\n[Number of Ports] 1\n", 1},
         {"! a comment\n  [number OF ports]\t2 ! two\r\n", 2},
         {"[Number of Ports] 16\n", 16},
-        {"[Number of Ports] 17\n", 0},  // beyond the reader's ports
+        {"[Number of Ports] 64\n", 64},
+        {"[Number of Ports] 65\n", 0},  // beyond the reader's ports
         {"[Number of Ports] 0\n", 0},
         {"[Number of Ports] 2x\n", 0},
         {"[Number of Ports]\n", 0},

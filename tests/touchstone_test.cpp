@@ -615,7 +615,7 @@ TEST(TouchstoneReader, FilesThatAreRefusedWithTheirReasons) {
          "line 2: a number of more than 64 characters"},
         {"empty file", 1, "", "the file is empty"},
         {"no ports", 0, "# HZ S DB R 50\n" + one, "0-port files are not read"},
-        {"seventeen ports", 17, "# HZ S DB R 50\n" + one, "17-port files are not read"},
+        {"sixty-five ports", 65, "# HZ S DB R 50\n" + one, "65 ports; at most 64 are read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -739,10 +739,11 @@ TEST(TouchstoneReader, PortCountOfAName) {
         int ports;
     };
     const Case cases[] = {
-        {"a.s2p", 2},  {"a.S2P", 2},   {"a.S2p", 2},     {"a.s2P", 2}, {"a.s1p", 1}, {"a.S1P", 1},
-        {"a.s4p", 4},  {"a.s16p", 16}, {"b.c.s12p", 12}, {".s3p", 3},  {"s2p", 0},   {"a.s2pX", 0},
-        {"a.s17p", 0}, {"a.s0p", 0},   {"a.s02p", 0},    {"a.sp", 0},  {"a.s2", 0},  {"a_s2p", 0},
-        {"a.x2p", 0},  {"a.s123p", 0}, {"", 0},
+        {"a.s2p", 2}, {"a.S2P", 2},   {"a.S2p", 2},   {"a.s2P", 2},     {"a.s1p", 1},
+        {"a.S1P", 1}, {"a.s4p", 4},   {"a.s16p", 16}, {"b.c.s12p", 12}, {".s3p", 3},
+        {"s2p", 0},   {"a.s2pX", 0},  {"a.s17p", 17}, {"a.s64p", 64},   {"a.s65p", 0},
+        {"a.s0p", 0}, {"a.s02p", 0},  {"a.sp", 0},    {"a.s2", 0},      {"a_s2p", 0},
+        {"a.x2p", 0}, {"a.s123p", 0}, {"", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kModeNames[11] = {
+const char* const kModeNames[12] = {
     "|z| (ohm) and angle of z (deg)",
     "Re(z) and Im(z) (ohm)",
     "C (pF), series model, and Q",
@@ -19,13 +19,14 @@ const char* const kModeNames[11] = {
     "L (nH) and parallel R (ohm)",
     "|s11| as a plain ratio and angle of s11 (deg)",
     "|z| on a logarithmic scale (ohm) and angle of z (deg)",
+    "VSWR and return loss (dB)",
 };
 
 const char* const kParamNames[3] = {"s11", "s22", "s11,s22"};
 
 // The CSV columns of each display mode's two quantities, by mode.
 // clang-format off
-const char* const kCsvColumns[2 * 11] = {
+const char* const kCsvColumns[2 * 12] = {
     "Z_mag_ohm", "Z_angle_deg",
     "Z_re_ohm", "Z_im_ohm",
     "C_series_pF", "Q",
@@ -37,6 +38,7 @@ const char* const kCsvColumns[2 * 11] = {
     "L_nH", "R_parallel_ohm",
     "S_mag_ratio", "S_angle_deg",
     "Z_mag_ohm", "Z_angle_deg",
+    "VSWR", "RL_dB",
 };
 // clang-format on
 
@@ -58,9 +60,9 @@ double letterMultiplier(int mode, int field, char letter) {
 const CommandLineProgram& reflviewCommandLine() {
     static const CommandLineProgram kRefl = {
         "reflview",
-        "reflview shows reflection measurements of Touchstone files (.s1p to .s16p\n"
+        "reflview shows reflection measurements of Touchstone files (.s1p to .s64p\n"
         "and .ts): impedance, R and X, C or L with Q, |s11|.",
-        11,
+        12,
         kModeNames,
         kParamNames,
         3,

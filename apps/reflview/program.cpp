@@ -127,6 +127,13 @@ const DisplayMode kModes[] = {
      " \xEA,deg        ", " \xEA            ",
      READOUT("             Hz                \xEA                deg ", "\xEA ", "deg"),
      OHMS, NONE, kZWhy, kArgWhy, convertImpedance, BandSearch::None, true},
+    // 11 the standing-wave ratio and the return loss in dB
+    {{10, 1, 40, 0},
+     {nullptr, kS11, "   VSWR & return loss    "}, CircuitSymbol::None,
+     "VSWR ", " (U) ", " RL  ", "(dB) ", true, false, false,
+     " U,dB         ", " U            ",
+     READOUT("             Hz                U                dB  ", "U ", "dB "),
+     NONE, NONE, "  VSWR Max < VSWR Min  ", "    RL Max < RL Min    ", convertVswrReturnLoss},
 };
 
 #undef READOUT

@@ -8,10 +8,13 @@
 #include "formats/touchstone.h"
 #include "quantities/time_domain.h"
 #include "quantities/transmission.h"
+#include "quantities/two_port.h"
 
 namespace {
 
 const char* const kReadoutTail = "             Hz               dB              deg ";
+const char* const kStabilityTail = "             Hz               U               U   ";
+const char* const kLargestGainTail = "             Hz               dB              dB  ";
 constexpr ReadoutField kGainDb{31, "#####.#####"};
 constexpr ReadoutField kGainRatio{28, "########.######"};
 constexpr ReadoutField kPhase{46, "######.#####"};
@@ -56,6 +59,22 @@ const DisplayMode kModes[] = {
      " dB,us        ", " dB           ",
      {kReadoutTail, "dB", 43, "  us", 59, kGainDb, kDelay, kGainBlank, {46, 13}},
      NONE, NONE, kGainWhy, " Delay Max < Delay Min ", convertGainDelay, BandSearch::PeakDb},
+    // 3 the stability factors K and mu of the transmission's two-port
+    {{5, 0, 2, 0},
+     {"stability vs frequency   ", "  K: Rollett, mu: Edwards", "      K & mu (U)         "},
+     CircuitSymbol::None,
+     "K", "(U)", "mu", "(U)", true, false, false,
+     " U,U          ", " U            ",
+     {kStabilityTail, " U", 43, "U  ", 59, kGainDb, kPhase, kGainBlank, {46, 12}},
+     NONE, NONE, "     K Max < K Min     ", "    mu Max < mu Min    ", convertStability},
+    // 4 the largest gain (MAG where K > 1, MSG where not) and the gain, both in dB
+    {{40, -40, 40, -40},
+     {"largest gain vs frequency", "  MAG (K > 1), else MSG  ", "      dB & dB            "},
+     CircuitSymbol::None,
+     "MAG", "(dB)", "gain", "(dB)", true, false, false,
+     " dB,dB        ", " dB           ",
+     {kLargestGainTail, "dB", 43, "dB ", 59, kGainDb, kPhase, kGainBlank, {46, 12}},
+     NONE, NONE, "   MAG Max < MAG Min   ", kGainWhy, convertLargestGain},
 };
 
 #undef NONE

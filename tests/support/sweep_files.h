@@ -74,7 +74,7 @@ inline std::string stressSweepFile(int points, bool segmented = false) {
     return text;
 }
 
-// A many-port coupler-like network of `ports` ports (3 to 16) from 10 MHz to 20 GHz as a
+// A many-port coupler-like network of `ports` ports (3 or more) from 10 MHz to 20 GHz as a
 // version 1 file in real and imaginary parts with 9 significant digits, as network analyzers
 // write them: each row of the matrix starting a line and wrapping after four pairs. Every
 // S(i, j) is a smooth magnitude falling with |i - j| and with frequency, turning its phase

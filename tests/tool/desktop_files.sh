@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a desktop makes of the installed files: the manual pages render without a warning, the
 # desktop entries are valid, and the MIME type is given to Touchstone files by their ending
-# (.s1p to .s16p, either letter case) and to .ts files by their content only, while a .ts
+# (.s1p to .s64p, either letter case) and to .ts files by their content only, while a .ts
 # video or program source keeps the type it had without this package.
 # Arguments: build directory, source directory.
 set -u
@@ -41,7 +41,7 @@ type_of() {  # database, file
 
 f="$work/files"
 mkdir -p "$f"
-for name in a.s1p B.S2P c.s4p d.S16p e.s10P; do cp "$src/examples/series_rlc.s1p" "$f/$name"; done
+for name in a.s1p B.S2P c.s4p d.S16p e.s10P g.s64P; do cp "$src/examples/series_rlc.s1p" "$f/$name"; done
 printf '! a version 2 file\n[Version] 2.0\n# GHz S MA R 50\n[Number of Ports] 1\n' >"$f/v2.ts"
 printf '\xef\xbb\xbf[version] 2.1\n[Number of Ports] 2\n' >"$f/bom.ts"
 printf '[VERSION] 2.0\n' >"$f/upper.ts"
@@ -51,13 +51,13 @@ b = bytearray(188 * 8)
 for i in range(8): b[188 * i] = 0x47
 open('$f/video.ts', 'wb').write(b)"
 printf '[Version] 2.0\n' >"$f/notes.txt"
-printf 'x\n' >"$f/a.s17p"
+printf 'x\n' >"$f/a.s65p"
 
-for name in a.s1p B.S2P c.s4p d.S16p e.s10P v2.ts bom.ts upper.ts; do
+for name in a.s1p B.S2P c.s4p d.S16p e.s10P g.s64P v2.ts bom.ts upper.ts; do
     got=$(type_of ours "$f/$name")
     [ "$got" = application/x-touchstone ] || fail "$name is $got, not application/x-touchstone"
 done
-for name in code.ts video.ts notes.txt a.s17p; do
+for name in code.ts video.ts notes.txt a.s65p; do
     got=$(type_of ours "$f/$name")
     want=$(type_of plain "$f/$name")
     [ "$got" = "$want" ] || fail "$name is $got with the Touchstone type, $want without it"

@@ -88,10 +88,10 @@ transview|--export a.png --aperture 20 amplifier.s2p|'20'
 EOF
 
 what="a refused measurement file"
-printf '# HZ S DB R 50\n1 -1 0\n2 -1 0\n' >few.s1p
+printf '# HZ S DB R 50\n1 -1 0\n' >few.s1p
 run reflview --export a.png few.s1p
 [ "$rc" -eq 1 ] || fail "$what: status $rc, not 1"
-grep -qF "'few.s1p' is refused: 2 points; at least 50 are needed" <<<"$err" || fail "$what: '$err'"
+grep -qF "'few.s1p' is refused: 1 point; at least 2 are needed" <<<"$err" || fail "$what: '$err'"
 only few.s1p
 rm -f few.s1p
 

@@ -9,7 +9,7 @@ wl_start_xvfb
 
 dir="$WL_TMP/files"
 mkdir -p "$dir"
-printf '# HZ S DB R 50\n1 -1 0\n2 -1 0\n3 -1 0\n' >"$dir/few.s1p"
+printf '# HZ S DB R 50\n1 -1 0\n' >"$dir/few.s1p"
 
 wl_start_program reflview "$dir"
 wl_steps_begin reflview "$dir"
