@@ -22,6 +22,7 @@
 #include "display/legend.h"
 #include "shell/program_main.h"
 #include "tests/shell_replay.h"
+#include "tests/support/export_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -77,29 +78,8 @@ struct Export {
 Export exportWith(const Program& prog, const CommandLineProgram& cl,
                   const std::vector<std::string>& args) {
     support::ScratchDir dir;
-    Export e;
-    std::ostringstream out, err;
-    const std::string here = std::filesystem::current_path();
-    EXPECT_EQ(chdir(dir.path().c_str()), 0);
-    e.status = programMain(
-        prog, cl, args,
-        [](const Console&, const char*, std::string& error) {
-            ADD_FAILURE() << "an export opened a window";
-            error = "no window in this test";
-            return std::unique_ptr<Device>();
-        },
-        out, err);
-    EXPECT_EQ(chdir(here.c_str()), 0);
-    e.err = err.str();
-    std::ifstream in(dir.file("out.csv"));
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> cells;
-        std::istringstream s(line);
-        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
-        if (!line.empty() && line.back() == ',') cells.push_back("");
-        e.rows.push_back(cells);
-    }
-    return e;
+    const support::ExportRun r = support::exportInFolder(dir.path(), prog, cl, args);
+    return {r.status, r.err, r.rows};
 }
 
 Export exportOf(const std::vector<std::string>& args) {

@@ -20,6 +20,7 @@
 #include "shell/load_sweep.h"
 #include "shell/program_main.h"
 #include "tests/shell_replay.h"
+#include "tests/support/export_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -72,31 +73,10 @@ struct Export {
 
 Export exportIn(const TempDir& dir, const Program& prog, const CommandLineProgram& cl,
                 std::vector<std::string> args) {
-    Export e;
-    std::ostringstream out, err;
-    const std::string here = std::filesystem::current_path();
-    EXPECT_EQ(chdir(dir.path().c_str()), 0);
     std::vector<std::string> all = {"--export", "out.csv", "--export", "out.png"};
     all.insert(all.end(), args.begin(), args.end());
-    e.status = programMain(
-        prog, cl, all,
-        [](const Console&, const char*, std::string& error) {
-            ADD_FAILURE() << "an export opened a window";
-            error = "no window in this test";
-            return std::unique_ptr<Device>();
-        },
-        out, err);
-    EXPECT_EQ(chdir(here.c_str()), 0);
-    e.err = err.str();
-    std::ifstream in(dir.file("out.csv"));
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> cells;
-        std::istringstream s(line);
-        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
-        if (!line.empty() && line.back() == ',') cells.push_back("");
-        e.rows.push_back(cells);
-    }
-    return e;
+    const support::ExportRun r = support::exportInFolder(dir.path(), prog, cl, all);
+    return {r.status, r.err, r.rows};
 }
 
 bool near(const std::string& cell, double want, double rel = 1e-5) {

@@ -19,6 +19,7 @@
 #include "shell/program_main.h"
 #include "shell/settings_file.h"
 #include "tests/shell_replay.h"
+#include "tests/support/export_run.h"
 
 namespace {
 
@@ -37,29 +38,13 @@ struct Export {
 
 Export exportWith(bool refl, const std::vector<std::string>& args) {
     support::ScratchDir dir;
+    const support::ExportRun r =
+        support::exportInFolder(dir.path(), refl ? reflviewProgram() : transviewProgram(),
+                                refl ? reflviewCommandLine() : transviewCommandLine(), args);
     Export e;
-    std::ostringstream out, err;
-    const std::string here = std::filesystem::current_path();
-    EXPECT_EQ(chdir(dir.path().c_str()), 0);
-    e.status = programMain(
-        refl ? reflviewProgram() : transviewProgram(),
-        refl ? reflviewCommandLine() : transviewCommandLine(), args,
-        [](const Console&, const char*, std::string& error) {
-            ADD_FAILURE() << "an export opened a window";
-            error = "no window in this test";
-            return std::unique_ptr<Device>();
-        },
-        out, err);
-    EXPECT_EQ(chdir(here.c_str()), 0);
-    e.err = err.str();
-    std::ifstream in(dir.file("out.csv"));
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> cells;
-        std::istringstream s(line);
-        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
-        if (!line.empty() && line.back() == ',') cells.push_back("");
-        e.rows.push_back(cells);
-    }
+    e.status = r.status;
+    e.err = r.err;
+    e.rows = r.rows;
     return e;
 }
 
