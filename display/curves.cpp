@@ -178,9 +178,14 @@ class PointColumns {
     }
 
   private:
-    // floor(place + 0.5), without the call: the truncation corrected by one below zero.
+    // floor(place + 0.5), without the call: the truncation corrected by one below zero. A
+    // place far outside the graph (or not a number, as the log of 0 Hz) is held within what a
+    // column holds: such a point lies outside every column all the same.
     int64_t placeColumn(int k) const {
-        const double t = places_[k] + 0.5;
+        constexpr double kFar = 1e15;
+        double t = places_[k] + 0.5;
+        if (!(t > -kFar)) t = -kFar;
+        if (t > kFar) t = kFar;
         const int64_t i = static_cast<int64_t>(t);
         return i - (static_cast<double>(i) > t ? 1 : 0);
     }
