@@ -17,6 +17,7 @@
 #include <string>
 
 #include "apps/programs.h"
+#include "bench/marker_drag.h"
 #include "bench/page_copy.h"
 #include "core/markers.h"
 #include "core/program.h"
@@ -82,18 +83,7 @@ void fullRedraws(benchmark::State& state, support::LoadedViewer* lv) {
 
 // A drag: the first marker moves one pixel at a time across the graph and back.
 void markerRedraws(benchmark::State& state, support::LoadedViewer* lv) {
-    if (!lv) return;
-    Viewer& v = lv->v;
-    int offset = 100, step = 1;
-    for (auto _ : state) {
-        offset += step;
-        if (offset == 800 || offset == 0) step = -step;
-        Marker& m = v.st.markers[0];
-        m.offset = offset;
-        placeMarker(v.st, v.sd, m);
-        markerRedraw(v);
-        benchmark::ClobberMemory();
-    }
+    if (lv) markerDragRedraws(state, lv->v);
 }
 
 void BM_RedrawCopyPage(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "apps/programs.h"
+#include "bench/marker_drag.h"
 #include "bench/number_scan.h"
 #include "bench/page_copy.h"
 #include "core/markers.h"
@@ -97,18 +98,7 @@ void BM_SeveralFiles_FullRedrawNewScale(benchmark::State& state) {
 // A drag: the first marker moves one pixel at a time across the graph and back.
 void BM_SeveralFiles_MarkerRedraw(benchmark::State& state) {
     auto lv = filesViewer(state, static_cast<int>(state.range(1)));
-    if (!lv) return;
-    Viewer& v = lv->v;
-    int offset = 100, step = 1;
-    for (auto _ : state) {
-        offset += step;
-        if (offset == 800 || offset == 0) step = -step;
-        Marker& m = v.st.markers[0];
-        m.offset = offset;
-        placeMarker(v.st, v.sd, m);
-        markerRedraw(v);
-        benchmark::ClobberMemory();
-    }
+    if (lv) markerDragRedraws(state, lv->v);
 }
 
 // Adding a file beside the one shown, with the recompute that follows (the file taken away

@@ -7,6 +7,23 @@
 #include <cmath>
 #include <cstring>
 
+// The multiplier of a letter that ends a typed frequency: k (10^3), M or m (10^6), G or g
+// (10^9); 0 for any other letter.
+inline double frequencyUnit(char c) {
+    switch (c) {
+        case 'k':
+            return 1e3;
+        case 'M':
+        case 'm':
+            return 1e6;
+        case 'G':
+        case 'g':
+            return 1e9;
+        default:
+            return 0.0;
+    }
+}
+
 struct FrequencyAxis {
     double lo = 0.0;
     double hi = 0.0;

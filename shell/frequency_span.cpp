@@ -13,22 +13,6 @@ namespace {
 
 constexpr double kZoomStep = 0.8;
 
-// The multiplier of a unit letter after a frequency; 0 for none.
-double frequencyUnit(char c) {
-    switch (c) {
-        case 'k':
-            return 1e3;
-        case 'M':
-        case 'm':
-            return 1e6;
-        case 'G':
-        case 'g':
-            return 1e9;
-        default:
-            return 0.0;
-    }
-}
-
 }  // namespace
 
 FrequencyAxis wholeSweepAxis(const SweepData& sd) {

@@ -21,35 +21,18 @@
 #include "apps/programs.h"
 #include "shell/command_line.h"
 #include "shell/program_main.h"
+#include "tests/support/export_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
 const double kPi = std::acos(-1.0);
 
-struct RunResult {
-    int status = 0;
-    std::string out, err;
-};
+using RunResult = support::ExportRun;
 
 // transview with `args` in `folder`, no settings file, no window.
 RunResult transview(const std::string& folder, const std::vector<std::string>& args) {
-    RunResult r;
-    std::ostringstream out, err;
-    const std::string here = std::filesystem::current_path();
-    EXPECT_EQ(chdir(folder.c_str()), 0);
-    r.status = programMain(
-        transviewProgram(), transviewCommandLine(), args,
-        [](const Console&, const char*, std::string& error) {
-            ADD_FAILURE() << "an export opened a window";
-            error = "no window in this test";
-            return std::unique_ptr<Device>();
-        },
-        out, err);
-    EXPECT_EQ(chdir(here.c_str()), 0);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return support::exportInFolder(folder, transviewProgram(), transviewCommandLine(), args);
 }
 
 // A series resonator of centre f0 and inductance L (C from both), R = 0, between 50-ohm ports,

@@ -26,6 +26,7 @@
 #include "platform/scripted_device.h"
 #include "shell/limits_file.h"
 #include "shell/program_main.h"
+#include "tests/support/export_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -33,28 +34,10 @@ namespace {
 const double kPi = std::acos(-1.0);
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct RunResult {
-    int status = 0;
-    std::string out, err;
-};
+using RunResult = support::ExportRun;
 
 RunResult transview(const std::string& folder, const std::vector<std::string>& args) {
-    RunResult r;
-    std::ostringstream out, err;
-    const std::string here = std::filesystem::current_path();
-    EXPECT_EQ(chdir(folder.c_str()), 0);
-    r.status = programMain(
-        transviewProgram(), transviewCommandLine(), args,
-        [](const Console&, const char*, std::string& error) {
-            ADD_FAILURE() << "an export opened a window";
-            error = "no window in this test";
-            return std::unique_ptr<Device>();
-        },
-        out, err);
-    EXPECT_EQ(chdir(here.c_str()), 0);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return support::exportInFolder(folder, transviewProgram(), transviewCommandLine(), args);
 }
 
 // A two-port file of 801 points over 50 ... 150 MHz whose S21 is `s21(f)`.

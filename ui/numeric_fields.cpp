@@ -216,20 +216,7 @@ bool steppedValueAccepted(const Viewer& v, FieldId field, double value) {
 }
 
 double unitMultiplier(const Viewer& v, FieldId field, char letter) {
-    if (isFrequencyField(field)) {
-        switch (letter) {
-            case 'k':
-                return 1e3;
-            case 'M':
-            case 'm':
-                return 1e6;
-            case 'G':
-            case 'g':
-                return 1e9;
-            default:
-                return 0.0;
-        }
-    }
+    if (isFrequencyField(field)) return frequencyUnit(letter);
     const int m = v.st.displayMode;
     if (m < 0 || m >= v.prog.modeCount || letter == 0) return 0.0;
     const DisplayMode& md = v.prog.modes[m];

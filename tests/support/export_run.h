@@ -1,5 +1,5 @@
 // An export as a user runs it: a program's main() with the arguments, in a folder of the test's,
-// never opening a window; its exit status, what it wrote on standard error, and the rows of a
+// never opening a window; its exit status, what it wrote on its two streams, and the rows of a
 // CSV it wrote there (a line ending in a comma has an empty last cell).
 #pragma once
 
@@ -19,7 +19,7 @@ namespace support {
 
 struct ExportRun {
     int status = 0;
-    std::string err;
+    std::string out, err;
     std::vector<std::vector<std::string>> rows;  // of the CSV, the header first
 };
 
@@ -39,6 +39,7 @@ inline ExportRun exportInFolder(const std::string& folder, const Program& prog,
         },
         out, err);
     EXPECT_EQ(chdir(here.c_str()), 0);
+    e.out = out.str();
     e.err = err.str();
     std::ifstream in(folder + "/" + csv);
     for (std::string line; std::getline(in, line);) {
